@@ -1,0 +1,282 @@
+#include "hostsession.h"
+
+#include "portnumber.h"
+
+namespace kamiro {
+
+namespace {
+
+constexpr int kEnterKey = 13;
+const QString kLineSeparator = QStringLiteral(">>");
+
+}  // namespace
+
+HostSession::HostSession(HostView& view, const EndpointMaker& makeEndpoint, Yield yield)
+    : view_(view), yield_(std::move(yield)) {
+    for (int i = 0; i <= kSlotCount; ++i) {
+        endpoints_[i] = makeEndpoint(i, *this);
+    }
+}
+
+HostSession::~HostSession() = default;
+
+QString HostSession::localIP() const { return endpoints_[kListener]->localIP(); }
+
+bool HostSession::sendTo(int slot, MessageCode code, const QString& text) {
+    return endpoints_[slot]->send(code, text);
+}
+
+void HostSession::showMemberCount() { view_.setMemberCount(QString::number(table_.memberCount())); }
+
+// --- Acceptance ---------------------------------------------------------------------------
+
+void HostSession::connectionRequest(int index, qintptr requestId) {
+    if (index != kListener || table_.full()) {
+        return;  // a request left unaccepted is closed by the endpoint
+    }
+    const int reused = table_.firstFreeSlot();
+    const int slot = reused != 0 ? reused : table_.highSlot() + 1;
+    if (endpoints_[slot]->accept(requestId)) {
+        return;
+    }
+    table_.occupy(reused);
+    showMemberCount();
+    if (reused == 0) {
+        view_.setStatus(QStringLiteral("チャット可能状態です"));
+        view_.setDisconnectItemEnabled(true);
+        view_.setLogEnabled(true);
+    }
+}
+
+void HostSession::connected(int) {}
+
+// --- Messages -----------------------------------------------------------------------------
+
+void HostSession::messageArrived(int index, MessageCode code, const QString& text) {
+    if (index == kListener || !hostHandles(code)) {
+        return;
+    }
+    const Sender sender{index, table_.slot(index).connection};
+    if (code == MSG_JOIN) {
+        gate_.run([this, sender, text] { join(sender, text); });
+    } else {
+        gate_.run([this, sender, text] { relay(sender, text); });
+    }
+}
+
+bool HostSession::holds(Sender sender) const {
+    const SlotTable::Slot& slot = table_.slot(sender.slot);
+    return slot.occupied && slot.connection == sender.connection;
+}
+
+void HostSession::join(Sender sender, const QString& name) {
+    const int n = sender.slot;
+    if (!holds(sender)) {
+        return;  // the connection ended while its join waited
+    }
+    sendTo(n, MSG_HOST_NAME, view_.ownName());
+    yield_();
+    // A join whose connection ends during one of its yields stops there: the departed
+    // participant is not written into the panel, and its slot keeps the closed flag.
+    if (!holds(sender)) {
+        return;
+    }
+    view_.setSlotName(n, name);
+    view_.setSlotButtonEnabled(n, true);
+    table_.slot(n).joinedHandle = name;
+
+    const int firstBound = table_.highSlot() - 1;
+    for (int s = 1; s <= firstBound; ++s) {
+        sendTo(n, MSG_JOIN, view_.slotName(s));
+        yield_();
+        if (!holds(sender)) {
+            return;
+        }
+    }
+    const int secondBound = table_.highSlot();
+    for (int s = 1; s <= secondBound; ++s) {
+        if (s == n && table_.slot(n).closed) {
+            sendTo(n, MSG_JOIN, view_.slotName(table_.highSlot()));
+            table_.slot(n).closed = false;
+        } else if (!table_.slot(s).closed) {
+            sendTo(s, MSG_JOIN, name);
+            yield_();
+            if (!holds(sender)) {
+                return;
+            }
+        }
+    }
+}
+
+void HostSession::relay(Sender sender, const QString& line) {
+    // Only the handle that the sending connection joined with may open its lines.
+    const SlotTable::Slot& from = table_.slot(sender.slot);
+    if (from.connection != sender.connection || !from.joinedHandle ||
+        !line.startsWith(*from.joinedHandle + kLineSeparator)) {
+        return;
+    }
+    const int bound = table_.highSlot();
+    for (int s = 1; s <= bound; ++s) {
+        if (!table_.slot(s).closed) {
+            sendTo(s, MSG_CHAT, line);
+            yield_();
+        }
+    }
+    view_.appendLogLine(line);
+    view_.playChatSound();
+    yield_();
+}
+
+// --- The host's own line ------------------------------------------------------------------
+
+void HostSession::inputKeyPressed(int charCode) {
+    if (charCode != kEnterKey) {
+        return;
+    }
+    const QString input = view_.inputText();
+    if (input.isEmpty()) {
+        return;
+    }
+    // Taken at the key press: a line that has to wait for another message's handling is still
+    // the one that was typed.
+    const QString line = view_.ownHandle() + kLineSeparator + input;
+    gate_.run([this, line] { sendOwnLine(line); });
+}
+
+void HostSession::sendOwnLine(const QString& line) {
+    bool logged = false;
+    const int bound = table_.highSlot();
+    for (int s = 1; s <= bound; ++s) {
+        if (table_.slot(s).closed) {
+            continue;
+        }
+        // A slot whose connection has gone is skipped; the others still get the line.
+        if (sendTo(s, MSG_CHAT, line) && !logged) {
+            view_.appendLogLine(line);
+            logged = true;
+        }
+        yield_();
+    }
+    view_.clearInput();
+}
+
+// --- Ending slots -------------------------------------------------------------------------
+
+void HostSession::endSlot(int n, const QString& name, const QString& suffix) {
+    endpoints_[n]->close();
+    table_.end(n);
+    showMemberCount();
+    view_.setSlotName(n, QString());
+    view_.setSlotButtonEnabled(n, false);
+    view_.setStatus(name + suffix);
+    const int bound = table_.highSlot();
+    for (int s = 1; s <= bound; ++s) {
+        if (!table_.slot(s).closed) {
+            sendTo(s, static_cast<MessageCode>(n));
+            yield_();
+        }
+    }
+}
+
+void HostSession::peerClosed(int index) {
+    if (index == kListener || !table_.slot(index).occupied) {
+        return;
+    }
+    endSlot(index, view_.slotName(index), QStringLiteral("が切断しました"));
+}
+
+void HostSession::slotButtonClicked(int n) {
+    const QString name = view_.slotName(n);
+    const Sender holder{n, table_.slot(n).connection};
+    if (!view_.askYesNo(name + QStringLiteral("切断しますか?"), QStringLiteral("KAMIRO Server"))) {
+        return;
+    }
+    // The question is modal but events go on: the slot may have ended or changed hands.
+    if (!holds(holder)) {
+        return;
+    }
+    endSlot(n, name, QStringLiteral("を切断しました"));
+}
+
+void HostSession::disconnectAllClicked() {
+    if (!view_.askYesNo(QStringLiteral("ｸﾗｲｱﾝﾄを全部切断しますか?"),
+                        QStringLiteral("KAMIRO Server"))) {
+        return;
+    }
+    const int bound = table_.highSlot();
+    for (int s = 1; s <= bound; ++s) {
+        if (!table_.slot(s).closed) {
+            sendTo(s, MSG_ALL_CLOSED);
+            yield_();
+        }
+    }
+    for (auto& endpoint : endpoints_) {
+        endpoint->close();
+    }
+    for (int n = 1; n <= kSlotCount; ++n) {
+        view_.setSlotName(n, QString());
+        view_.setSlotButtonEnabled(n, false);
+    }
+    table_.reset();
+    view_.setStartItemEnabled(true);
+    view_.setDisconnectItemEnabled(false);
+    view_.clearLog();
+    view_.setStatus(QStringLiteral("ｸﾗｲｱﾝﾄを全部切断しました"));
+    view_.setLogEnabled(false);
+    view_.setMemberCount(QString());
+}
+
+void HostSession::socketError(int index, const SocketError& error) {
+    view_.setStatus(error.description);
+    endpoints_[index]->close();
+    view_.setStartItemEnabled(true);
+}
+
+// --- Start of listening -------------------------------------------------------------------
+
+bool HostSession::startServer(const QString& handleText, const QString& portText) {
+    if (handleText.isEmpty()) {
+        view_.showMessage(QStringLiteral("ハンドルネームを入力してください"));
+        return false;
+    }
+    if (portText.isEmpty()) {
+        view_.showMessage(QStringLiteral("ポート番号を入力してください"));
+        return false;
+    }
+    view_.setStartItemEnabled(false);
+    view_.setDisconnectItemEnabled(false);
+    view_.setOwnHandle(handleText);
+    view_.setOwnName(handleText);
+
+    const auto port = PortNumber::fromText(portText);
+    if (const auto* error = std::get_if<SocketError>(&port)) {
+        startFailed(*error, portText);
+        return false;
+    }
+    Endpoint& listener = *endpoints_[kListener];
+    if (auto error = listener.setLocalPort(std::get<qint32>(port))) {
+        startFailed(*error, portText);
+        return false;
+    }
+    // The status tells of listening only once listening has started.
+    if (auto error = listener.listen()) {
+        startFailed(*error, portText);
+        return false;
+    }
+    view_.setStatus(QStringLiteral("ポート") + portText + QStringLiteral("を監視中..."));
+    return true;
+}
+
+void HostSession::startFailed(const SocketError& error, const QString& portText) {
+    view_.setStartItemEnabled(true);
+    view_.setDisconnectItemEnabled(false);
+    if (error.number == SocketError::kTypeMismatch) {
+        view_.showMessage(QStringLiteral("ポート番号は数字で入力してください。"));
+        view_.setOwnName(QString());
+    } else if (error.number == SocketError::kAddressInUse) {
+        view_.showMessage(QStringLiteral("ポート") + portText + QStringLiteral("は使用されています。"));
+        view_.setOwnName(QString());
+    }
+}
+
+}  // namespace kamiro

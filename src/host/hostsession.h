@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <memory>
+
+#include "endpoint.h"
+#include "hostview.h"
+#include "messagegate.h"
+#include "slottable.h"
+
+namespace kamiro {
+
+// The host: the slot table, acceptance, join, relay, the host's own line, leaving,
+// disconnecting one or everybody, socket errors and the start of listening. It owns the 51
+// endpoints (0 listens, n carries slot n) and reaches the window only through HostView.
+class HostSession final : public EndpointEvents {
+public:
+    static constexpr int kListener = 0;
+
+    HostSession(HostView& view, const EndpointMaker& makeEndpoint, Yield yield);
+    ~HostSession() override;
+
+    // The start-server dialog's OK; true when listening has started.
+    bool startServer(const QString& handleText, const QString& portText);
+    // A key press in the input box, with its character code.
+    void inputKeyPressed(int charCode);
+    // The numbered button of slot n.
+    void slotButtonClicked(int n);
+    // The disconnect-all menu item.
+    void disconnectAllClicked();
+
+    QString localIP() const;
+    const SlotTable& table() const { return table_; }
+
+    void connectionRequest(int index, qintptr requestId) override;
+    void connected(int index) override;
+    void messageArrived(int index, MessageCode code, const QString& text) override;
+    void peerClosed(int index) override;
+    void socketError(int index, const SocketError& error) override;
+
+private:
+    struct Sender {
+        int slot;
+        quint64 connection;
+    };
+
+    void join(Sender sender, const QString& name);
+    void relay(Sender sender, const QString& line);
+    void sendOwnLine(const QString& line);
+    bool holds(Sender sender) const;
+    void endSlot(int n, const QString& name, const QString& suffix);
+    void startFailed(const SocketError& error, const QString& portText);
+    bool sendTo(int slot, MessageCode code, const QString& text = QString());
+    void showMemberCount();
+
+    HostView& view_;
+    Yield yield_;
+    SlotTable table_;
+    std::array<std::unique_ptr<Endpoint>, kSlotCount + 1> endpoints_;
+    MessageGate gate_;
+};
+
+}  // namespace kamiro

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <optional>
+
+#include "messagecode.h"
+
+namespace kamiro {
+
+// The host's 50 participant slots. Slot numbers run from 1 to kSlotCount; only slots 1 to
+// highSlot() are ever consulted.
+class SlotTable {
+public:
+    struct Slot {
+        bool closed = false;    // the connection has ended: nothing is sent on it
+        bool occupied = false;  // a connection has been accepted and has not ended
+        // Counts the connections accepted into the slot, so that a waiting message can tell
+        // whether its sender still holds the slot.
+        quint64 connection = 0;
+        // The handle the current (or, once it ended, the last) connection joined with; the
+        // window's name label is emptied at the end, but a line that the participant sent
+        // before leaving is still checked against it.
+        std::optional<QString> joinedHandle;
+    };
+
+    int highSlot() const { return highSlot_; }
+    qint16 memberCount() const { return memberCount_; }
+    Slot& slot(int n) { return slots_.at(n - 1); }
+    const Slot& slot(int n) const { return slots_.at(n - 1); }
+
+    // The first slot up to highSlot without a connection, or 0.
+    int firstFreeSlot() const;
+    // Takes the connection into slot n, or into a new slot above highSlot when n is 0; returns
+    // the slot.
+    int occupy(int n);
+    // The connection of slot n has ended.
+    void end(int n);
+    // Every slot back to not handed out.
+    void reset();
+    bool full() const { return highSlot_ == kSlotCount; }
+
+private:
+    std::array<Slot, kSlotCount> slots_{};
+    int highSlot_ = 0;
+    qint16 memberCount_ = 0;
+};
+
+}  // namespace kamiro

@@ -1,0 +1,70 @@
+#include "cp932.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <algorithm>
+
+namespace kamiro {
+
+namespace {
+
+constexpr const char* kCodecName = "windows-31j";
+
+// The converter writes FC FC for an unmapped character and flags the error, so a text with an
+// error is encoded again one character (or surrogate pair) at a time.
+QByteArray encodeEach(QStringView text) {
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype len =
+            (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+        QStringEncoder encoder(kCodecName);
+        const QByteArray bytes = encoder.encode(text.mid(i, len));
+        out += (encoder.hasError() || bytes.isEmpty()) ? QByteArray("?") : bytes;
+        i += len;
+    }
+    return out;
+}
+
+}  // namespace
+
+QByteArray Cp932::encode(QStringView text) {
+    // The converter drops an unpaired surrogate without flagging it, so text with surrogates
+    // always takes the careful path.
+    const bool surrogates =
+        std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+    if (!surrogates) {
+        QStringEncoder encoder(kCodecName);
+        QByteArray bytes = encoder.encode(text);
+        if (!encoder.hasError()) {
+            return bytes;
+        }
+    }
+    return encodeEach(text);
+}
+
+QString Cp932::decode(QByteArrayView bytes) {
+    // The converter holds back a lone lead byte at the end and turns invalid bytes into U+001A.
+    // A trailing blank forces the held-back byte out as invalid; CP932's own 0x1A decodes to
+    // U+001C, so every U+001A that comes out stands for invalid input.
+    QByteArray padded(bytes.data(), bytes.size());
+    padded.append(' ');
+    QStringDecoder decoder(kCodecName);
+    QString text = decoder.decode(padded);
+    text.chop(1);
+    text.replace(QChar(0x1A), QChar(QChar::ReplacementCharacter));
+    return text;
+}
+
+QString Cp932::withoutControls(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c.unicode() >= 0x20) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace kamiro

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace kamiro {
+
+// Code page 932 (Microsoft's Shift_JIS table) for every text that leaves the program.
+class Cp932 {
+public:
+    // A character without a CP932 form becomes "?".
+    static QByteArray encode(QStringView text);
+    // A byte sequence that is not valid CP932 becomes U+FFFD.
+    static QString decode(QByteArrayView bytes);
+    // The text with every control character (U+0000 to U+001F) removed: what the wire may carry.
+    static QString withoutControls(QStringView text);
+};
+
+}  // namespace kamiro

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "endpointevents.h"
+#include "messagecode.h"
+#include "socketerror.h"
+
+namespace kamiro {
+
+// An event-driven TCP endpoint: it listens, connects out or carries one accepted connection.
+// Its events go to the EndpointEvents it was made with, one message per messageArrived.
+class Endpoint {
+public:
+    using Result = std::optional<SocketError>;  // empty on success
+
+    virtual ~Endpoint() = default;
+
+    // The machine's own address as dotted text.
+    virtual QString localIP() const = 0;
+
+    virtual Result setLocalPort(qint32 port) = 0;
+    virtual Result listen() = 0;
+
+    virtual Result setRemoteHost(const QString& host) = 0;
+    virtual Result setRemotePort(qint32 port) = 0;
+    // Returns at once: success raises connected(), failure socketError().
+    virtual Result connect() = 0;
+
+    // Takes over the pending connection of a connectionRequest.
+    virtual Result accept(qintptr requestId) = 0;
+
+    // Queues one message, code and text in a single write. False when not connected.
+    virtual bool send(MessageCode code, const QString& text = QString()) = 0;
+
+    // Ends the connection or stops listening; harmless on a closed endpoint.
+    virtual void close() = 0;
+};
+
+// Makes the endpoint with the given index, reporting to the given events.
+using EndpointMaker = std::function<std::unique_ptr<Endpoint>(int index, EndpointEvents& events)>;
+
+}  // namespace kamiro

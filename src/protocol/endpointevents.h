@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include "messagecode.h"
+#include "socketerror.h"
+
+namespace kamiro {
+
+// What an endpoint reports to its owner, each event carrying the endpoint's index.
+class EndpointEvents {
+public:
+    virtual ~EndpointEvents() = default;
+    // A peer connects to a listening endpoint; requestId is what accept() takes. A request that
+    // no endpoint accepts before this returns is refused: its connection is closed at once.
+    virtual void connectionRequest(int index, qintptr requestId) = 0;
+    // connect() has succeeded.
+    virtual void connected(int index) = 0;
+    // One whole message has arrived.
+    virtual void messageArrived(int index, MessageCode code, const QString& text) = 0;
+    // The peer closed the connection (also by a reset), or it was given up by the endpoint.
+    virtual void peerClosed(int index) = 0;
+    virtual void socketError(int index, const SocketError& error) = 0;
+};
+
+}  // namespace kamiro

@@ -1,0 +1,112 @@
+#include "framer.h"
+
+namespace kamiro {
+
+namespace {
+
+constexpr auto kFirstTextByte = static_cast<unsigned char>(0x20);
+
+int codeAt(const QByteArray& bytes, qsizetype at) {
+    const auto lo = static_cast<unsigned char>(bytes[at]);
+    const auto hi = static_cast<unsigned char>(bytes[at + 1]);
+    return static_cast<qint16>(static_cast<quint16>(lo | (hi << 8)));
+}
+
+}  // namespace
+
+Framer::Framer(Handles handles) : handles_(handles) {}
+
+QList<WireMessage> Framer::feed(QByteArrayView bytes, qint64 nowMs) {
+    buffer_.append(bytes.data(), bytes.size());
+    lastArrival_ = nowMs;
+    QList<WireMessage> out;
+    cut(out, false);
+    return out;
+}
+
+QList<WireMessage> Framer::expire(qint64 nowMs) {
+    QList<WireMessage> out;
+    const auto due = deadline();
+    if (due && nowMs >= *due) {
+        cut(out, true);
+    }
+    return out;
+}
+
+QList<WireMessage> Framer::finish() {
+    QList<WireMessage> out;
+    cut(out, true);
+    buffer_.clear();
+    start_ = scanned_ = 0;
+    return out;
+}
+
+std::optional<qint64> Framer::deadline() const {
+    // After cut() the bytes held are either fewer than two, which wait for more without limit,
+    // or a text-bearing code with its text so far.
+    if (held() < 2) {
+        return std::nullopt;
+    }
+    return lastArrival_ + (held() > 2 ? kTextQuietMs : kCodeQuietMs);
+}
+
+// Takes every complete message. With quiet set, the first pending text is complete as it stands.
+void Framer::cut(QList<WireMessage>& out, bool quiet) {
+    while (held() >= 2) {
+        const int code = codeAt(buffer_, start_);
+        if (!handles_(code)) {
+            start_ += 1;  // no code of ours starts here: resynchronise byte by byte
+            scanned_ = 0;
+            continue;
+        }
+        if (!carriesText(code)) {
+            out.append(WireMessage{static_cast<MessageCode>(code), {}});
+            start_ += 2;
+            continue;
+        }
+        const auto end = textEnd(quiet);
+        if (!end) {
+            break;
+        }
+        out.append(WireMessage{static_cast<MessageCode>(code), buffer_.mid(start_ + 2, *end - start_ - 2)});
+        start_ = *end;
+        scanned_ = 0;
+        quiet = false;
+    }
+    if (start_ == buffer_.size() || start_ > (qsizetype(1) << 16)) {
+        buffer_.remove(0, start_);
+        scanned_ = scanned_ > start_ ? scanned_ - start_ : 0;
+        start_ = 0;
+    }
+}
+
+// Where the text of the message at start_ ends, if that is known yet.
+std::optional<qsizetype> Framer::textEnd(bool quiet) {
+    const qsizetype textStart = start_ + 2;
+    for (qsizetype i = std::max(textStart, scanned_); i < buffer_.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(buffer_[i]);
+        if (byte >= kFirstTextByte) {
+            continue;
+        }
+        // A low byte 01 to 1F followed by 00 opens a leave notice; any other byte below 0x20 is
+        // the high byte of a code that began one byte earlier.
+        if (byte != 0 && i + 1 == buffer_.size() && !quiet) {
+            scanned_ = i;
+            return std::nullopt;  // the next byte decides
+        }
+        if (byte != 0 && i + 1 < buffer_.size() && buffer_[i + 1] == 0) {
+            return i;
+        }
+        return std::max(i - 1, textStart);
+    }
+    scanned_ = buffer_.size();
+    if (quiet) {
+        return buffer_.size();
+    }
+    if (buffer_.size() - textStart > kMaxTextBytes) {
+        overflowed_ = true;
+    }
+    return std::nullopt;
+}
+
+}  // namespace kamiro

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <optional>
+
+#include "wiremessage.h"
+
+namespace kamiro {
+
+// Cuts the byte stream of one connection into messages. The wire has no lengths, but no text
+// byte is below 0x20 and every code's high byte is 0x00, 0x03, 0x05, 0x09 or 0x0B, so a text
+// ends where the next code begins. A text that nothing follows is complete once the line has
+// been quiet for a while. Time is passed in, so the framer is a plain function of bytes and
+// clock readings.
+class Framer {
+public:
+    using Handles = bool (*)(int code);
+
+    // Quiet time after which a text that nothing has followed is taken as complete.
+    static constexpr qint64 kTextQuietMs = 10;
+    // Quiet time after a text-bearing code whose text has not begun: a peer that writes the
+    // code and the text separately can leave a gap this long between them.
+    static constexpr qint64 kCodeQuietMs = 300;
+    // A text longer than this is not a chat line; the connection is given up.
+    static constexpr qsizetype kMaxTextBytes = qsizetype(1) << 20;
+
+    explicit Framer(Handles handles);
+
+    // Bytes that arrived at nowMs; returns the messages that they complete.
+    QList<WireMessage> feed(QByteArrayView bytes, qint64 nowMs);
+    // The messages that have become complete by nowMs because the line went quiet.
+    QList<WireMessage> expire(qint64 nowMs);
+    // The connection has ended: whatever is held completes as it stands.
+    QList<WireMessage> finish();
+    // When expire() has something to complete if no more bytes arrive.
+    std::optional<qint64> deadline() const;
+    // A text grew past kMaxTextBytes.
+    bool overflowed() const { return overflowed_; }
+
+private:
+    void cut(QList<WireMessage>& out, bool quiet);
+    std::optional<qsizetype> textEnd(bool quiet);
+    qsizetype held() const { return buffer_.size() - start_; }
+
+    Handles handles_;
+    QByteArray buffer_;
+    qsizetype start_ = 0;    // first byte not yet taken
+    qsizetype scanned_ = 0;  // text bytes before this index hold no code
+    qint64 lastArrival_ = 0;
+    bool overflowed_ = false;
+};
+
+}  // namespace kamiro

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <deque>
+
+#include "endpoint.h"
+#include "framer.h"
+
+class QTcpSocket;
+
+namespace kamiro {
+
+class TcpListener;
+
+// The endpoint over Qt's TCP classes. Received bytes go through a Framer, so that every
+// message, however the stream was cut, raises exactly one messageArrived, in order and never
+// nested inside another of this endpoint's deliveries.
+class TcpEndpoint final : public QObject, public Endpoint {
+    Q_OBJECT
+
+public:
+    // Output that a peer has left unread beyond this ends its connection.
+    static constexpr qint64 kMaxUnsentBytes = qint64(16) << 20;
+    // How long a closed connection may take to hand over what was queued on it.
+    static constexpr int kLingerMs = 5000;
+
+    TcpEndpoint(int index, EndpointEvents& events, Framer::Handles handles);
+    ~TcpEndpoint() override;
+
+    QString localIP() const override;
+    Result setLocalPort(qint32 port) override;
+    Result listen() override;
+    Result setRemoteHost(const QString& host) override;
+    Result setRemotePort(qint32 port) override;
+    Result connect() override;
+    Result accept(qintptr requestId) override;
+    bool send(MessageCode code, const QString& text = QString()) override;
+    void close() override;
+
+    // The machine's first non-loopback IPv4 address, 127.0.0.1 where there is none.
+    static QString firstLocalIPv4();
+
+private:
+    enum class State { Closed, Listening, Connecting, Connected };
+
+    // One event waiting to be raised.
+    struct Inbound {
+        enum Kind { Message, Connected, Closed, Error } kind;
+        WireMessage message;
+        SocketError error;
+    };
+
+    void adopt(QTcpSocket* socket);
+    void release();
+    void onReadyRead();
+    void onQuiet();
+    void onDisconnected();
+    void onSocketError();
+    void onIncoming(qintptr descriptor);
+    void take(QList<WireMessage> messages);
+    void deliver();
+    void giveUp();
+
+    const int index_;
+    EndpointEvents& events_;
+    Framer::Handles handles_;
+    Framer framer_;
+    State state_ = State::Closed;
+    quint64 generation_ = 0;  // grows whenever the connection is closed or replaced
+    QString remoteHost_;
+    quint16 remotePort_ = 0;
+    quint16 localPort_ = 0;
+    QTcpSocket* socket_ = nullptr;
+    TcpListener* listener_ = nullptr;
+    QTimer quietTimer_;
+    QElapsedTimer clock_;
+    std::deque<Inbound> inbox_;
+    bool delivering_ = false;
+};
+
+}  // namespace kamiro

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "messagecode.h"
+
+namespace kamiro {
+
+// One message as it crosses the wire: the code and the raw text bytes that followed it.
+struct WireMessage {
+    MessageCode code = 0;
+    QByteArray text;
+
+    // The bytes of one message: the code, low byte first, then the text in CP932 with its
+    // control characters removed, so that no text byte can be mistaken for a code's high byte.
+    static QByteArray encode(MessageCode code, QStringView text = {});
+
+    friend bool operator==(const WireMessage&, const WireMessage&) = default;
+};
+
+}  // namespace kamiro

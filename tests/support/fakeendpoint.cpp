@@ -1,0 +1,59 @@
+#include "fakeendpoint.h"
+
+#include "wiremessage.h"
+
+namespace kamiro::test {
+
+Endpoint::Result FakeEndpoint::setLocalPort(qint32 port) {
+    localPort = port;
+    return std::nullopt;
+}
+
+Endpoint::Result FakeEndpoint::listen() {
+    if (listenResult) {
+        return listenResult;
+    }
+    listening = true;
+    return std::nullopt;
+}
+
+Endpoint::Result FakeEndpoint::setRemoteHost(const QString& host) {
+    remoteHost = host;
+    return std::nullopt;
+}
+
+Endpoint::Result FakeEndpoint::setRemotePort(qint32 port) {
+    remotePort = port;
+    return std::nullopt;
+}
+
+Endpoint::Result FakeEndpoint::connect() {
+    if (connectResult) {
+        return connectResult;
+    }
+    connecting = true;
+    return std::nullopt;
+}
+
+Endpoint::Result FakeEndpoint::accept(qintptr requestId) {
+    acceptedRequest = requestId;
+    connected = true;
+    return std::nullopt;
+}
+
+bool FakeEndpoint::send(MessageCode code, const QString& text) {
+    if (!connected || refuseSends) {
+        return false;
+    }
+    const QByteArray bytes = WireMessage::encode(code, text);
+    sent += bytes;
+    messages.append(bytes);
+    return true;
+}
+
+void FakeEndpoint::close() {
+    ++closeCount;
+    listening = connecting = connected = false;
+}
+
+}  // namespace kamiro::test

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <map>
+
+#include "endpoint.h"
+
+namespace kamiro::test {
+
+// A scripted endpoint: it records every byte sent through it and answers each call as the test
+// has set it up. Events are raised by the test calling the owner's EndpointEvents directly.
+class FakeEndpoint final : public Endpoint {
+public:
+    explicit FakeEndpoint(int index) : index_(index) {}
+
+    QString localIP() const override { return QStringLiteral("192.0.2.7"); }
+    Result setLocalPort(qint32 port) override;
+    Result listen() override;
+    Result setRemoteHost(const QString& host) override;
+    Result setRemotePort(qint32 port) override;
+    Result connect() override;
+    Result accept(qintptr requestId) override;
+    bool send(MessageCode code, const QString& text = QString()) override;
+    void close() override;
+
+    int index() const { return index_; }
+
+    // What the test sets up.
+    Result listenResult;
+    Result connectResult;
+    bool refuseSends = false;  // sends fail although connected
+
+    // What the test reads back.
+    QByteArray sent;  // every byte, as it would go on the wire
+    QList<QByteArray> messages;  // the same, one entry per send
+    bool listening = false;
+    bool connecting = false;
+    bool connected = false;
+    int closeCount = 0;
+    qint32 localPort = 0;
+    qint32 remotePort = 0;
+    QString remoteHost;
+    qintptr acceptedRequest = -1;
+
+private:
+    int index_;
+};
+
+}  // namespace kamiro::test

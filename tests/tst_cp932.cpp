@@ -1,0 +1,89 @@
+#include <QTest>
+
+#include "cp932.h"
+#include "wiremessage.h"
+
+using namespace kamiro;
+
+class TestCp932 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void encodes_data();
+    void encodes();
+    void decodes_data();
+    void decodes();
+    void messageBytes_data();
+    void messageBytes();
+};
+
+void TestCp932::encodes_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ascii") << u"abc>>hi"_qs << QByteArray("abc>>hi");
+    QTest::newRow("taro") << u"太郎"_qs << QByteArray::fromHex("91BE9859");
+    QTest::newRow("hiragana a") << u"あ"_qs << QByteArray::fromHex("82A0");
+    QTest::newRow("fullwidth tilde") << u"\uFF5E"_qs << QByteArray::fromHex("8160");
+    QTest::newRow("parallel") << u"\u2225"_qs << QByteArray::fromHex("8161");
+    QTest::newRow("halfwidth katakana") << u"ｱﾜｰ"_qs << QByteArray::fromHex("B1DCB0");
+    QTest::newRow("circled one") << u"①"_qs << QByteArray::fromHex("8740");
+    QTest::newRow("yen sign has no form") << u"a\u00A5b"_qs << QByteArray("a?b");
+    QTest::newRow("wave dash has no form") << u"\u301C"_qs << QByteArray("?");
+    QTest::newRow("emoji is one ?") << u"x\U0001F600y"_qs << QByteArray("x?y");
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QByteArray("?");
+    QTest::newRow("empty") << QString() << QByteArray();
+}
+
+void TestCp932::encodes() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(Cp932::encode(text), bytes);
+}
+
+void TestCp932::decodes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    const QString bad(QChar(QChar::ReplacementCharacter));
+    QTest::newRow("taro") << QByteArray::fromHex("91BE9859") << u"太郎"_qs;
+    QTest::newRow("halfwidth wa") << QByteArray::fromHex("DC") << u"ﾜ"_qs;
+    QTest::newRow("invalid 80") << QByteArray::fromHex("80") << bad;
+    QTest::newRow("invalid A0 in text") << QByteArray::fromHex("61A062") << u"a"_qs + bad + u"b"_qs;
+    QTest::newRow("lone lead byte at end") << QByteArray::fromHex("6182") << u"a"_qs + bad;
+    QTest::newRow("lead byte then blank") << QByteArray::fromHex("8220") << bad + u" "_qs;
+    QTest::newRow("empty") << QByteArray() << QString();
+}
+
+void TestCp932::decodes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(Cp932::decode(bytes), text);
+}
+
+void TestCp932::messageBytes_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("join abc") << int(MSG_JOIN) << u"abc"_qs << QByteArray::fromHex("E803616263");
+    QTest::newRow("host name") << int(MSG_HOST_NAME) << u"太郎"_qs
+                               << QByteArray::fromHex("DC0591BE9859");
+    QTest::newRow("chat") << int(MSG_CHAT) << u"abc>>hi"_qs
+                          << QByteArray::fromHex("C409616263 3E3E6869");
+    QTest::newRow("left 7") << 7 << QString() << QByteArray::fromHex("0700");
+    QTest::newRow("left 12") << 12 << QString() << QByteArray::fromHex("0C00");
+    QTest::newRow("all closed") << int(MSG_ALL_CLOSED) << QString() << QByteArray::fromHex("B80B");
+    QTest::newRow("join of a free slot") << int(MSG_JOIN) << QString() << QByteArray::fromHex("E803");
+    QTest::newRow("controls removed") << int(MSG_CHAT) << u"a\tb\r\nc\u001F"_qs
+                                      << QByteArray::fromHex("C409616263");
+    QTest::newRow(">> travels unchanged") << int(MSG_CHAT) << u"a>>b>>c"_qs
+                                          << QByteArray::fromHex("C409613E3E623E3E63");
+}
+
+void TestCp932::messageBytes() {
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(WireMessage::encode(static_cast<MessageCode>(code), text).toHex(' '), bytes.toHex(' '));
+}
+
+QTEST_GUILESS_MAIN(TestCp932)
+#include "tst_cp932.moc"

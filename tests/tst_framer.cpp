@@ -1,0 +1,156 @@
+#include <QTest>
+
+#include "framer.h"
+
+using namespace kamiro;
+
+namespace {
+
+// "code:hex-of-text" for each message, the form the table's expectations are written in.
+QStringList written(const QList<WireMessage>& messages) {
+    QStringList out;
+    for (const WireMessage& m : messages) {
+        out << QStringLiteral("%1:%2").arg(m.code).arg(QString::fromLatin1(m.text.toHex()));
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestFramer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cuts_data();
+    void cuts();
+    void finishCompletesTheMessageInProgress();
+    void deadlineFollowsTheLastArrival();
+    void oversizeTextIsReported();
+    void longTextInManyReadsIsScannedOnce();
+};
+
+void TestFramer::cuts_data() {
+    QTest::addColumn<bool>("host");
+    // Hex chunks separated by '|'; chunk i arrives at time i ms.
+    QTest::addColumn<QString>("chunks");
+    QTest::addColumn<QStringList>("atOnce");  // what the reads alone complete
+    QTest::addColumn<int>("quietAt");         // then expire() at this time (-1: not called)
+    QTest::addColumn<QStringList>("afterQuiet");
+
+    const auto L = [](std::initializer_list<const char*> items) {
+        QStringList out;
+        for (const char* item : items) {
+            out << QString::fromLatin1(item);
+        }
+        return out;
+    };
+    const bool host = true;
+    const bool participant = false;
+    QTest::newRow("chat waits for quiet") << host << "C409616263" << L({}) << 10 << L({"2500:616263"});
+    QTest::newRow("not yet quiet") << host << "C409616263" << L({}) << 9 << L({});
+    QTest::newRow("two in one read") << host << "C4096162C4096364" << L({"2500:6162"}) << 10
+                                     << L({"2500:6364"});
+    QTest::newRow("code and text in two reads") << host << "C409|616263" << L({}) << 11
+                                                << L({"2500:616263"});
+    QTest::newRow("code alone waits 300 ms") << host << "E803" << L({}) << 299 << L({});
+    QTest::newRow("code alone after 300 ms") << host << "E803" << L({}) << 300 << L({"1000:"});
+    QTest::newRow("text split across reads") << host << "C409616161|626262" << L({}) << 11
+                                             << L({"2500:616161626262"});
+    QTest::newRow("free slot then a name") << participant << "E803E8036162" << L({"1000:"}) << 10
+                                           << L({"1000:6162"});
+    QTest::newRow("wa then leave 5") << participant << "E803DC0500" << L({"1000:dc", "5:"}) << -1
+                                     << L({});
+    QTest::newRow("wa, then leave 5 a read later") << participant << "E80361DC05|00"
+                                                   << L({"1000:61dc", "5:"}) << -1 << L({});
+    QTest::newRow("text then leave 40") << participant << "E80361622800" << L({"1000:6162", "40:"})
+                                        << -1 << L({});
+    QTest::newRow("leave alone is complete") << participant << "0700" << L({"7:"}) << -1 << L({});
+    QTest::newRow("two leaves") << participant << "05000300" << L({"5:", "3:"}) << -1 << L({});
+    QTest::newRow("all closed is complete") << participant << "B80B" << L({"3000:"}) << -1 << L({});
+    // 0B could still open leave 11 until the next byte or the quiet time says otherwise.
+    QTest::newRow("chat then all closed") << participant << "C40961B80B" << L({}) << 10
+                                          << L({"2500:61", "3000:"});
+    QTest::newRow("chat then all closed, more follows") << participant << "C40961B80BE803"
+                                                        << L({"2500:61", "3000:"}) << -1 << L({});
+    QTest::newRow("chat then host name") << participant << "C40961DC0562" << L({"2500:61"}) << 10
+                                         << L({"1500:62"});
+    QTest::newRow("lead byte ends a text") << host << "C40982C40961" << L({"2500:82"}) << 10
+                                           << L({"2500:61"});
+    QTest::newRow("host skips codes it does not handle") << host << "0500DC0561B80BE8036162"
+                                                         << L({}) << 10 << L({"1000:6162"});
+    QTest::newRow("participant skips unknown bytes") << participant << "FFFFE80361" << L({}) << 10
+                                                     << L({"1000:61"});
+    QTest::newRow("participant skips code 1001") << participant << "E9036162E80363" << L({}) << 10
+                                                 << L({"1000:63"});
+    QTest::newRow("one byte waits for more") << host << "C4" << L({}) << 5000 << L({});
+    QTest::newRow("one byte then the rest") << host << "C4|0961" << L({}) << 11 << L({"2500:61"});
+    QTest::newRow("undecided byte at the end, quiet") << participant << "E80361DC05" << L({}) << 10
+                                                      << L({"1000:61"});
+    QTest::newRow("three chats in one read") << host << "C40961C40962C40963"
+                                             << L({"2500:61", "2500:62"}) << 10 << L({"2500:63"});
+}
+
+void TestFramer::cuts() {
+    QFETCH(bool, host);
+    QFETCH(QString, chunks);
+    QFETCH(QStringList, atOnce);
+    QFETCH(int, quietAt);
+    QFETCH(QStringList, afterQuiet);
+
+    Framer framer(host ? hostHandles : participantHandles);
+    QList<WireMessage> got;
+    const QStringList parts = chunks.split(u'|');
+    for (int i = 0; i < parts.size(); ++i) {
+        got += framer.feed(QByteArray::fromHex(parts[i].toLatin1()), i);
+    }
+    QCOMPARE(written(got), atOnce);
+    if (quietAt >= 0) {
+        QCOMPARE(written(framer.expire(quietAt)), afterQuiet);
+    }
+}
+
+void TestFramer::finishCompletesTheMessageInProgress() {
+    Framer framer(hostHandles);
+    QVERIFY(framer.feed(QByteArray::fromHex("C409616263"), 0).isEmpty());
+    QCOMPARE(written(framer.finish()), QStringList{u"2500:616263"_qs});
+    QVERIFY(!framer.deadline());
+    QVERIFY(framer.feed(QByteArray::fromHex("E803"), 1).isEmpty());
+    QCOMPARE(written(framer.finish()), QStringList{u"1000:"_qs});
+}
+
+void TestFramer::deadlineFollowsTheLastArrival() {
+    Framer framer(hostHandles);
+    QVERIFY(!framer.deadline());
+    framer.feed(QByteArray::fromHex("C409"), 100);
+    QCOMPARE(*framer.deadline(), 100 + Framer::kCodeQuietMs);
+    framer.feed(QByteArray("a"), 150);
+    QCOMPARE(*framer.deadline(), 150 + Framer::kTextQuietMs);
+    QVERIFY(framer.expire(159).isEmpty());
+    QCOMPARE(framer.expire(160).size(), 1);
+    QVERIFY(!framer.deadline());
+}
+
+void TestFramer::oversizeTextIsReported() {
+    Framer framer(hostHandles);
+    framer.feed(QByteArray::fromHex("C409"), 0);
+    framer.feed(QByteArray(Framer::kMaxTextBytes, 'a'), 0);
+    QVERIFY(!framer.overflowed());
+    framer.feed(QByteArray("a"), 0);
+    QVERIFY(framer.overflowed());
+}
+
+void TestFramer::longTextInManyReadsIsScannedOnce() {
+    // 100,000 reads of 10 bytes: each read scans only its own bytes.
+    Framer framer(hostHandles);
+    framer.feed(QByteArray::fromHex("C409"), 0);
+    const QByteArray piece(10, 'x');
+    for (int i = 0; i < 100000; ++i) {
+        QVERIFY(framer.feed(piece, 0).isEmpty());
+    }
+    const QList<WireMessage> got = framer.feed(QByteArray::fromHex("C40961"), 0);
+    QCOMPARE(got.size(), 1);
+    QCOMPARE(got.first().text.size(), 1000000);
+}
+
+QTEST_GUILESS_MAIN(TestFramer)
+#include "tst_framer.moc"
