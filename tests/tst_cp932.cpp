@@ -8,7 +8,7 @@ using namespace kamiro;
 class TestCp932 : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void encodes_data();
     void encodes();
     void decodes_data();
@@ -71,18 +71,20 @@ void TestCp932::messageBytes_data() {
     QTest::newRow("left 7") << 7 << QString() << QByteArray::fromHex("0700");
     QTest::newRow("left 12") << 12 << QString() << QByteArray::fromHex("0C00");
     QTest::newRow("all closed") << int(MSG_ALL_CLOSED) << QString() << QByteArray::fromHex("B80B");
-    QTest::newRow("join of a free slot") << int(MSG_JOIN) << QString() << QByteArray::fromHex("E803");
-    QTest::newRow("controls removed") << int(MSG_CHAT) << u"a\tb\r\nc\u001F"_qs
-                                      << QByteArray::fromHex("C409616263");
-    QTest::newRow(">> travels unchanged") << int(MSG_CHAT) << u"a>>b>>c"_qs
-                                          << QByteArray::fromHex("C409613E3E623E3E63");
+    QTest::newRow("join of a free slot")
+        << int(MSG_JOIN) << QString() << QByteArray::fromHex("E803");
+    QTest::newRow("controls removed")
+        << int(MSG_CHAT) << u"a\tb\r\nc\u001F"_qs << QByteArray::fromHex("C409616263");
+    QTest::newRow(">> travels unchanged")
+        << int(MSG_CHAT) << u"a>>b>>c"_qs << QByteArray::fromHex("C409613E3E623E3E63");
 }
 
 void TestCp932::messageBytes() {
     QFETCH(int, code);
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
-    QCOMPARE(WireMessage::encode(static_cast<MessageCode>(code), text).toHex(' '), bytes.toHex(' '));
+    QCOMPARE(WireMessage::encode(static_cast<MessageCode>(code), text).toHex(' '),
+             bytes.toHex(' '));
 }
 
 QTEST_GUILESS_MAIN(TestCp932)

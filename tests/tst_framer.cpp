@@ -20,7 +20,7 @@ QStringList written(const QList<WireMessage>& messages) {
 class TestFramer : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void cuts_data();
     void cuts();
     void finishCompletesTheMessageInProgress();
@@ -46,48 +46,49 @@ void TestFramer::cuts_data() {
     };
     const bool host = true;
     const bool participant = false;
-    QTest::newRow("chat waits for quiet") << host << "C409616263" << L({}) << 10 << L({"2500:616263"});
+    QTest::newRow("chat waits for quiet")
+        << host << "C409616263" << L({}) << 10 << L({"2500:616263"});
     QTest::newRow("not yet quiet") << host << "C409616263" << L({}) << 9 << L({});
-    QTest::newRow("two in one read") << host << "C4096162C4096364" << L({"2500:6162"}) << 10
-                                     << L({"2500:6364"});
-    QTest::newRow("code and text in two reads") << host << "C409|616263" << L({}) << 11
-                                                << L({"2500:616263"});
+    QTest::newRow("two in one read")
+        << host << "C4096162C4096364" << L({"2500:6162"}) << 10 << L({"2500:6364"});
+    QTest::newRow("code and text in two reads")
+        << host << "C409|616263" << L({}) << 11 << L({"2500:616263"});
     QTest::newRow("code alone waits 300 ms") << host << "E803" << L({}) << 299 << L({});
     QTest::newRow("code alone after 300 ms") << host << "E803" << L({}) << 300 << L({"1000:"});
-    QTest::newRow("text split across reads") << host << "C409616161|626262" << L({}) << 11
-                                             << L({"2500:616161626262"});
-    QTest::newRow("free slot then a name") << participant << "E803E8036162" << L({"1000:"}) << 10
-                                           << L({"1000:6162"});
-    QTest::newRow("wa then leave 5") << participant << "E803DC0500" << L({"1000:dc", "5:"}) << -1
-                                     << L({});
-    QTest::newRow("wa, then leave 5 a read later") << participant << "E80361DC05|00"
-                                                   << L({"1000:61dc", "5:"}) << -1 << L({});
-    QTest::newRow("text then leave 40") << participant << "E80361622800" << L({"1000:6162", "40:"})
-                                        << -1 << L({});
+    QTest::newRow("text split across reads")
+        << host << "C409616161|626262" << L({}) << 11 << L({"2500:616161626262"});
+    QTest::newRow("free slot then a name")
+        << participant << "E803E8036162" << L({"1000:"}) << 10 << L({"1000:6162"});
+    QTest::newRow("wa then leave 5")
+        << participant << "E803DC0500" << L({"1000:dc", "5:"}) << -1 << L({});
+    QTest::newRow("wa, then leave 5 a read later")
+        << participant << "E80361DC05|00" << L({"1000:61dc", "5:"}) << -1 << L({});
+    QTest::newRow("text then leave 40")
+        << participant << "E80361622800" << L({"1000:6162", "40:"}) << -1 << L({});
     QTest::newRow("leave alone is complete") << participant << "0700" << L({"7:"}) << -1 << L({});
     QTest::newRow("two leaves") << participant << "05000300" << L({"5:", "3:"}) << -1 << L({});
     QTest::newRow("all closed is complete") << participant << "B80B" << L({"3000:"}) << -1 << L({});
     // 0B could still open leave 11 until the next byte or the quiet time says otherwise.
-    QTest::newRow("chat then all closed") << participant << "C40961B80B" << L({}) << 10
-                                          << L({"2500:61", "3000:"});
-    QTest::newRow("chat then all closed, more follows") << participant << "C40961B80BE803"
-                                                        << L({"2500:61", "3000:"}) << -1 << L({});
-    QTest::newRow("chat then host name") << participant << "C40961DC0562" << L({"2500:61"}) << 10
-                                         << L({"1500:62"});
-    QTest::newRow("lead byte ends a text") << host << "C40982C40961" << L({"2500:82"}) << 10
-                                           << L({"2500:61"});
-    QTest::newRow("host skips codes it does not handle") << host << "0500DC0561B80BE8036162"
-                                                         << L({}) << 10 << L({"1000:6162"});
-    QTest::newRow("participant skips unknown bytes") << participant << "FFFFE80361" << L({}) << 10
-                                                     << L({"1000:61"});
-    QTest::newRow("participant skips code 1001") << participant << "E9036162E80363" << L({}) << 10
-                                                 << L({"1000:63"});
+    QTest::newRow("chat then all closed")
+        << participant << "C40961B80B" << L({}) << 10 << L({"2500:61", "3000:"});
+    QTest::newRow("chat then all closed, more follows")
+        << participant << "C40961B80BE803" << L({"2500:61", "3000:"}) << -1 << L({});
+    QTest::newRow("chat then host name")
+        << participant << "C40961DC0562" << L({"2500:61"}) << 10 << L({"1500:62"});
+    QTest::newRow("lead byte ends a text")
+        << host << "C40982C40961" << L({"2500:82"}) << 10 << L({"2500:61"});
+    QTest::newRow("host skips codes it does not handle")
+        << host << "0500DC0561B80BE8036162" << L({}) << 10 << L({"1000:6162"});
+    QTest::newRow("participant skips unknown bytes")
+        << participant << "FFFFE80361" << L({}) << 10 << L({"1000:61"});
+    QTest::newRow("participant skips code 1001")
+        << participant << "E9036162E80363" << L({}) << 10 << L({"1000:63"});
     QTest::newRow("one byte waits for more") << host << "C4" << L({}) << 5000 << L({});
     QTest::newRow("one byte then the rest") << host << "C4|0961" << L({}) << 11 << L({"2500:61"});
-    QTest::newRow("undecided byte at the end, quiet") << participant << "E80361DC05" << L({}) << 10
-                                                      << L({"1000:61"});
-    QTest::newRow("three chats in one read") << host << "C40961C40962C40963"
-                                             << L({"2500:61", "2500:62"}) << 10 << L({"2500:63"});
+    QTest::newRow("undecided byte at the end, quiet")
+        << participant << "E80361DC05" << L({}) << 10 << L({"1000:61"});
+    QTest::newRow("three chats in one read")
+        << host << "C40961C40962C40963" << L({"2500:61", "2500:62"}) << 10 << L({"2500:63"});
 }
 
 void TestFramer::cuts() {

@@ -1,4 +1,581 @@
 #include <QTest>
-class T : public QObject { Q_OBJECT private slots: void none() {} };
-QTEST_GUILESS_MAIN(T)
+
+#include "hostfixture.h"
+
+using namespace kamiro;
+using namespace kamiro::test;
+
+namespace {
+
+QStringList L(std::initializer_list<const char16_t*> items) {
+    QStringList out;
+    for (const char16_t* item : items) {
+        out << QString::fromUtf16(item);
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestHostSession : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void firstParticipant();
+    void newcomerInReusedSlot();
+    void twoConnectBeforeTheFirstJoins();
+    void secondJoinIsHandledLikeTheFirst();
+    void emptyNameJoins();
+    void relayReachesEveryOpenSlotAndTheWriter();
+    void onlyTheJoinedHandleSpeaks_data();
+    void onlyTheJoinedHandleSpeaks();
+    void ownLine();
+    void ownLineWithNobodyThere();
+    void ownLineGoesOnPastAFailedSlot();
+    void ownLineIgnoresOtherKeysAndEmptyInput();
+    void leave();
+    void leaveBeforeJoining();
+    void disconnectOne();
+    void disconnectOneAnsweredNo();
+    void disconnectOneWhenTheSlotChangedHands();
+    void disconnectAll();
+    void disconnectAllWithNobody();
+    void socketError();
+    void fiftyFirstConnectionIsRefused();
+    void messagesWaitForTheOneBeingHandled();
+    void ownLineWaitsForTheMessageBeingHandled();
+    void joinStopsWhenItsConnectionEnds();
+    void lineSentJustBeforeLeavingIsStillRelayed();
+    void messageFromAReplacedConnectionIsDropped();
+    void hostIgnoresCodesItDoesNotHandle();
+    void startServer_data();
+    void startServer();
+    void startServerInUseMessage();
+};
+
+void TestHostSession::firstParticipant() {
+    HostFixture host;
+    host.start(u"太郎"_qs);
+    QCOMPARE(host.connect(), 1);
+    QCOMPARE(host.view.status, u"チャット可能状態です"_qs);
+    QCOMPARE(host.view.memberCount, u"1"_qs);
+    QVERIFY(host.view.disconnectItem);
+    QVERIFY(host.view.logEnabled);
+    QVERIFY(!host.view.slotButtons[1]);
+
+    host.join(1, u"abc"_qs);
+    QCOMPARE(host.take(1), L({u"1500:太郎", u"1000:abc"}));
+    QCOMPARE(host.view.slotNames[1], u"abc"_qs);
+    QVERIFY(host.view.slotButtons[1]);
+    QCOMPARE(host.endpoints[1]->sent, QByteArray::fromHex("DC0591BE9859E803616263"));
+}
+
+void TestHostSession::newcomerInReusedSlot() {
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.joinNew(u"C"_qs);
+    host.leave(2);
+    host.forget();
+    const QString statusBefore = host.view.status;
+
+    QCOMPARE(host.connect(), 2);
+    QCOMPARE(host.view.memberCount, u"3"_qs);
+    QCOMPARE(host.view.status, statusBefore);  // a reused slot changes neither status nor menus
+    host.chat(1, u"A>>before"_qs);
+    host.leave(3);
+    QCOMPARE(host.take(2), QStringList());  // nothing reaches it before its join
+    host.forget();
+
+    // slot 3 is free now; rejoin it so that slots 1 to 3 are in use again
+    QCOMPARE(host.connect(), 3);
+    host.join(3, u"C2"_qs);
+    host.forget();
+    host.join(2, u"D"_qs);
+    QCOMPARE(host.take(2), L({u"1500:host", u"1000:A", u"1000:D", u"1000:C2"}));
+    QCOMPARE(host.take(1), L({u"1000:D"}));
+    QCOMPARE(host.take(3), L({u"1000:D"}));
+    QVERIFY(!host.session.table().slot(2).closed);
+}
+
+void TestHostSession::twoConnectBeforeTheFirstJoins() {
+    HostFixture host;
+    host.start();
+    QCOMPARE(host.connect(), 1);
+    QCOMPARE(host.connect(), 2);
+    host.join(1, u"K"_qs);
+    QCOMPARE(host.take(1), L({u"1500:host", u"1000:K", u"1000:K"}));
+    QCOMPARE(host.take(2), L({u"1000:K"}));
+    host.join(2, u"L"_qs);
+    QCOMPARE(host.take(2), L({u"1500:host", u"1000:K", u"1000:L"}));
+    QCOMPARE(host.take(1), L({u"1000:L"}));
+}
+
+void TestHostSession::secondJoinIsHandledLikeTheFirst() {
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.forget();
+    host.join(2, u"B2"_qs);
+    QCOMPARE(host.view.slotNames[2], u"B2"_qs);
+    QCOMPARE(host.take(2), L({u"1500:host", u"1000:A", u"1000:B2"}));
+    QCOMPARE(host.take(1), L({u"1000:B2"}));
+}
+
+void TestHostSession::emptyNameJoins() {
+    HostFixture host;
+    host.start();
+    host.joinNew(QString());
+    QCOMPARE(host.view.slotNames[1], QString());
+    QVERIFY(host.view.slotButtons[1]);
+    QCOMPARE(host.take(1), L({u"1500:host", u"1000:"}));
+    QCOMPARE(host.endpoints[1]->sent, QByteArray::fromHex("DC05686F7374E803"));
+}
+
+void TestHostSession::relayReachesEveryOpenSlotAndTheWriter() {
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.joinNew(u"C"_qs);
+    host.leave(3);
+    host.forget();
+    host.view.calls.clear();
+    host.chat(2, u"B>>こんにちは"_qs);
+    QCOMPARE(host.take(1), L({u"2500:B>>こんにちは"}));
+    QCOMPARE(host.take(2), L({u"2500:B>>こんにちは"}));
+    QCOMPARE(host.take(3), QStringList());
+    QCOMPARE(host.view.calls, L({u"appendLogLine(B>>こんにちは)", u"playChatSound()"}));
+}
+
+void TestHostSession::onlyTheJoinedHandleSpeaks_data() {
+    QTest::addColumn<bool>("joined");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("relayed");
+    QTest::newRow("own handle") << true << u"abc"_qs << u"abc>>hi"_qs << true;
+    QTest::newRow("another handle") << true << u"abc"_qs << u"xyz>>hi"_qs << false;
+    QTest::newRow("a longer handle") << true << u"ab"_qs << u"abc>>hi"_qs << false;
+    QTest::newRow("one > only") << true << u"abc"_qs << u"abc>hi"_qs << false;
+    QTest::newRow("handle alone") << true << u"abc"_qs << u"abc"_qs << false;
+    QTest::newRow("empty line") << true << u"abc"_qs << u"abc>>"_qs << true;
+    QTest::newRow(">> in the handle") << true << u"a>>b"_qs << u"a>>b>>hi"_qs << true;
+    QTest::newRow("empty handle") << true << QString() << u">>hi"_qs << true;
+    QTest::newRow("not joined") << false << QString() << u">>hi"_qs << false;
+    QTest::newRow("not joined, any name") << false << QString() << u"abc>>hi"_qs << false;
+}
+
+void TestHostSession::onlyTheJoinedHandleSpeaks() {
+    QFETCH(bool, joined);
+    QFETCH(QString, name);
+    QFETCH(QString, line);
+    QFETCH(bool, relayed);
+    HostFixture host;
+    host.start();
+    host.joinNew(u"other"_qs);
+    const int slot = host.connect();
+    if (joined) {
+        host.join(slot, name);
+    }
+    host.forget();
+    host.chat(slot, line);
+    QCOMPARE(host.take(1), relayed ? QStringList{u"2500:"_qs + line} : QStringList());
+    QCOMPARE(host.view.log, relayed ? QStringList{line} : QStringList());
+    QCOMPARE(host.view.sounds, relayed ? 1 : 0);
+}
+
+void TestHostSession::ownLine() {
+    HostFixture host;
+    host.start(u"太郎"_qs);
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.leave(1);
+    host.forget();
+    host.view.calls.clear();
+    host.typeLine(u"やあ"_qs);
+    QCOMPARE(host.take(2), L({u"2500:太郎>>やあ"}));
+    QCOMPARE(host.take(1), QStringList());
+    QCOMPARE(host.view.calls, L({u"appendLogLine(太郎>>やあ)", u"clearInput()"}));
+    QCOMPARE(host.view.sounds, 0);
+}
+
+void TestHostSession::ownLineWithNobodyThere() {
+    HostFixture host;
+    host.start();
+    host.view.calls.clear();
+    host.typeLine(u"hello"_qs);
+    QCOMPARE(host.view.calls, L({u"clearInput()"}));
+    host.joinNew(u"A"_qs);
+    host.leave(1);
+    host.view.calls.clear();
+    host.typeLine(u"hello"_qs);
+    QCOMPARE(host.view.calls, L({u"clearInput()"}));
+}
+
+void TestHostSession::ownLineGoesOnPastAFailedSlot() {
+    HostFixture host;
+    host.start(u"h"_qs);
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.joinNew(u"C"_qs);
+    host.forget();
+    host.endpoints[1]->refuseSends = true;  // its connection has gone
+    host.view.calls.clear();
+    host.typeLine(u"x"_qs);
+    QCOMPARE(host.take(2), L({u"2500:h>>x"}));
+    QCOMPARE(host.take(3), L({u"2500:h>>x"}));
+    QCOMPARE(host.view.log, L({u"h>>x"}));
+    QCOMPARE(host.view.calls.last(), u"clearInput()"_qs);
+}
+
+void TestHostSession::ownLineIgnoresOtherKeysAndEmptyInput() {
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.forget();
+    host.view.calls.clear();
+    host.view.input = u"typed"_qs;
+    host.session.inputKeyPressed('a');
+    host.session.inputKeyPressed(10);
+    host.view.input.clear();
+    host.session.inputKeyPressed(13);
+    QCOMPARE(host.view.calls, QStringList());
+    QCOMPARE(host.take(1), QStringList());
+}
+
+void TestHostSession::leave() {
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.joinNew(u"C"_qs);
+    host.forget();
+    host.leave(2);
+    QCOMPARE(host.view.status, u"Bが切断しました"_qs);
+    QCOMPARE(host.view.memberCount, u"2"_qs);
+    QCOMPARE(host.view.slotNames[2], QString());
+    QVERIFY(!host.view.slotButtons[2]);
+    QCOMPARE(host.endpoints[2]->closeCount, 1);
+    QCOMPARE(host.take(1), L({u"2:"}));
+    QCOMPARE(host.take(3), L({u"2:"}));
+    QCOMPARE(host.take(2), QStringList());
+    QVERIFY(host.session.table().slot(2).closed);
+    QVERIFY(!host.session.table().slot(2).occupied);
+}
+
+void TestHostSession::leaveBeforeJoining() {
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.connect();
+    host.forget();
+    host.leave(2);
+    QCOMPARE(host.view.status, u"が切断しました"_qs);
+    QCOMPARE(host.view.memberCount, u"1"_qs);
+    QCOMPARE(host.endpoints[1]->messages, QList<QByteArray>{QByteArray::fromHex("0200")});
+}
+
+void TestHostSession::disconnectOne() {
+    HostFixture host;
+    host.start();
+    for (int i = 1; i <= 12; ++i) {
+        host.joinNew(QStringLiteral("P%1").arg(i));
+    }
+    host.forget();
+    host.session.slotButtonClicked(12);
+    QCOMPARE(host.view.questions, L({u"KAMIRO Server|P12切断しますか?"}));
+    QCOMPARE(host.view.status, u"P12を切断しました"_qs);
+    QCOMPARE(host.endpoints[12]->closeCount, 1);
+    QCOMPARE(host.endpoints[1]->messages, QList<QByteArray>{QByteArray::fromHex("0C00")});
+    QCOMPARE(host.view.memberCount, u"11"_qs);
+}
+
+void TestHostSession::disconnectOneAnsweredNo() {
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.forget();
+    host.view.answer = false;
+    host.view.calls.clear();
+    host.session.slotButtonClicked(1);
+    QCOMPARE(host.view.calls.size(), 1);  // the question only
+    QCOMPARE(host.endpoints[1]->closeCount, 0);
+    QVERIFY(host.session.table().slot(1).occupied);
+}
+
+void TestHostSession::disconnectOneWhenTheSlotChangedHands() {
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.view.whileAsking = [&] {
+        host.leave(2);
+        QCOMPARE(host.connect(), 2);
+        host.join(2, u"newcomer"_qs);
+    };
+    host.session.slotButtonClicked(2);
+    QCOMPARE(host.view.slotNames[2], u"newcomer"_qs);
+    QCOMPARE(host.endpoints[2]->closeCount, 1);  // the leave's, not a second one
+    QVERIFY(host.session.table().slot(2).occupied);
+}
+
+void TestHostSession::disconnectAll() {
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.joinNew(u"C"_qs);
+    host.leave(2);
+    host.forget();
+    host.session.disconnectAllClicked();
+    QCOMPARE(host.view.questions, L({u"KAMIRO Server|ｸﾗｲｱﾝﾄを全部切断しますか?"}));
+    QCOMPARE(host.endpoints[1]->messages, QList<QByteArray>{QByteArray::fromHex("B80B")});
+    QCOMPARE(host.endpoints[3]->messages, QList<QByteArray>{QByteArray::fromHex("B80B")});
+    QCOMPARE(host.take(2), QStringList());
+    for (FakeEndpoint* endpoint : host.endpoints) {
+        QVERIFY(endpoint->closeCount >= 1);
+        QVERIFY(!endpoint->connected && !endpoint->listening);
+    }
+    for (int n = 1; n <= kSlotCount; ++n) {
+        QCOMPARE(host.view.slotNames[n], QString());
+        QVERIFY(!host.view.slotButtons[n]);
+        QVERIFY(!host.session.table().slot(n).closed);
+    }
+    QVERIFY(host.view.startItem);
+    QVERIFY(!host.view.disconnectItem);
+    QVERIFY(!host.view.logEnabled);
+    QVERIFY(host.view.log.isEmpty());
+    QCOMPARE(host.view.memberCount, QString());
+    QCOMPARE(host.view.status, u"ｸﾗｲｱﾝﾄを全部切断しました"_qs);
+    QCOMPARE(host.session.table().highSlot(), 0);
+    QCOMPARE(host.session.table().memberCount(), 0);
+
+    host.start();
+    QCOMPARE(host.connect(), 1);
+    QCOMPARE(host.view.memberCount, u"1"_qs);
+}
+
+void TestHostSession::disconnectAllWithNobody() {
+    HostFixture host;
+    host.start();
+    host.view.answer = false;
+    host.session.disconnectAllClicked();
+    QVERIFY(host.endpoints[0]->listening);
+    host.view.answer = true;
+    host.session.disconnectAllClicked();
+    QCOMPARE(host.view.questions.size(), 2);
+    QVERIFY(!host.endpoints[0]->listening);
+    QCOMPARE(host.view.memberCount, QString());
+}
+
+void TestHostSession::socketError() {
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.session.socketError(1, {10053, u"接続が中止されました"_qs});
+    QCOMPARE(host.view.status, u"接続が中止されました"_qs);
+    QCOMPARE(host.endpoints[1]->closeCount, 1);
+    QVERIFY(host.view.startItem);
+    QVERIFY(host.view.disconnectItem);  // untouched
+    QCOMPARE(host.view.slotNames[1], u"A"_qs);
+    QVERIFY(host.view.slotButtons[1]);
+    QCOMPARE(host.view.memberCount, u"2"_qs);
+
+    host.session.socketError(0, {10050, u"network"_qs});
+    QVERIFY(!host.endpoints[0]->listening);
+    QCOMPARE(host.view.slotNames[2], u"B"_qs);
+}
+
+void TestHostSession::fiftyFirstConnectionIsRefused() {
+    HostFixture host;
+    host.start();
+    for (int i = 1; i <= kSlotCount; ++i) {
+        QCOMPARE(host.connect(), i);
+    }
+    host.leave(10);
+    host.view.calls.clear();
+    QCOMPARE(host.connect(), 0);
+    QCOMPARE(host.view.calls, QStringList());
+    QCOMPARE(host.view.memberCount, u"49"_qs);
+}
+
+void TestHostSession::messagesWaitForTheOneBeingHandled() {
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.joinNew(u"C"_qs);
+    host.forget();
+    // While A's line is on its way, at its first yield, B and C write.
+    host.onYield = [&](int n) {
+        if (n == 1) {
+            host.chat(2, u"B>>2"_qs);
+            host.chat(3, u"C>>3"_qs);
+        }
+    };
+    host.chat(1, u"A>>1"_qs);
+    const QStringList order = L({u"2500:A>>1", u"2500:B>>2", u"2500:C>>3"});
+    QCOMPARE(host.take(1), order);
+    QCOMPARE(host.take(2), order);
+    QCOMPARE(host.take(3), order);
+    QCOMPARE(host.view.log, L({u"A>>1", u"B>>2", u"C>>3"}));
+    QCOMPARE(host.maxDepth, 1);
+}
+
+void TestHostSession::ownLineWaitsForTheMessageBeingHandled() {
+    HostFixture host;
+    host.start(u"h"_qs);
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.forget();
+    host.onYield = [&](int n) {
+        if (n == 1) {
+            host.typeLine(u"mine"_qs);
+        }
+    };
+    host.chat(1, u"A>>first"_qs);
+    const QStringList order = L({u"2500:A>>first", u"2500:h>>mine"});
+    QCOMPARE(host.take(1), order);
+    QCOMPARE(host.take(2), order);
+    QCOMPARE(host.view.log, L({u"A>>first", u"h>>mine"}));
+}
+
+void TestHostSession::joinStopsWhenItsConnectionEnds() {
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    const int slot = host.connect();
+    host.forget();
+    host.onYield = [&](int n) {
+        if (n == 1) {
+            host.leave(slot);
+        }
+    };
+    host.join(slot, u"ghost"_qs);
+    QCOMPARE(host.view.slotNames[slot], QString());
+    QVERIFY(!host.view.slotButtons[slot]);
+    QCOMPARE(host.take(1), L({u"2:"}));  // the leave, and never the name
+    QVERIFY(host.session.table().slot(slot).closed);
+}
+
+void TestHostSession::lineSentJustBeforeLeavingIsStillRelayed() {
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.forget();
+    host.onYield = [&](int n) {
+        if (n == 1) {
+            host.chat(2, u"B>>bye"_qs);  // waits for A's line...
+            host.leave(2);               // ...while B's connection ends at once
+        }
+    };
+    host.chat(1, u"A>>hi"_qs);
+    QCOMPARE(host.take(1), L({u"2500:A>>hi", u"2:", u"2500:B>>bye"}));
+    QCOMPARE(host.view.log, L({u"A>>hi", u"B>>bye"}));
+}
+
+void TestHostSession::messageFromAReplacedConnectionIsDropped() {
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.forget();
+    host.onYield = [&](int n) {
+        if (n == 1) {
+            host.join(2, u"B-again"_qs);  // waits...
+            host.leave(2);
+            QCOMPARE(host.connect(), 2);  // ...and slot 2 has a new connection before it runs
+        }
+    };
+    host.chat(1, u"A>>hi"_qs);
+    QCOMPARE(host.view.slotNames[2], QString());
+    QCOMPARE(host.take(2), L({}));
+}
+
+void TestHostSession::hostIgnoresCodesItDoesNotHandle() {
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.forget();
+    host.view.calls.clear();
+    for (int code : {1, 50, 1500, 3000, 0, -1, 999, 2501}) {
+        host.session.messageArrived(1, static_cast<MessageCode>(code), u"A>>x"_qs);
+    }
+    QCOMPARE(host.view.calls, QStringList());
+    QCOMPARE(host.take(1), QStringList());
+}
+
+void TestHostSession::startServer_data() {
+    QTest::addColumn<QString>("handle");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<int>("listenError");  // 0: the listen succeeds
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("ownName");
+    QTest::addColumn<QString>("status");
+
+    const QString before = u"before"_qs;
+    QTest::newRow("both empty") << QString() << QString() << 0 << false
+                                << L({u"ハンドルネームを入力してください"}) << QString() << before;
+    QTest::newRow("port empty") << u"h"_qs << QString() << 0 << false
+                                << L({u"ポート番号を入力してください"}) << QString() << before;
+    QTest::newRow("port abc") << u"h"_qs << u"abc"_qs << 0 << false
+                              << L({u"ポート番号は数字で入力してください。"}) << QString()
+                              << before;
+    QTest::newRow("port in use") << u"h"_qs << u"8080"_qs << 10048 << false
+                                 << L({u"ポート8080は使用されています。"}) << QString() << before;
+    QTest::newRow("blanks around") << u"h"_qs << u" 8080 "_qs << 0 << true << L({}) << u"h"_qs
+                                   << u"ポート 8080 を監視中..."_qs;
+    QTest::newRow("eleven nines") << u"h"_qs << u"99999999999"_qs << 0 << false << L({}) << u"h"_qs
+                                  << before;
+    QTest::newRow("other listen failure")
+        << u"h"_qs << u"80"_qs << 10013 << false << L({}) << u"h"_qs << before;
+    QTest::newRow("blank handle") << u"   "_qs << u"8080"_qs << 0 << true << L({}) << u"   "_qs
+                                  << u"ポート8080を監視中..."_qs;
+}
+
+void TestHostSession::startServer() {
+    QFETCH(QString, handle);
+    QFETCH(QString, port);
+    QFETCH(int, listenError);
+    QFETCH(bool, started);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, ownName);
+    QFETCH(QString, status);
+
+    HostFixture host;
+    host.view.status = u"before"_qs;
+    if (listenError != 0) {
+        host.endpoints[0]->listenResult = SocketError{listenError, u"failed"_qs};
+    }
+    QCOMPARE(host.session.startServer(handle, port), started);
+    QCOMPARE(host.view.messages, messages);
+    QCOMPARE(host.view.ownName(), ownName);
+    QCOMPARE(host.view.status, status);
+    QCOMPARE(host.endpoints[0]->listening, started);
+    if (handle.isEmpty() || port.isEmpty()) {
+        QCOMPARE(host.view.calls.size(), 1);  // the message alone
+        return;
+    }
+    QCOMPARE(host.view.ownHandle(), handle);
+    QCOMPARE(host.view.startItem, !started);
+    QVERIFY(!host.view.disconnectItem);
+    if (started) {
+        QCOMPARE(host.endpoints[0]->localPort, 8080);
+    }
+}
+
+void TestHostSession::startServerInUseMessage() {
+    // The message repeats the port as typed, blanks and all.
+    HostFixture host;
+    host.endpoints[0]->listenResult = SocketError{10048, u"in use"_qs};
+    QVERIFY(!host.session.startServer(u"h"_qs, u" 80 "_qs));
+    QCOMPARE(host.view.messages, L({u"ポート 80 は使用されています。"}));
+}
+
+QTEST_GUILESS_MAIN(TestHostSession)
 #include "tst_hostsession.moc"

@@ -7,7 +7,7 @@ using namespace kamiro;
 class TestPortNumber : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void converts_data();
     void converts();
 };

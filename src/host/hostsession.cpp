@@ -20,13 +20,17 @@ HostSession::HostSession(HostView& view, const EndpointMaker& makeEndpoint, Yiel
 
 HostSession::~HostSession() = default;
 
-QString HostSession::localIP() const { return endpoints_[kListener]->localIP(); }
+QString HostSession::localIP() const {
+    return endpoints_[kListener]->localIP();
+}
 
 bool HostSession::sendTo(int slot, MessageCode code, const QString& text) {
     return endpoints_[slot]->send(code, text);
 }
 
-void HostSession::showMemberCount() { view_.setMemberCount(QString::number(table_.memberCount())); }
+void HostSession::showMemberCount() {
+    view_.setMemberCount(QString::number(table_.memberCount()));
+}
 
 // --- Acceptance ---------------------------------------------------------------------------
 
@@ -274,7 +278,8 @@ void HostSession::startFailed(const SocketError& error, const QString& portText)
         view_.showMessage(QStringLiteral("ポート番号は数字で入力してください。"));
         view_.setOwnName(QString());
     } else if (error.number == SocketError::kAddressInUse) {
-        view_.showMessage(QStringLiteral("ポート") + portText + QStringLiteral("は使用されています。"));
+        view_.showMessage(QStringLiteral("ポート") + portText +
+                          QStringLiteral("は使用されています。"));
         view_.setOwnName(QString());
     }
 }

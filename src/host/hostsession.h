@@ -15,7 +15,7 @@ namespace kamiro {
 // disconnecting one or everybody, socket errors and the start of listening. It owns the 51
 // endpoints (0 listens, n carries slot n) and reaches the window only through HostView.
 class HostSession final : public EndpointEvents {
-public:
+  public:
     static constexpr int kListener = 0;
 
     HostSession(HostView& view, const EndpointMaker& makeEndpoint, Yield yield);
@@ -39,7 +39,7 @@ public:
     void peerClosed(int index) override;
     void socketError(int index, const SocketError& error) override;
 
-private:
+  private:
     struct Sender {
         int slot;
         quint64 connection;

@@ -7,7 +7,7 @@ namespace kamiro {
 // What the host logic sees of the host window. Each operation sets or reads exactly one
 // element of the window and does nothing else.
 class HostView {
-public:
+  public:
     virtual ~HostView() = default;
 
     virtual void setStatus(const QString& text) = 0;

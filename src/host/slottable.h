@@ -11,7 +11,7 @@ namespace kamiro {
 // The host's 50 participant slots. Slot numbers run from 1 to kSlotCount; only slots 1 to
 // highSlot() are ever consulted.
 class SlotTable {
-public:
+  public:
     struct Slot {
         bool closed = false;    // the connection has ended: nothing is sent on it
         bool occupied = false;  // a connection has been accepted and has not ended
@@ -40,7 +40,7 @@ public:
     void reset();
     bool full() const { return highSlot_ == kSlotCount; }
 
-private:
+  private:
     std::array<Slot, kSlotCount> slots_{};
     int highSlot_ = 0;
     qint16 memberCount_ = 0;

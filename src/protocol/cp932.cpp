@@ -17,7 +17,8 @@ QByteArray encodeEach(QStringView text) {
     out.reserve(text.size() * 2);
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype len =
-            (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+            (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2
+                                                                                               : 1;
         QStringEncoder encoder(kCodecName);
         const QByteArray bytes = encoder.encode(text.mid(i, len));
         out += (encoder.hasError() || bytes.isEmpty()) ? QByteArray("?") : bytes;

@@ -7,7 +7,7 @@ namespace kamiro {
 
 // Code page 932 (Microsoft's Shift_JIS table) for every text that leaves the program.
 class Cp932 {
-public:
+  public:
     // A character without a CP932 form becomes "?".
     static QByteArray encode(QStringView text);
     // A byte sequence that is not valid CP932 becomes U+FFFD.

@@ -14,7 +14,7 @@ namespace kamiro {
 // An event-driven TCP endpoint: it listens, connects out or carries one accepted connection.
 // Its events go to the EndpointEvents it was made with, one message per messageArrived.
 class Endpoint {
-public:
+  public:
     using Result = std::optional<SocketError>;  // empty on success
 
     virtual ~Endpoint() = default;

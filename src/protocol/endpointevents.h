@@ -9,7 +9,7 @@ namespace kamiro {
 
 // What an endpoint reports to its owner, each event carrying the endpoint's index.
 class EndpointEvents {
-public:
+  public:
     virtual ~EndpointEvents() = default;
     // A peer connects to a listening endpoint; requestId is what accept() takes. A request that
     // no endpoint accepts before this returns is refused: its connection is closed at once.

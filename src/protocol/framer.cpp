@@ -68,7 +68,8 @@ void Framer::cut(QList<WireMessage>& out, bool quiet) {
         if (!end) {
             break;
         }
-        out.append(WireMessage{static_cast<MessageCode>(code), buffer_.mid(start_ + 2, *end - start_ - 2)});
+        out.append(WireMessage{static_cast<MessageCode>(code),
+                               buffer_.mid(start_ + 2, *end - start_ - 2)});
         start_ = *end;
         scanned_ = 0;
         quiet = false;

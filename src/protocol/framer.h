@@ -14,7 +14,7 @@ namespace kamiro {
 // been quiet for a while. Time is passed in, so the framer is a plain function of bytes and
 // clock readings.
 class Framer {
-public:
+  public:
     using Handles = bool (*)(int code);
 
     // Quiet time after which a text that nothing has followed is taken as complete.
@@ -38,7 +38,7 @@ public:
     // A text grew past kMaxTextBytes.
     bool overflowed() const { return overflowed_; }
 
-private:
+  private:
     void cut(QList<WireMessage>& out, bool quiet);
     std::optional<qsizetype> textEnd(bool quiet);
     qsizetype held() const { return buffer_.size() - start_; }

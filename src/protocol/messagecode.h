@@ -17,14 +17,18 @@ inline constexpr MessageCode MSG_LEFT_LAST = 50;
 
 inline constexpr int kSlotCount = 50;
 
-constexpr bool isLeftCode(int code) { return code >= MSG_LEFT_FIRST && code <= MSG_LEFT_LAST; }
+constexpr bool isLeftCode(int code) {
+    return code >= MSG_LEFT_FIRST && code <= MSG_LEFT_LAST;
+}
 
 // Codes that carry a text after them; the others are two bytes alone.
 constexpr bool carriesText(int code) {
     return code == MSG_JOIN || code == MSG_HOST_NAME || code == MSG_CHAT;
 }
 
-constexpr bool hostHandles(int code) { return code == MSG_JOIN || code == MSG_CHAT; }
+constexpr bool hostHandles(int code) {
+    return code == MSG_JOIN || code == MSG_CHAT;
+}
 
 constexpr bool participantHandles(int code) {
     return isLeftCode(code) || code == MSG_JOIN || code == MSG_HOST_NAME || code == MSG_CHAT ||

@@ -12,11 +12,11 @@ using Yield = std::function<void()>;
 // but a message that arrives while another one's handling is suspended waits, in order, until
 // that handling has ended. Handlers therefore never nest, and every peer sees one order.
 class MessageGate {
-public:
+  public:
     void run(std::function<void()> work);
     bool busy() const { return busy_; }
 
-private:
+  private:
     bool busy_ = false;
     std::deque<std::function<void()>> waiting_;
 };

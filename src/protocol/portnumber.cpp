@@ -4,7 +4,9 @@ namespace kamiro {
 
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x3000); }
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == QChar(0x3000);
+}
 
 // ASCII digits and their full-width forms, which a Japanese input method types.
 int digitValue(QChar c) {
@@ -17,7 +19,9 @@ int digitValue(QChar c) {
     return -1;
 }
 
-SocketError typeMismatch() { return {SocketError::kTypeMismatch, QStringLiteral("型が一致しません。")}; }
+SocketError typeMismatch() {
+    return {SocketError::kTypeMismatch, QStringLiteral("型が一致しません。")};
+}
 
 }  // namespace
 

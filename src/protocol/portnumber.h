@@ -9,7 +9,7 @@ namespace kamiro {
 
 // The port typed into a dialog, as a signed 32-bit number.
 class PortNumber {
-public:
+  public:
     // An optionally signed run of decimal digits with blanks around it converts; text that is
     // no number fails with kTypeMismatch, a number outside 32 bits with kOverflow.
     static std::variant<qint32, SocketError> fromText(QStringView text);

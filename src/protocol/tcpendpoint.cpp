@@ -41,13 +41,17 @@ int errorNumber(QAbstractSocket::SocketError error) {
     }
 }
 
-SocketError invalidValue(const QString& what) { return {SocketError::kInvalidValue, what}; }
+SocketError invalidValue(const QString& what) {
+    return {SocketError::kInvalidValue, what};
+}
 
 SocketError wrongState() {
     return {10022, QStringLiteral("この操作はソケットの現在の状態では行えません。")};
 }
 
-bool isPort(qint32 port) { return port > 0 && port <= 65535; }
+bool isPort(qint32 port) {
+    return port > 0 && port <= 65535;
+}
 
 }  // namespace
 
@@ -60,7 +64,9 @@ TcpEndpoint::TcpEndpoint(int index, EndpointEvents& events, Framer::Handles hand
 
 TcpEndpoint::~TcpEndpoint() = default;
 
-QString TcpEndpoint::localIP() const { return firstLocalIPv4(); }
+QString TcpEndpoint::localIP() const {
+    return firstLocalIPv4();
+}
 
 QString TcpEndpoint::firstLocalIPv4() {
     for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
@@ -211,7 +217,9 @@ void TcpEndpoint::onReadyRead() {
     }
 }
 
-void TcpEndpoint::onQuiet() { take(framer_.expire(clock_.elapsed())); }
+void TcpEndpoint::onQuiet() {
+    take(framer_.expire(clock_.elapsed()));
+}
 
 void TcpEndpoint::onDisconnected() {
     // Whatever came before the end is delivered first, the message in progress included.

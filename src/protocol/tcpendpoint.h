@@ -19,7 +19,7 @@ class TcpListener;
 class TcpEndpoint final : public QObject, public Endpoint {
     Q_OBJECT
 
-public:
+  public:
     // Output that a peer has left unread beyond this ends its connection.
     static constexpr qint64 kMaxUnsentBytes = qint64(16) << 20;
     // How long a closed connection may take to hand over what was queued on it.
@@ -41,7 +41,7 @@ public:
     // The machine's first non-loopback IPv4 address, 127.0.0.1 where there is none.
     static QString firstLocalIPv4();
 
-private:
+  private:
     enum class State { Closed, Listening, Connecting, Connected };
 
     // One event waiting to be raised.

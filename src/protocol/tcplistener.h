@@ -10,15 +10,15 @@ namespace kamiro {
 class TcpListener final : public QTcpServer {
     Q_OBJECT
 
-public:
+  public:
     using Incoming = std::function<void(qintptr descriptor)>;
 
     TcpListener(Incoming incoming, QObject* parent);
 
-protected:
+  protected:
     void incomingConnection(qintptr descriptor) override;
 
-private:
+  private:
     Incoming incoming_;
 };
 

@@ -11,7 +11,7 @@ namespace kamiro::test {
 // A scripted endpoint: it records every byte sent through it and answers each call as the test
 // has set it up. Events are raised by the test calling the owner's EndpointEvents directly.
 class FakeEndpoint final : public Endpoint {
-public:
+  public:
     explicit FakeEndpoint(int index) : index_(index) {}
 
     QString localIP() const override { return QStringLiteral("192.0.2.7"); }
@@ -32,7 +32,7 @@ public:
     bool refuseSends = false;  // sends fail although connected
 
     // What the test reads back.
-    QByteArray sent;  // every byte, as it would go on the wire
+    QByteArray sent;             // every byte, as it would go on the wire
     QList<QByteArray> messages;  // the same, one entry per send
     bool listening = false;
     bool connecting = false;
@@ -43,7 +43,7 @@ public:
     QString remoteHost;
     qintptr acceptedRequest = -1;
 
-private:
+  private:
     int index_;
 };
 

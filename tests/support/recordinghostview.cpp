@@ -3,7 +3,9 @@
 namespace kamiro::test {
 
 namespace {
-QString onOff(bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); }
+QString onOff(bool on) {
+    return on ? QStringLiteral("on") : QStringLiteral("off");
+}
 }  // namespace
 
 void RecordingHostView::setStatus(const QString& text) {

@@ -11,7 +11,7 @@ namespace kamiro::test {
 
 // A HostView that keeps what each element shows and records every call in order.
 class RecordingHostView final : public HostView {
-public:
+  public:
     void setStatus(const QString& text) override;
     void setMemberCount(const QString& text) override;
     void setOwnName(const QString& text) override;

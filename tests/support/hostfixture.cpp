@@ -1,0 +1,77 @@
+#include "hostfixture.h"
+
+#include "cp932.h"
+
+namespace kamiro::test {
+
+HostFixture::HostFixture()
+    : session(
+          view,
+          [this](int index, EndpointEvents&) {
+              auto endpoint = std::make_unique<FakeEndpoint>(index);
+              endpoints.at(index) = endpoint.get();
+              return endpoint;
+          },
+          [this] {
+              ++yields;
+              ++depth;
+              maxDepth = std::max(maxDepth, depth);
+              if (onYield) {
+                  onYield(yields);
+              }
+              --depth;
+          }) {}
+
+void HostFixture::start(const QString& handle) {
+    session.startServer(handle, QStringLiteral("8080"));
+}
+
+int HostFixture::connect() {
+    const qintptr request = nextRequest_++;
+    session.connectionRequest(HostSession::kListener, request);
+    for (int n = 1; n <= kSlotCount; ++n) {
+        if (endpoints[n]->acceptedRequest == request) {
+            return n;
+        }
+    }
+    return 0;
+}
+
+int HostFixture::joinNew(const QString& name) {
+    const int slot = connect();
+    join(slot, name);
+    return slot;
+}
+
+void HostFixture::join(int slot, const QString& name) {
+    session.messageArrived(slot, MSG_JOIN, name);
+}
+
+void HostFixture::chat(int slot, const QString& line) {
+    session.messageArrived(slot, MSG_CHAT, line);
+}
+
+void HostFixture::typeLine(const QString& text) {
+    view.input = text;
+    session.inputKeyPressed(13);
+}
+
+QStringList HostFixture::take(int slot) {
+    QStringList out;
+    for (const QByteArray& bytes : std::as_const(endpoints.at(slot)->messages)) {
+        const auto code = static_cast<qint16>(static_cast<quint8>(bytes[0]) |
+                                              (static_cast<quint8>(bytes[1]) << 8));
+        out << QStringLiteral("%1:%2").arg(code).arg(Cp932::decode(bytes.mid(2)));
+    }
+    endpoints.at(slot)->messages.clear();
+    return out;
+}
+
+void HostFixture::forget() {
+    for (FakeEndpoint* endpoint : endpoints) {
+        endpoint->messages.clear();
+    }
+    yields = 0;
+}
+
+}  // namespace kamiro::test

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QStringList>
+#include <array>
+#include <functional>
+
+#include "fakeendpoint.h"
+#include "hostsession.h"
+#include "recordinghostview.h"
+
+namespace kamiro::test {
+
+// A host session over 51 fake endpoints and a recording view, with a yield that the test can
+// script: onYield runs at every yield with the yield's number.
+class HostFixture {
+  public:
+    HostFixture();
+
+    // Starts listening under the given handle.
+    void start(const QString& handle = QStringLiteral("host"));
+    // A peer connects; returns the slot that took it, 0 when none did.
+    int connect();
+    // A peer connects and joins with the given name; returns its slot.
+    int joinNew(const QString& name);
+    void join(int slot, const QString& name);
+    void chat(int slot, const QString& line);
+    void leave(int slot) { session.peerClosed(slot); }
+    // Enter in the input box with the given text.
+    void typeLine(const QString& text);
+
+    // The messages sent on the slot's endpoint as "code:text", taken (the record is emptied).
+    QStringList take(int slot);
+    // Empties every endpoint's record and starts counting yields afresh.
+    void forget();
+
+    RecordingHostView view;
+    std::array<FakeEndpoint*, kSlotCount + 1> endpoints{};
+    int yields = 0;
+    int depth = 0;     // yields running now
+    int maxDepth = 0;  // the deepest nesting of handlers seen through yields
+    std::function<void(int)> onYield;
+    HostSession session;
+
+  private:
+    qintptr nextRequest_ = 100;
+};
+
+}  // namespace kamiro::test
