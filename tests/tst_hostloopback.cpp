@@ -1,6 +1,197 @@
+#include <QCoreApplication>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
-class T : public QObject {
-    Q_OBJECT private slots : void none() {}
+
+#include "cp932.h"
+#include "hostsession.h"
+#include "recordinghostview.h"
+#include "streamingpeer.h"
+#include "tcpendpoint.h"
+#include "wiremessage.h"
+
+using namespace kamiro;
+using namespace kamiro::test;
+
+namespace {
+
+quint16 freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::AnyIPv4, 0);
+    return probe.serverPort();
+}
+
+QByteArray msg(MessageCode code, const QString& text = QString()) {
+    return WireMessage::encode(code, text);
+}
+
+// A participant that speaks raw bytes and keeps everything it receives.
+class RawPeer {
+  public:
+    explicit RawPeer(quint16 port) {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { got += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, port);
+    }
+    bool waitFor(const QByteArray& bytes) {
+        return QTest::qWaitFor([&] { return got.size() >= bytes.size(); }, 5000) &&
+               got.startsWith(bytes) && (got.remove(0, bytes.size()), true);
+    }
+    void send(const QByteArray& bytes) {
+        socket.write(bytes);
+        socket.flush();
+    }
+
+    QTcpSocket socket;
+    QByteArray got;
 };
-QTEST_GUILESS_MAIN(T)
+
+// A host on a real port, with its window replaced by a recording view.
+struct LiveHost {
+    RecordingHostView view;
+    HostSession session{view,
+                        [](int index, EndpointEvents& events) {
+                            return std::make_unique<TcpEndpoint>(index, events, hostHandles);
+                        },
+                        [] { QCoreApplication::processEvents(); }};
+    quint16 port = freePort();
+
+    bool start(const QString& handle = QStringLiteral("host")) {
+        return session.startServer(handle, QString::number(port));
+    }
+    std::unique_ptr<RawPeer> join(const QString& name) {
+        auto peer = std::make_unique<RawPeer>(port);
+        const qint16 before = session.table().memberCount();
+        if (!QTest::qWaitFor([&] { return session.table().memberCount() > before; }, 5000)) {
+            return nullptr;
+        }
+        peer->send(msg(MSG_JOIN, name));
+        return peer;
+    }
+};
+
+}  // namespace
+
+class TestHostLoopback : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void joinChatAndLeave();
+    void joinAndLineInOneWrite();
+    void longLineInManySegments();
+    void fiftyFirstConnectionIsClosed();
+    void oversizeLineEndsTheParticipant();
+    void disconnectAllReachesEveryoneThenCloses();
+    void portInUse();
+};
+
+void TestHostLoopback::joinChatAndLeave() {
+    LiveHost host;
+    QVERIFY(host.start(u"太郎"_qs));
+    auto a = host.join(u"A"_qs);
+    QVERIFY(a && a->waitFor(QByteArray::fromHex("DC0591BE9859") + msg(MSG_JOIN, u"A"_qs)));
+    auto b = host.join(u"びー"_qs);
+    QVERIFY(b && b->waitFor(QByteArray::fromHex("DC0591BE9859") + msg(MSG_JOIN, u"A"_qs) +
+                            msg(MSG_JOIN, u"びー"_qs)));
+    QVERIFY(a->waitFor(msg(MSG_JOIN, u"びー"_qs)));
+
+    b->send(msg(MSG_CHAT, u"びー>>こんにちは"_qs));
+    QVERIFY(a->waitFor(msg(MSG_CHAT, u"びー>>こんにちは"_qs)));
+    QVERIFY(b->waitFor(msg(MSG_CHAT, u"びー>>こんにちは"_qs)));
+    QCOMPARE(host.view.log, QStringList{u"びー>>こんにちは"_qs});
+
+    a->socket.disconnectFromHost();
+    QVERIFY(b->waitFor(QByteArray::fromHex("0100")));
+    QCOMPARE(host.view.status, u"Aが切断しました"_qs);
+    QCOMPARE(host.view.memberCount, u"1"_qs);
+}
+
+void TestHostLoopback::joinAndLineInOneWrite() {
+    LiveHost host;
+    QVERIFY(host.start());
+    auto a = std::make_unique<RawPeer>(host.port);
+    QVERIFY(QTest::qWaitFor([&] { return host.session.table().memberCount() == 1; }, 5000));
+    a->send(msg(MSG_JOIN, u"A"_qs) + msg(MSG_CHAT, u"A>>one"_qs) + msg(MSG_CHAT, u"A>>two"_qs));
+    QVERIFY(a->waitFor(msg(MSG_HOST_NAME, u"host"_qs) + msg(MSG_JOIN, u"A"_qs) +
+                       msg(MSG_CHAT, u"A>>one"_qs) + msg(MSG_CHAT, u"A>>two"_qs)));
+    QCOMPARE(host.view.log, QStringList({u"A>>one"_qs, u"A>>two"_qs}));
+}
+
+void TestHostLoopback::longLineInManySegments() {
+    LiveHost host;
+    QVERIFY(host.start());
+    auto a = host.join(u"A"_qs);
+    QVERIFY(a && a->waitFor(msg(MSG_HOST_NAME, u"host"_qs) + msg(MSG_JOIN, u"A"_qs)));
+    const QString line = u"A>>"_qs + QString(200000, u'あ');
+    const QByteArray bytes = msg(MSG_CHAT, line);
+    for (qsizetype at = 0; at < bytes.size(); at += 1000) {
+        a->send(bytes.mid(at, 1000));
+    }
+    QVERIFY(a->waitFor(bytes));
+    QCOMPARE(host.view.log, QStringList{line});
+}
+
+void TestHostLoopback::fiftyFirstConnectionIsClosed() {
+    LiveHost host;
+    QVERIFY(host.start());
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    for (int i = 0; i < kSlotCount; ++i) {
+        peers.push_back(std::make_unique<RawPeer>(host.port));
+    }
+    QVERIFY(QTest::qWaitFor([&] { return host.session.table().memberCount() == 50; }, 10000));
+    RawPeer extra(host.port);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return extra.socket.state() == QAbstractSocket::UnconnectedState; }, 5000));
+    QCOMPARE(host.view.memberCount, u"50"_qs);
+    QCOMPARE(peers.back()->socket.state(), QAbstractSocket::ConnectedState);
+}
+
+void TestHostLoopback::oversizeLineEndsTheParticipant() {
+    LiveHost host;
+    QVERIFY(host.start());
+    auto a = host.join(u"A"_qs);
+    QVERIFY(a && a->waitFor(msg(MSG_HOST_NAME, u"host"_qs) + msg(MSG_JOIN, u"A"_qs)));
+    StreamingPeer flood(host.port,
+                        QByteArray::fromHex("C409") + QByteArray(Framer::kMaxTextBytes + 10, 'x'));
+    QVERIFY(a->waitFor(QByteArray::fromHex("0200")));
+    QCOMPARE(host.view.status, u"が切断しました"_qs);
+    QVERIFY(host.view.log.isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return flood.ended(); }, 10000));
+}
+
+void TestHostLoopback::disconnectAllReachesEveryoneThenCloses() {
+    LiveHost host;
+    QVERIFY(host.start());
+    auto a = host.join(u"A"_qs);
+    QVERIFY(a && a->waitFor(msg(MSG_HOST_NAME, u"host"_qs) + msg(MSG_JOIN, u"A"_qs)));
+    auto b = host.join(u"B"_qs);
+    QVERIFY(b && b->waitFor(msg(MSG_HOST_NAME, u"host"_qs) + msg(MSG_JOIN, u"A"_qs) +
+                            msg(MSG_JOIN, u"B"_qs)));
+    QVERIFY(a->waitFor(msg(MSG_JOIN, u"B"_qs)));
+    host.session.disconnectAllClicked();
+    for (RawPeer* peer : {a.get(), b.get()}) {
+        QVERIFY(QTest::qWaitFor(
+            [&] { return peer->socket.state() == QAbstractSocket::UnconnectedState; }, 5000));
+        peer->got += peer->socket.readAll();
+        QCOMPARE(peer->got, QByteArray::fromHex("B80B"));
+    }
+    RawPeer late(host.port);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return late.socket.state() == QAbstractSocket::UnconnectedState; }, 5000));
+    QVERIFY(host.start());  // the port is free to listen on again
+    QVERIFY(host.join(u"C"_qs));
+    QCOMPARE(host.session.table().highSlot(), 1);
+}
+
+void TestHostLoopback::portInUse() {
+    QTcpServer holder;
+    QVERIFY(holder.listen(QHostAddress::AnyIPv4, 0));
+    LiveHost host;
+    const QString port = QString::number(holder.serverPort());
+    QVERIFY(!host.session.startServer(u"h"_qs, port));
+    QCOMPARE(host.view.messages, QStringList{u"ポート"_qs + port + u"は使用されています。"_qs});
+    QVERIFY(host.view.startItem);
+    QCOMPARE(host.view.ownName(), QString());
+}
+
+QTEST_GUILESS_MAIN(TestHostLoopback)
 #include "tst_hostloopback.moc"

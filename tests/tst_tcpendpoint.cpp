@@ -1,6 +1,272 @@
+#include <sys/socket.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
-class T : public QObject {
-    Q_OBJECT private slots : void none() {}
+#include <functional>
+
+#include "streamingpeer.h"
+#include "tcpendpoint.h"
+
+using namespace kamiro;
+using kamiro::test::StreamingPeer;
+
+namespace {
+
+// Writes down every event as text, and lets a test act on a connection request.
+class Recorder final : public EndpointEvents {
+  public:
+    void connectionRequest(int index, qintptr requestId) override {
+        events << QStringLiteral("request@%1").arg(index);
+        if (onRequest) {
+            onRequest(requestId);
+        }
+    }
+    void connected(int index) override { events << QStringLiteral("connected@%1").arg(index); }
+    void messageArrived(int index, MessageCode code, const QString& text) override {
+        events << QStringLiteral("%1:%2@%3").arg(code).arg(text).arg(index);
+    }
+    void peerClosed(int index) override { events << QStringLiteral("closed@%1").arg(index); }
+    void socketError(int index, const SocketError& error) override {
+        events << QStringLiteral("error %1@%2").arg(error.number).arg(index);
+        lastError = error;
+    }
+
+    QStringList events;
+    SocketError lastError;
+    std::function<void(qintptr)> onRequest;
 };
-QTEST_GUILESS_MAIN(T)
+
+quint16 freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// A listening endpoint 0 whose requests endpoint 1 accepts, as the host does.
+struct Pair {
+    Recorder events;
+    TcpEndpoint listener{0, events, hostHandles};
+    TcpEndpoint slot{1, events, hostHandles};
+    quint16 port = freePort();
+
+    Pair() {
+        events.onRequest = [this](qintptr id) { QVERIFY(!slot.accept(id)); };
+        QVERIFY(!listener.setLocalPort(port));
+        QVERIFY(!listener.listen());
+    }
+
+    // A raw peer, connected and accepted.
+    std::unique_ptr<QTcpSocket> peer() {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, port);
+        if (!socket->waitForConnected(5000)) {
+            return nullptr;
+        }
+        for (int i = 0; i < 500 && !events.events.contains(u"request@0"_qs); ++i) {
+            QTest::qWait(10);
+        }
+        events.events.clear();
+        return socket;
+    }
+};
+
+}  // namespace
+
+class TestTcpEndpoint : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void listenOnAPortInUseFailsWith10048();
+    void listenTwiceFails();
+    void portOutsideTheRangeIsRefused_data();
+    void portOutsideTheRangeIsRefused();
+    void localIPIsDottedIPv4();
+    void oneEventPerMessageInOneWrite();
+    void codeAndTextInSeparateWrites();
+    void lastLineArrivesBeforeThePeersClose();
+    void resetIsAClose();
+    void refusedRequestIsClosedAtOnce();
+    void connectToAClosedPortRaisesAnError();
+    void connectAndSendExactBytes();
+    void ownCloseRaisesNothingAndDeliversWhatWasQueued();
+    void peerThatStopsReadingIsGivenUp();
+    void oversizeTextEndsTheConnection();
+};
+
+void TestTcpEndpoint::listenOnAPortInUseFailsWith10048() {
+    QTcpServer holder;
+    QVERIFY(holder.listen(QHostAddress::AnyIPv4, 0));
+    Recorder events;
+    TcpEndpoint endpoint(0, events, hostHandles);
+    QVERIFY(!endpoint.setLocalPort(holder.serverPort()));
+    const auto error = endpoint.listen();
+    QVERIFY(error);
+    QCOMPARE(error->number, 10048);
+    QVERIFY(!error->description.isEmpty());
+}
+
+void TestTcpEndpoint::listenTwiceFails() {
+    Recorder events;
+    TcpEndpoint endpoint(0, events, hostHandles);
+    QVERIFY(!endpoint.setLocalPort(freePort()));
+    QVERIFY(!endpoint.listen());
+    const auto error = endpoint.listen();
+    QVERIFY(error);
+    QVERIFY(error->number != 10048);
+    endpoint.close();
+    QVERIFY(!endpoint.listen());  // closing makes it usable again
+}
+
+void TestTcpEndpoint::portOutsideTheRangeIsRefused_data() {
+    QTest::addColumn<int>("port");
+    QTest::newRow("zero") << 0;
+    QTest::newRow("negative") << -1;
+    QTest::newRow("above 65535") << 70000;
+}
+
+void TestTcpEndpoint::portOutsideTheRangeIsRefused() {
+    QFETCH(int, port);
+    Recorder events;
+    TcpEndpoint endpoint(0, events, hostHandles);
+    const auto local = endpoint.setLocalPort(port);
+    QVERIFY(local && local->number == SocketError::kInvalidValue);
+    const auto remote = endpoint.setRemotePort(port);
+    QVERIFY(remote && remote->number == SocketError::kInvalidValue);
+}
+
+void TestTcpEndpoint::localIPIsDottedIPv4() {
+    Recorder events;
+    TcpEndpoint endpoint(0, events, hostHandles);
+    QHostAddress address;
+    QVERIFY(address.setAddress(endpoint.localIP()));
+    QCOMPARE(address.protocol(), QAbstractSocket::IPv4Protocol);
+}
+
+void TestTcpEndpoint::oneEventPerMessageInOneWrite() {
+    Pair pair;
+    auto peer = pair.peer();
+    QVERIFY(peer);
+    peer->write(QByteArray::fromHex("E803616263C409616263") + QByteArray(">>hi") +
+                QByteArray::fromHex("C409616263") + QByteArray(">>2"));
+    QTRY_COMPARE(pair.events.events,
+                 QStringList({u"1000:abc@1"_qs, u"2500:abc>>hi@1"_qs, u"2500:abc>>2@1"_qs}));
+}
+
+void TestTcpEndpoint::codeAndTextInSeparateWrites() {
+    Pair pair;
+    auto peer = pair.peer();
+    QVERIFY(peer);
+    peer->write(QByteArray::fromHex("C409"));
+    peer->flush();
+    QTest::qWait(100);  // a peer that writes code and text separately
+    peer->write(QByteArray::fromHex("91BE9859") + QByteArray(">>x"));
+    QTRY_COMPARE(pair.events.events, QStringList({u"2500:太郎>>x@1"_qs}));
+}
+
+void TestTcpEndpoint::lastLineArrivesBeforeThePeersClose() {
+    Pair pair;
+    auto peer = pair.peer();
+    QVERIFY(peer);
+    peer->write(QByteArray::fromHex("C409") + QByteArray("a>>bye"));
+    peer->disconnectFromHost();
+    QTRY_COMPARE(pair.events.events, QStringList({u"2500:a>>bye@1"_qs, u"closed@1"_qs}));
+}
+
+void TestTcpEndpoint::resetIsAClose() {
+    Pair pair;
+    auto peer = pair.peer();
+    QVERIFY(peer);
+    const linger abortive{1, 0};
+    QCOMPARE(::setsockopt(static_cast<int>(peer->socketDescriptor()), SOL_SOCKET, SO_LINGER,
+                          &abortive, sizeof abortive),
+             0);
+    peer->abort();
+    QTRY_COMPARE(pair.events.events, QStringList({u"closed@1"_qs}));
+}
+
+void TestTcpEndpoint::refusedRequestIsClosedAtOnce() {
+    Pair pair;
+    pair.events.onRequest = nullptr;
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, pair.port);
+    QVERIFY(peer.waitForConnected(5000));
+    QTRY_COMPARE(peer.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(pair.events.events, QStringList({u"request@0"_qs}));
+}
+
+void TestTcpEndpoint::connectToAClosedPortRaisesAnError() {
+    Recorder events;
+    TcpEndpoint endpoint(0, events, participantHandles);
+    QVERIFY(!endpoint.setRemoteHost(u"127.0.0.1"_qs));
+    QVERIFY(!endpoint.setRemotePort(freePort()));
+    QVERIFY(!endpoint.connect());
+    QVERIFY(!endpoint.send(MSG_JOIN, u"early"_qs));  // not connected yet
+    QTRY_COMPARE(events.events, QStringList({u"error 10061@0"_qs}));
+    QVERIFY(!events.lastError.description.isEmpty());
+}
+
+void TestTcpEndpoint::connectAndSendExactBytes() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    Recorder events;
+    TcpEndpoint endpoint(0, events, participantHandles);
+    QVERIFY(!endpoint.setRemoteHost(u"127.0.0.1"_qs));
+    QVERIFY(!endpoint.setRemotePort(server.serverPort()));
+    QVERIFY(!endpoint.connect());
+    QTRY_COMPARE(events.events, QStringList({u"connected@0"_qs}));
+    QTRY_VERIFY(server.hasPendingConnections());
+    std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+    QVERIFY(endpoint.send(MSG_JOIN, u"太郎"_qs));
+    QVERIFY(endpoint.send(MSG_CHAT, u"太郎>>a\tb"_qs));
+    QByteArray got;
+    QTRY_VERIFY((got += peer->readAll()).size() >= 6 + 10);
+    QCOMPARE(got.toHex(' '), QByteArray::fromHex("E80391BE9859C40991BE98593E3E6162").toHex(' '));
+    // the participant side takes the host's codes
+    peer->write(QByteArray::fromHex("DC0568E8030700B80B"));
+    QTRY_COMPARE(events.events, QStringList({u"connected@0"_qs, u"1500:h@0"_qs, u"1000:@0"_qs,
+                                             u"7:@0"_qs, u"3000:@0"_qs}));
+}
+
+void TestTcpEndpoint::ownCloseRaisesNothingAndDeliversWhatWasQueued() {
+    Pair pair;
+    auto peer = pair.peer();
+    QVERIFY(peer);
+    QVERIFY(pair.slot.send(MSG_ALL_CLOSED));
+    pair.slot.close();
+    QVERIFY(!pair.slot.send(MSG_CHAT, u"late"_qs));
+    QByteArray got;
+    QTRY_COMPARE_WITH_TIMEOUT(peer->state(), QAbstractSocket::UnconnectedState, 5000);
+    got = peer->readAll();
+    QCOMPARE(got, QByteArray::fromHex("B80B"));
+    QTest::qWait(50);
+    QCOMPARE(pair.events.events, QStringList());
+}
+
+void TestTcpEndpoint::peerThatStopsReadingIsGivenUp() {
+    Pair pair;
+    auto peer = pair.peer();
+    QVERIFY(peer);
+    peer->setReadBufferSize(1024);  // it takes no more than this off the line
+    const QString line(30000, u'x');
+    int sent = 0;
+    while (pair.slot.send(MSG_CHAT, line) && sent < 2000) {
+        ++sent;
+    }
+    QVERIFY(sent < 2000);
+    QVERIFY(qint64(sent + 1) * (2 + 30000) > TcpEndpoint::kMaxUnsentBytes);
+    QVERIFY(!pair.slot.send(MSG_CHAT, u"after"_qs));
+    QTRY_COMPARE(pair.events.events, QStringList({u"closed@1"_qs}));
+}
+
+void TestTcpEndpoint::oversizeTextEndsTheConnection() {
+    Pair pair;
+    StreamingPeer flood(pair.port,
+                        QByteArray::fromHex("C409") + QByteArray(Framer::kMaxTextBytes + 1, 'a'));
+    QTRY_VERIFY(pair.events.events.contains(u"closed@1"_qs));
+    QCOMPARE(pair.events.events, QStringList({u"request@0"_qs, u"closed@1"_qs}));
+    QTRY_VERIFY(flood.ended());
+}
+
+QTEST_GUILESS_MAIN(TestTcpEndpoint)
 #include "tst_tcpendpoint.moc"

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <atomic>
+#include <thread>
+
+namespace kamiro::test {
+
+// A peer on its own thread that connects to 127.0.0.1:port, writes the bytes as fast as the
+// line takes them, and then reads until the other side ends the connection. Since it does not
+// share the test's event loop, a long write streams without pauses.
+class StreamingPeer {
+  public:
+    StreamingPeer(quint16 port, QByteArray bytes);
+    ~StreamingPeer();
+
+    // The other side has ended the connection.
+    bool ended() const { return ended_; }
+
+  private:
+    void run(quint16 port);
+
+    QByteArray bytes_;
+    std::atomic<bool> ended_{false};
+    std::thread thread_;
+};
+
+}  // namespace kamiro::test
