@@ -223,7 +223,9 @@ void TcpEndpoint::onQuiet() {
 
 void TcpEndpoint::onDisconnected() {
     // Whatever came before the end is delivered first, the message in progress included.
-    QList<WireMessage> last = framer_.feed(socket_->readAll(), clock_.elapsed());
+    // After a reset the socket is no longer readable and holds nothing more.
+    const QByteArray rest = socket_->isReadable() ? socket_->readAll() : QByteArray();
+    QList<WireMessage> last = framer_.feed(rest, clock_.elapsed());
     last += framer_.finish();
     for (WireMessage& message : last) {
         inbox_.push_back({Inbound::Message, std::move(message), {}});
