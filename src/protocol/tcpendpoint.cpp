@@ -1,5 +1,6 @@
 #include "tcpendpoint.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <QNetworkInterface>
@@ -208,17 +209,42 @@ void TcpEndpoint::onIncoming(qintptr descriptor) {
     }
 }
 
+// Bytes that Qt reads while one of our deliveries runs its yields raise no second readyRead,
+// so whatever is buffered is taken here until nothing is left.
 void TcpEndpoint::onReadyRead() {
-    const QByteArray bytes = socket_->readAll();
-    take(framer_.feed(bytes, clock_.elapsed()));
-    if (framer_.overflowed()) {
-        giveUp();
-        deliver();
+    while (socket_ != nullptr && socket_->bytesAvailable() > 0) {
+        absorb(socket_->readAll(), false);
     }
 }
 
+// When the event loop is busy, the quiet timer can come due while bytes already wait behind it;
+// those are taken first, so that they still count as arriving in time.
 void TcpEndpoint::onQuiet() {
-    take(framer_.expire(clock_.elapsed()));
+    onReadyRead();
+    int unread = 0;
+    if (socket_ != nullptr &&
+        ::ioctl(static_cast<int>(socket_->socketDescriptor()), FIONREAD, &unread) == 0 &&
+        unread > 0) {
+        quietTimer_.start(1);
+        return;
+    }
+    absorb(QByteArray(), true);
+}
+
+void TcpEndpoint::absorb(const QByteArray& bytes, bool quietDue) {
+    const qint64 now = clock_.elapsed();
+    QList<WireMessage> messages;
+    if (!bytes.isEmpty()) {
+        messages = framer_.feed(bytes, now);
+    }
+    if (quietDue) {
+        messages += framer_.expire(now);
+    }
+    take(std::move(messages));
+    if (framer_.overflowed() && socket_ != nullptr) {
+        giveUp();
+        deliver();
+    }
 }
 
 void TcpEndpoint::onDisconnected() {

@@ -55,6 +55,7 @@ class TcpEndpoint final : public QObject, public Endpoint {
     void release();
     void onReadyRead();
     void onQuiet();
+    void absorb(const QByteArray& bytes, bool quietDue);
     void onDisconnected();
     void onSocketError();
     void onIncoming(qintptr descriptor);
