@@ -1,0 +1,281 @@
+#include "clientsession.h"
+
+#include "cp932.h"
+#include "portnumber.h"
+
+namespace kamiro {
+
+namespace {
+
+const QString kLineSeparator = QStringLiteral(">>");
+
+// The first of the three connect fields that is empty, as the message that asks for it.
+QString missingField(const QString& handle, const QString& address, const QString& portText) {
+    if (handle.isEmpty()) {
+        return QStringLiteral("ハンドルネームを入力してください");
+    }
+    if (address.isEmpty()) {
+        return QStringLiteral("IPアドレスを入力してください");
+    }
+    if (portText.isEmpty()) {
+        return QStringLiteral("ポート番号を入力してください");
+    }
+    return {};
+}
+
+}  // namespace
+
+ClientSession::ClientSession(ClientView& view, const EndpointMaker& makeEndpoint, Yield yield)
+    : view_(view), yield_(std::move(yield)), endpoint_(makeEndpoint(kEndpointIndex, *this)) {}
+
+ClientSession::~ClientSession() = default;
+
+// --- Connecting ---------------------------------------------------------------------------
+
+bool ClientSession::pressConnect(const QString& handle, const QString& address,
+                                 const QString& portText) {
+    if (const QString missing = missingField(handle, address, portText); !missing.isEmpty()) {
+        view_.showMessage(missing);
+        return true;
+    }
+    clearPanel();
+    setMenus(false);
+    ownHandle_ = handle;
+    view_.setOwnName(handle);
+    if (const auto error = startConnecting(address, portText)) {
+        return connectFailed(*error, portText);
+    }
+    return false;
+}
+
+std::optional<SocketError> ClientSession::startConnecting(const QString& address,
+                                                          const QString& portText) {
+    // The endpoint connects only from closed; a press while an earlier attempt is still under
+    // way replaces that attempt instead of failing on it.
+    closeSocket();
+    if (auto error = endpoint_->setRemoteHost(address)) {
+        return error;
+    }
+    const auto port = PortNumber::fromText(portText);
+    if (const auto* error = std::get_if<SocketError>(&port)) {
+        return *error;
+    }
+    if (auto error = endpoint_->setRemotePort(std::get<qint32>(port))) {
+        return error;
+    }
+    view_.setStatus(QStringLiteral("接続中..."));
+    // Set before connecting: the endpoint may report the outcome before connect() returns.
+    link_ = Link::Connecting;
+    if (auto error = endpoint_->connect()) {
+        link_ = Link::Idle;
+        return error;
+    }
+    return std::nullopt;
+}
+
+// True when it showed a message.
+bool ClientSession::connectFailed(const SocketError& error, const QString& portText) {
+    setMenus(true);
+    if (error.number == SocketError::kTypeMismatch) {
+        view_.showMessage(QStringLiteral("ポート番号は数字で入力してください。"));
+        view_.setOwnName(QString());
+        return true;
+    }
+    if (error.number == SocketError::kAddressInUse) {
+        view_.showMessage(QStringLiteral("ポート") + portText +
+                          QStringLiteral("は使用されています。"));
+        view_.setOwnName(QString());
+        return true;
+    }
+    return false;
+}
+
+void ClientSession::releaseConnect(const QString& handle) {
+    if (link_ == Link::Connecting) {
+        // Sent now it would be lost, and without it the host has no name for this connection
+        // and relays none of its lines.
+        pendingJoin_ = handle;
+    } else {
+        sendJoin(handle);
+    }
+    view_.closeConnectDialog();
+}
+
+void ClientSession::sendJoin(const QString& handle) {
+    if (!endpoint_->send(MSG_JOIN, handle)) {
+        view_.setOwnName(QString());
+    }
+}
+
+// --- Socket events ------------------------------------------------------------------------
+
+void ClientSession::connectionRequest(int, qintptr) {}  // the participant never listens
+
+void ClientSession::connected(int) {
+    onConnected();
+}
+
+void ClientSession::messageArrived(int, MessageCode code, const QString& text) {
+    onMessage(code, text);
+}
+
+void ClientSession::peerClosed(int) {
+    onPeerClosed();
+}
+
+void ClientSession::socketError(int, const SocketError& error) {
+    onSocketError(error.description);
+}
+
+void ClientSession::onConnected() {
+    inTurn([this] { connectionEstablished(); });
+}
+
+void ClientSession::onMessage(MessageCode code, const QString& text) {
+    inTurn([this, code, text] { handleMessage(code, text); });
+}
+
+void ClientSession::onPeerClosed() {
+    inTurn([this] { connectionClosedByHost(); });
+}
+
+void ClientSession::onSocketError(const QString& description) {
+    inTurn([this, description] { connectionFailed(description); });
+}
+
+// A chat line yields to the window, and the socket may report more while it does. What it
+// reports then waits until the line is done, so handlers never nest and everything is shown
+// in the order it came. What waited is dropped if its connection was closed meanwhile.
+void ClientSession::inTurn(std::function<void()> work) {
+    gate_.run([this, connection = connection_, work = std::move(work)] {
+        if (connection == connection_) {
+            work();
+        }
+    });
+}
+
+void ClientSession::connectionEstablished() {
+    link_ = Link::Connected;
+    view_.setStatus(QStringLiteral("チャット可能状態です"));
+    view_.setLogEnabled(true);
+    if (pendingJoin_) {
+        sendJoin(*std::exchange(pendingJoin_, std::nullopt));
+    }
+}
+
+void ClientSession::handleMessage(MessageCode code, const QString& text) {
+    if (isLeftCode(code)) {
+        positionLeft(code);
+    } else if (code == MSG_ALL_CLOSED) {
+        clearPanel();
+    } else if (code == MSG_HOST_NAME) {
+        view_.setHostName(text);
+    } else if (code == MSG_JOIN) {
+        placeName(text);
+    } else if (code == MSG_CHAT) {
+        chatLine(text);
+    }
+}
+
+void ClientSession::positionLeft(int n) {
+    view_.setStatus(positions_.at(n - 1).name + QStringLiteral("が切断しました"));
+    setPosition(n, QString(), false);
+}
+
+// The first free position takes the name; with all 50 named the name is dropped.
+void ClientSession::placeName(const QString& name) {
+    for (int n = 1; n <= kSlotCount; ++n) {
+        if (positions_.at(n - 1).name.isEmpty()) {
+            setPosition(n, name, true);
+            return;
+        }
+    }
+}
+
+void ClientSession::chatLine(const QString& line) {
+    view_.appendLogLine(line);
+    view_.playChatSound();
+    yield_();
+}
+
+void ClientSession::connectionClosedByHost() {
+    endConnection();
+    view_.setStatus(QStringLiteral("サーバ側から切断されました"));
+    view_.setHostName(QString());
+    view_.clearLog();
+    view_.setLogEnabled(false);
+}
+
+void ClientSession::connectionFailed(const QString& description) {
+    view_.setStatus(description);
+    endConnection();
+}
+
+// --- The user's line and the disconnect ---------------------------------------------------
+
+void ClientSession::sendLine(const QString& input) {
+    if (input.isEmpty()) {
+        return;
+    }
+    // The wire carries no control characters; a line of nothing else is not sent.
+    const QString line = Cp932::withoutControls(input);
+    if (!line.isEmpty()) {
+        endpoint_->send(MSG_CHAT, ownHandle_ + kLineSeparator + line);
+    }
+    view_.clearInput();
+}
+
+void ClientSession::requestDisconnect() {
+    const quint64 asked = connection_;
+    if (!view_.askYesNo(QStringLiteral("切断しますか?"), QStringLiteral("KAMIRO Client"))) {
+        return;
+    }
+    // The question is modal but socket events go on: the connection may have ended already.
+    if (connection_ != asked) {
+        return;
+    }
+    endConnection();
+    view_.clearLog();
+    view_.setStatus(QStringLiteral("切断しました"));
+    view_.setLogEnabled(false);
+    view_.setHostName(QString());
+}
+
+// --- Helpers ------------------------------------------------------------------------------
+
+// Returns whether a join was still waiting for the connection; it is dropped.
+bool ClientSession::closeSocket() {
+    endpoint_->close();
+    ++connection_;
+    link_ = Link::Idle;
+    return std::exchange(pendingJoin_, std::nullopt).has_value();
+}
+
+// The connection is over: closed, and connecting offered again. A join that never went out
+// leaves the own name empty, as the host never learned it.
+void ClientSession::endConnection() {
+    if (closeSocket()) {
+        view_.setOwnName(QString());
+    }
+    setMenus(true);
+}
+
+// The two items are only ever offered one at a time.
+void ClientSession::setMenus(bool connectOffered) {
+    view_.setConnectItemEnabled(connectOffered);
+    view_.setDisconnectItemEnabled(!connectOffered);
+}
+
+void ClientSession::clearPanel() {
+    for (int n = 1; n <= kSlotCount; ++n) {
+        setPosition(n, QString(), false);
+    }
+}
+
+void ClientSession::setPosition(int n, const QString& name, bool marker) {
+    positions_.at(n - 1) = {name, marker};
+    view_.setPositionName(n, name);
+    view_.setPositionMarker(n, marker);
+}
+
+}  // namespace kamiro
