@@ -28,6 +28,29 @@ bool HostSession::sendTo(int slot, MessageCode code, const QString& text) {
     return endpoints_[slot]->send(code, text);
 }
 
+// Sends to every slot from 1 to highSlot whose closed flag is clear, letting pending events run
+// after each message. The bound is fixed when the loop starts and each flag is read when the
+// loop reaches its slot, so handlers that run at the yields cannot change which slot comes
+// next. A slot whose connection has gone is skipped; afterFirst runs once, right after the
+// first slot that took the message.
+void HostSession::sendToOpenSlots(MessageCode code, const QString& text,
+                                  const std::function<void()>& afterFirst) {
+    bool taken = false;
+    const int bound = table_.highSlot();
+    for (int s = 1; s <= bound; ++s) {
+        if (table_.slot(s).closed) {
+            continue;
+        }
+        if (sendTo(s, code, text) && !taken) {
+            taken = true;
+            if (afterFirst) {
+                afterFirst();
+            }
+        }
+        yield_();
+    }
+}
+
 void HostSession::showMemberCount() {
     view_.setMemberCount(QString::number(table_.memberCount()));
 }
@@ -40,7 +63,7 @@ void HostSession::connectionRequest(int index, qintptr requestId) {
     }
     const int reused = table_.firstFreeSlot();
     const int slot = reused != 0 ? reused : table_.highSlot() + 1;
-    if (endpoints_[slot]->accept(requestId)) {
+    if (const auto refused = endpoints_[slot]->accept(requestId)) {
         return;
     }
     table_.occupy(reused);
@@ -119,13 +142,7 @@ void HostSession::relay(Sender sender, const QString& line) {
         !line.startsWith(*from.joinedHandle + kLineSeparator)) {
         return;
     }
-    const int bound = table_.highSlot();
-    for (int s = 1; s <= bound; ++s) {
-        if (!table_.slot(s).closed) {
-            sendTo(s, MSG_CHAT, line);
-            yield_();
-        }
-    }
+    sendToOpenSlots(MSG_CHAT, line);
     view_.appendLogLine(line);
     view_.playChatSound();
     yield_();
@@ -148,19 +165,7 @@ void HostSession::inputKeyPressed(int charCode) {
 }
 
 void HostSession::sendOwnLine(const QString& line) {
-    bool logged = false;
-    const int bound = table_.highSlot();
-    for (int s = 1; s <= bound; ++s) {
-        if (table_.slot(s).closed) {
-            continue;
-        }
-        // A slot whose connection has gone is skipped; the others still get the line.
-        if (sendTo(s, MSG_CHAT, line) && !logged) {
-            view_.appendLogLine(line);
-            logged = true;
-        }
-        yield_();
-    }
+    sendToOpenSlots(MSG_CHAT, line, [this, line] { view_.appendLogLine(line); });
     view_.clearInput();
 }
 
@@ -173,13 +178,7 @@ void HostSession::endSlot(int n, const QString& name, const QString& suffix) {
     view_.setSlotName(n, QString());
     view_.setSlotButtonEnabled(n, false);
     view_.setStatus(name + suffix);
-    const int bound = table_.highSlot();
-    for (int s = 1; s <= bound; ++s) {
-        if (!table_.slot(s).closed) {
-            sendTo(s, static_cast<MessageCode>(n));
-            yield_();
-        }
-    }
+    sendToOpenSlots(static_cast<MessageCode>(n));
 }
 
 void HostSession::peerClosed(int index) {
@@ -207,13 +206,7 @@ void HostSession::disconnectAllClicked() {
                         QStringLiteral("KAMIRO Server"))) {
         return;
     }
-    const int bound = table_.highSlot();
-    for (int s = 1; s <= bound; ++s) {
-        if (!table_.slot(s).closed) {
-            sendTo(s, MSG_ALL_CLOSED);
-            yield_();
-        }
-    }
+    sendToOpenSlots(MSG_ALL_CLOSED);
     for (auto& endpoint : endpoints_) {
         endpoint->close();
     }

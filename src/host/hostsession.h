@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "endpoint.h"
@@ -52,6 +53,8 @@ class HostSession final : public EndpointEvents {
     void endSlot(int n, const QString& name, const QString& suffix);
     void startFailed(const SocketError& error, const QString& portText);
     bool sendTo(int slot, MessageCode code, const QString& text = QString());
+    void sendToOpenSlots(MessageCode code, const QString& text = QString(),
+                         const std::function<void()>& afterFirst = {});
     void showMemberCount();
 
     HostView& view_;
