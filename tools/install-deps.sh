@@ -14,7 +14,7 @@ packages=(
   # Japanese fonts standing in for the fonts the windows ask for
   fonts-ipafont-gothic fonts-ipafont-mincho
   # headless display for GUI runs and screenshots
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool
 )
 
 missing=()
