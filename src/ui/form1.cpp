@@ -250,6 +250,11 @@ void Form1::openStartDialog() {
 void Form1::closeEvent(QCloseEvent* event) {
     // The window never closes by itself: a Yes to the question ends the whole program.
     event->ignore();
+    // While a dialog or a question is open, the window takes no input, its close box included;
+    // this also keeps a second quit question from opening over the first.
+    if (QApplication::activeModalWidget() != nullptr) {
+        return;
+    }
     emit quitRequested(QString::fromUtf8(kQuitTitle));
 }
 
