@@ -38,10 +38,13 @@ ChatLog::ChatLog(Dialogs& dialogs, QWidget* parent)
 
 void ChatLog::appendLine(const QString& line) {
     // Inserting at the end lays out only the new blocks, so a line costs the same at any length.
+    // One edit block: the view hears of one change and lays out the new line once.
     QTextCursor cursor(view_->document());
     cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
     cursor.insertText(line);
     cursor.insertBlock();
+    cursor.endEditBlock();
     view_->setTextCursor(cursor);
 }
 
