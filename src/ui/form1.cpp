@@ -58,7 +58,9 @@ QLabel* valueBox(const char* name, const QRect& place, const QFont& font, Qt::Al
     label->setGeometry(place);
     label->setFont(font);
     label->setAlignment(align);
-    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    // A one-pixel sunken edge: boxes that touch, as the slot rows do, do not add up to heavy
+    // black bars.
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);
     label->setAutoFillBackground(true);
     label->setBackgroundRole(QPalette::Base);

@@ -13,10 +13,15 @@ namespace {
 
 constexpr int kHandleLimit = 8;
 
+// Captions in the small size of the chat windows' captions, so that the longer one fits in
+// the room left of the fields.
 QLabel* caption(const QString& text, const QRect& place, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(place);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont font = label->font();
+    font.setPointSizeF(8.25);
+    label->setFont(font);
     return label;
 }
 
@@ -48,8 +53,8 @@ Form5::Form5(Start start, QWidget* parent)
     setWindowTitle(QStringLiteral("Serverを開始する"));
     setFixedSize(twips::rect(0, 0, 3465, 1680).size());
 
-    caption(QStringLiteral("ハンドルネーム"), twips::rect(90, 120, 1080, 375), this);
-    caption(QStringLiteral("ポート番号"), twips::rect(90, 600, 1080, 375), this);
+    caption(QStringLiteral("ハンドルネーム"), twips::rect(0, 120, 1140, 375), this);
+    caption(QStringLiteral("ポート番号"), twips::rect(0, 600, 1140, 375), this);
     text1_ = field("Text1", twips::rect(1200, 120, 2175, 375), this);
     text1_->setMaxLength(kHandleLimit);
     text2_ = field("Text2", twips::rect(1200, 600, 2175, 375), this);
