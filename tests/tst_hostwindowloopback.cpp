@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -136,6 +137,16 @@ void TestHostWindowLoopback::joinChatLeaveAndDisconnect() {
     QTRY_VERIFY_WITH_TIMEOUT(a->hasReceived(MSG_CHAT, u"host>>やあ"_qs), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(b->hasReceived(MSG_CHAT, u"host>>やあ"_qs), kWaitMs);
     QCOMPARE(log->toPlainText(), u"あ>>こんにちは\nhost>>やあ\n"_qs);
+
+    // A line converted by an input method arrives as one commit, and leaves in CP932.
+    QInputMethodEvent commit;
+    commit.setCommitString(u"日本語"_qs);
+    QCoreApplication::sendEvent(input, &commit);
+    QTest::keyClick(input, Qt::Key_Return);
+    const QByteArray wire =
+        QByteArray::fromHex("C409") + "host>>" + QByteArray::fromHex("93FA967B8CEA");
+    QTRY_VERIFY_WITH_TIMEOUT(b->received().contains(wire), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(a->received().contains(wire), kWaitMs);
 
     // One leaves by itself.
     b->close();

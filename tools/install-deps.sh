@@ -17,6 +17,12 @@ packages=(
   xvfb xauth imagemagick xdotool
 )
 
+# With --input-method, also a Japanese input method to type with on a desktop that has none:
+# ibus with the Mozc engine (the Qt 6 front ends for ibus and fcitx5 are in the list above).
+if [ "${1:-}" = "--input-method" ]; then
+  packages+=(ibus ibus-mozc dbus-x11)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
