@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -150,6 +151,8 @@ void TestForm1::fixedSizeWithoutMaximise() {
     QCOMPARE(f.form.size(), f.form.minimumSize());
     QVERIFY(!(f.form.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(f.form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    const QPoint screenCentre = f.form.screen()->availableGeometry().center();
+    QVERIFY((f.form.frameGeometry().center() - screenCentre).manhattanLength() <= 2);
     f.form.showMinimized();
     f.form.showNormal();
     QCOMPARE(f.form.centralWidget()->size(), QSize(649, 418));
@@ -292,12 +295,15 @@ void TestForm1::cancelAfterAFailedStartKeepsWhatItLeft() {
     QString handleAfterCancel = u"<not reopened>"_qs;
     f.start(u"host"_qs, u"abc"_qs);
     // The dialog is new at every opening: its fields are empty again.
+    QPoint dialogCentre;
     ModalDriver::when("kamiro::Form5", [&](QWidget* dialog) {
         handleAfterCancel = dialog->findChild<QLineEdit*>(u"Text1"_qs)->text();
+        dialogCentre = dialog->frameGeometry().center();
         dialog->close();
     });
     f.action(u"matu"_qs)->trigger();
     QCOMPARE(handleAfterCancel, QString());
+    QVERIFY((dialogCentre - f.form.frameGeometry().center()).manhattanLength() <= 2);
     QVERIFY(f.action(u"matu"_qs)->isEnabled());
     QVERIFY(!f.action(u"sedann"_qs)->isEnabled());
     QCOMPARE(f.label(u"Label1"_qs)->text(), QString());
