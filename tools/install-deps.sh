@@ -14,8 +14,14 @@ packages=(
   # Japanese fonts standing in for the fonts the windows ask for
   fonts-ipafont-gothic fonts-ipafont-mincho
   # headless display for GUI runs and screenshots
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool
 )
+
+# With --input-method, also a Japanese input method to type with on a desktop that has none:
+# ibus with the Mozc engine (the Qt 6 front ends for ibus and fcitx5 are in the list above).
+if [ "${1:-}" = "--input-method" ]; then
+  packages+=(ibus ibus-mozc dbus-x11)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

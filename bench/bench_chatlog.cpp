@@ -1,0 +1,78 @@
+// Appends a million lines to a shown chat log and prints what a line costs at the start and at
+// the end, and how much memory the log holds.
+#include <unistd.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <cstdio>
+
+#include "chatlog.h"
+#include "qtdialogs.h"
+
+namespace {
+
+constexpr int kLines = 1'000'000;
+constexpr int kWindow = 10'000;  // lines measured at each end
+
+long residentKiB() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+QString line(int i) {
+    return QStringLiteral("参加者%1>>こんにちは、今日の会議は %2 時からです").arg(i % 50).arg(i);
+}
+
+// As in the program: every line is followed by a pass of the event loop, which paints.
+double microsPerLine(kamiro::ChatLog& log, int from, int count) {
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = from; i < from + count; ++i) {
+        log.appendLine(line(i));
+        QCoreApplication::processEvents();
+    }
+    return double(timer.nsecsElapsed()) / 1000.0 / count;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    kamiro::QtDialogs dialogs;
+    QWidget window;
+    window.resize(472, 287);
+    kamiro::ChatLog log(dialogs, &window);
+    log.view()->setGeometry(0, 0, 472, 287);
+    log.setEnabled(true);
+    window.show();
+    QCoreApplication::processEvents();
+
+    const long before = residentKiB();
+    const double first = microsPerLine(log, 0, kWindow);
+    QElapsedTimer fill;
+    fill.start();
+    for (int i = kWindow; i < kLines - kWindow; ++i) {
+        log.appendLine(line(i));
+        if (i % 1000 == 0) {
+            QCoreApplication::processEvents();
+        }
+    }
+    const double fillSeconds = fill.elapsed() / 1000.0;
+    const double last = microsPerLine(log, kLines - kWindow, kWindow);
+    const long after = residentKiB();
+
+    std::printf("lines appended:              %d\n", log.view()->blockCount() - 1);
+    std::printf("first %d lines:          %.1f us per line\n", kWindow, first);
+    std::printf("last %d lines:           %.1f us per line\n", kWindow, last);
+    std::printf("last / first:                %.2f\n", last / first);
+    std::printf("middle lines, unpainted:     %.1f s in all\n", fillSeconds);
+    std::printf("memory held (RSS growth):    %.1f MiB, %.0f bytes per line\n",
+                (after - before) / 1024.0, (after - before) * 1024.0 / kLines);
+    return 0;
+}

@@ -1,0 +1,18 @@
+#include "quit.h"
+
+#include <cstdlib>
+
+namespace kamiro {
+
+void confirmQuit(const QString& title, const AskYesNo& ask) {
+    if (ask(QStringLiteral("終了しますか?"), title)) {
+        endProgram();
+    }
+}
+
+void endProgram() {
+    // No destructors, no exit handlers, no buffers flushed: nothing of the program runs again.
+    std::_Exit(0);
+}
+
+}  // namespace kamiro

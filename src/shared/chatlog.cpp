@@ -1,0 +1,105 @@
+#include "chatlog.h"
+
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include "chatlogfile.h"
+#include "dialogs.h"
+
+namespace kamiro {
+
+namespace {
+
+const QString kSaveTitle = QStringLiteral("ログの保存");
+const QString kSaveFilter = QStringLiteral("テキストファイル(*txt)");
+const QString kSaveSuffix = QStringLiteral("txt");
+const QString kAppTitle = QStringLiteral("KAMIRO");
+
+}  // namespace
+
+ChatLog::ChatLog(Dialogs& dialogs, QWidget* parent)
+    : dialogs_(dialogs), view_(new QPlainTextEdit(parent)) {
+    view_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Lines that arrived must not vanish with an undo; and an undo history would grow with
+    // every line of a transcript that has no limit.
+    view_->setUndoRedoEnabled(false);
+    QPalette palette = view_->palette();
+    palette.setColor(QPalette::Active, QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Inactive, QPalette::Text, Qt::black);
+    view_->setPalette(palette);
+    view_->setEnabled(false);
+    const QFont font = view_->font();
+    italic_ = font.italic();
+    bold_ = font.bold();
+    pointSize_ = font.pointSizeF();
+}
+
+void ChatLog::appendLine(const QString& line) {
+    // Inserting at the end lays out only the new blocks, so a line costs the same at any length.
+    // One edit block: the view hears of one change and lays out the new line once.
+    QTextCursor cursor(view_->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    cursor.insertText(line);
+    cursor.insertBlock();
+    cursor.endEditBlock();
+    view_->setTextCursor(cursor);
+}
+
+void ChatLog::clear() {
+    view_->clear();
+}
+
+void ChatLog::setEnabled(bool on) {
+    view_->setEnabled(on);
+}
+
+QString ChatLog::transcript() const {
+    QString text = view_->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    text.replace(QChar::LineSeparator, QLatin1String("\r\n"));
+    return text;
+}
+
+void ChatLog::saveAs() {
+    QWidget* owner = view_->window();
+    const QString path = dialogs_.saveFileName(owner, kSaveTitle, kSaveFilter, kSaveSuffix);
+    if (path.isEmpty()) {
+        return;
+    }
+    if (const auto reason = ChatLogFile::write(path, transcript())) {
+        dialogs_.inform(owner,
+                        QStringLiteral("ログを保存できませんでした。\n%1\n%2").arg(path, *reason),
+                        kAppTitle);
+    }
+}
+
+void ChatLog::chooseFont() {
+    QFont initial = view_->font();
+    initial.setItalic(italic_);
+    initial.setBold(bold_);
+    initial.setPointSizeF(pointSize_);
+    if (const auto chosen = dialogs_.chooseFont(view_->window(), initial)) {
+        italic_ = chosen->italic();
+        bold_ = chosen->bold();
+        if (chosen->pointSizeF() > 0) {
+            pointSize_ = chosen->pointSizeF();
+        }
+    }
+    // A cancelled chooser still hands over the values it holds.
+    applyFontValues();
+}
+
+void ChatLog::applyFontValues() {
+    QFont font = view_->font();
+    font.setItalic(italic_);
+    font.setBold(bold_);
+    if (pointSize_ > 0) {
+        font.setPointSizeF(pointSize_);
+    }
+    view_->setFont(font);
+}
+
+}  // namespace kamiro

@@ -1,0 +1,26 @@
+#include "japaneseui.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace kamiro {
+
+void JapaneseUi::install(QApplication& app) {
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_ja"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    }
+    // The IPA fonts share the metrics of the faces that the windows were laid out for.
+    QFont::insertSubstitutions(QString::fromUtf8(kGothic),
+                               {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+    QFont::insertSubstitutions(QString::fromUtf8(kKaisho),
+                               {QStringLiteral("IPAMincho"), QStringLiteral("IPAPMincho")});
+    QApplication::setFont(QFont(QString::fromUtf8(kGothic), 9));
+}
+
+}  // namespace kamiro

@@ -1,0 +1,17 @@
+#pragma once
+
+class QApplication;
+
+namespace kamiro {
+
+// What every window of the program expects of the application: Qt's own texts in Japanese,
+// and the font names that the windows ask for mapped to fonts that are installed.
+class JapaneseUi {
+  public:
+    static constexpr const char* kGothic = "ＭＳ Ｐゴシック";
+    static constexpr const char* kKaisho = "HG正楷書体-PRO";
+
+    static void install(QApplication& app);
+};
+
+}  // namespace kamiro

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+#include "dialogs.h"
+
+namespace kamiro::test {
+
+// Dialogs that answer as the test has set them up, at once, and keep what was shown.
+class ScriptedDialogs final : public Dialogs {
+  public:
+    void inform(QWidget* owner, const QString& text, const QString& title) override;
+    bool ask(QWidget* owner, const QString& text, const QString& title) override;
+    QString saveFileName(QWidget* owner, const QString& title, const QString& filter,
+                         const QString& defaultSuffix) override;
+    std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial) override;
+
+    // What the test sets up.
+    bool answer = true;             // to every question
+    QString savePath;               // empty: the chooser is cancelled
+    std::optional<QFont> fontPick;  // nothing: the chooser is cancelled
+
+    // What the test reads back.
+    QStringList informs;       // "title|text"
+    QStringList questions;     // "title|text"
+    QStringList saveChoosers;  // "title|filter|suffix"
+    QList<QFont> fontChoosersOpenedWith;
+};
+
+}  // namespace kamiro::test

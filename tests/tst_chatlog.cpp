@@ -1,0 +1,218 @@
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+#include "chatlog.h"
+#include "scripteddialogs.h"
+
+using namespace kamiro;
+using kamiro::test::ScriptedDialogs;
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// A log in a shown window, as the chat windows hold it.
+struct Fixture {
+    ScriptedDialogs dialogs;
+    QWidget window;
+    ChatLog log{dialogs, &window};
+    Fixture() {
+        log.view()->setGeometry(0, 0, 300, 200);
+        window.resize(300, 200);
+        window.show();
+    }
+};
+
+}  // namespace
+
+class TestChatLog : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void startsEmptyDisabledAndUnwrapped();
+    void append_data();
+    void append();
+    void appendMovesTheCaretToTheEndAndDropsSelection();
+    void userEditsStayInTheTranscript();
+    void clearEmptiesTheTranscript();
+    void saveWritesTheRecordChosenInTheSaveChooser();
+    void cancelledSaveWritesNothing();
+    void failedSaveTellsTheUserAndKeepsTheOldFile();
+    void fontTakesItalicBoldAndSizeButNotTheFace();
+    void cancelledFontChooserAppliesTheValuesItHolds();
+};
+
+void TestChatLog::startsEmptyDisabledAndUnwrapped() {
+    Fixture f;
+    QPlainTextEdit* view = f.log.view();
+    QVERIFY(!view->isEnabled());
+    QCOMPARE(f.log.transcript(), QString());
+    QCOMPARE(view->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(view->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::black));
+    QVERIFY(!view->isReadOnly());
+}
+
+void TestChatLog::append_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("transcript");
+    QTest::newRow("four characters") << QStringList{u"abcd"_qs} << u"abcd\r\n"_qs;
+    QTest::newRow("empty line") << QStringList{QString()} << u"\r\n"_qs;
+    QTest::newRow("two lines") << QStringList{u"a>>1"_qs, u"b>>2"_qs} << u"a>>1\r\nb>>2\r\n"_qs;
+    QTest::newRow("japanese and quotes")
+        << QStringList{u"太郎>>\"あ\""_qs} << u"太郎>>\"あ\"\r\n"_qs;
+}
+
+void TestChatLog::append() {
+    QFETCH(QStringList, lines);
+    QFETCH(QString, transcript);
+    for (bool enabled : {false, true}) {
+        Fixture f;
+        f.log.setEnabled(enabled);  // a disabled view takes lines all the same
+        for (const QString& line : lines) {
+            f.log.appendLine(line);
+        }
+        QCOMPARE(f.log.transcript(), transcript);
+        QVERIFY(f.log.view()->textCursor().atEnd());
+    }
+}
+
+void TestChatLog::appendMovesTheCaretToTheEndAndDropsSelection() {
+    Fixture f;
+    f.log.setEnabled(true);
+    for (int i = 0; i < 100; ++i) {
+        f.log.appendLine(QStringLiteral("a>>line %1").arg(i));
+    }
+    QTextCursor cursor = f.log.view()->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(5, QTextCursor::KeepAnchor);
+    f.log.view()->setTextCursor(cursor);
+    QScrollBar* bar = f.log.view()->verticalScrollBar();
+    QCOMPARE(bar->value(), 0);
+
+    f.log.appendLine(QStringLiteral("b>>newest"));
+
+    QVERIFY(f.log.view()->textCursor().atEnd());
+    QVERIFY(!f.log.view()->textCursor().hasSelection());
+    // The newest line and the caret after it are in sight.
+    QVERIFY(bar->value() > 0);
+    QTextCursor newest(f.log.view()->document()->findBlockByNumber(100));
+    QVERIFY(f.log.view()->viewport()->rect().contains(f.log.view()->cursorRect(newest)));
+    QVERIFY(f.log.view()->viewport()->rect().contains(f.log.view()->cursorRect()));
+}
+
+void TestChatLog::userEditsStayInTheTranscript() {
+    Fixture f;
+    f.log.setEnabled(true);
+    f.log.appendLine(QStringLiteral("a>>1"));
+    f.log.view()->setFocus();
+    QTest::keyClicks(f.log.view(), QStringLiteral("x"));
+    QTest::keyClick(f.log.view(), Qt::Key_Return);
+    QTest::keyClicks(f.log.view(), QStringLiteral("y"));
+    f.log.appendLine(QStringLiteral("b>>2"));
+    QCOMPARE(f.log.transcript(), u"a>>1\r\nx\r\nyb>>2\r\n"_qs);
+}
+
+void TestChatLog::clearEmptiesTheTranscript() {
+    Fixture f;
+    f.log.appendLine(QStringLiteral("a>>1"));
+    f.log.clear();
+    QCOMPARE(f.log.transcript(), QString());
+    f.log.appendLine(QStringLiteral("b>>2"));
+    QCOMPARE(f.log.transcript(), u"b>>2\r\n"_qs);
+}
+
+void TestChatLog::saveWritesTheRecordChosenInTheSaveChooser() {
+    QTemporaryDir dir;
+    Fixture f;
+    f.dialogs.savePath = dir.filePath(QStringLiteral("log.txt"));
+    f.log.appendLine(QStringLiteral("a>>あ"));
+    f.log.appendLine(QStringLiteral("b>>\"q\""));
+    f.log.saveAs();
+    QCOMPARE(f.dialogs.saveChoosers, QStringList{u"ログの保存|テキストファイル(*txt)|txt"_qs});
+    QCOMPARE(contents(f.dialogs.savePath), QByteArray("\"a>>\x82\xA0\r\nb>>\"q\"\r\n\"\r\n"));
+    QVERIFY(f.dialogs.informs.isEmpty());
+}
+
+void TestChatLog::cancelledSaveWritesNothing() {
+    QTemporaryDir dir;
+    Fixture f;
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    f.dialogs.savePath = path;
+    f.log.saveAs();
+    QCOMPARE(contents(path), QByteArray::fromHex("22220D0A"));
+
+    f.log.appendLine(QStringLiteral("a>>1"));
+    f.dialogs.savePath.clear();
+    f.log.saveAs();
+    QCOMPARE(contents(path), QByteArray::fromHex("22220D0A"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"log.txt"_qs});
+    QVERIFY(f.dialogs.informs.isEmpty());
+}
+
+void TestChatLog::failedSaveTellsTheUserAndKeepsTheOldFile() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken")));
+    Fixture f;
+    f.log.appendLine(QStringLiteral("a>>1"));
+    f.dialogs.savePath = dir.filePath(QStringLiteral("taken"));  // a folder, not a file
+    f.log.saveAs();
+    QCOMPARE(f.dialogs.informs.size(), 1);
+    QVERIFY(f.dialogs.informs[0].startsWith(u"KAMIRO|ログを保存できませんでした。\n"_qs));
+    QVERIFY(f.dialogs.informs[0].contains(f.dialogs.savePath));
+    QVERIFY(QFileInfo(f.dialogs.savePath).isDir());
+    QCOMPARE(f.log.transcript(), u"a>>1\r\n"_qs);
+}
+
+void TestChatLog::fontTakesItalicBoldAndSizeButNotTheFace() {
+    Fixture f;
+    const QString face = f.log.view()->font().family();
+    QFont pick(QStringLiteral("IPAMincho"));
+    pick.setBold(true);
+    pick.setItalic(true);
+    pick.setPointSize(14);
+    pick.setUnderline(true);
+    f.dialogs.fontPick = pick;
+    f.log.chooseFont();
+    const QFont font = f.log.view()->font();
+    QVERIFY(font.bold());
+    QVERIFY(font.italic());
+    QCOMPARE(font.pointSizeF(), 14.0);
+    QCOMPARE(font.family(), face);
+    QVERIFY(!font.underline());
+}
+
+void TestChatLog::cancelledFontChooserAppliesTheValuesItHolds() {
+    Fixture f;
+    QFont pick = f.log.view()->font();
+    pick.setBold(true);
+    pick.setPointSize(14);
+    f.dialogs.fontPick = pick;
+    f.log.chooseFont();
+
+    // Something else sets the view's font; a cancelled chooser puts its own values back.
+    QFont other = f.log.view()->font();
+    other.setBold(false);
+    other.setPointSize(30);
+    f.log.view()->setFont(other);
+    f.dialogs.fontPick.reset();
+    f.log.chooseFont();
+
+    QCOMPARE(f.dialogs.fontChoosersOpenedWith.size(), 2);
+    QVERIFY(f.dialogs.fontChoosersOpenedWith[1].bold());
+    QCOMPARE(f.dialogs.fontChoosersOpenedWith[1].pointSizeF(), 14.0);
+    QVERIFY(f.log.view()->font().bold());
+    QCOMPARE(f.log.view()->font().pointSizeF(), 14.0);
+    QVERIFY(f.dialogs.informs.isEmpty());
+}
+
+QTEST_MAIN(TestChatLog)
+#include "tst_chatlog.moc"

@@ -1,0 +1,195 @@
+#include <QAction>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+#include <memory>
+
+#include "form1.h"
+#include "japaneseui.h"
+#include "modaldriver.h"
+#include "qtdialogs.h"
+#include "rawpeer.h"
+
+using namespace kamiro;
+using kamiro::test::ModalDriver;
+using kamiro::test::RawPeer;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+// Answers the next message box with the button whose Japanese text starts with `button`, and
+// keeps the box's title and text as "title|text".
+void answer(const QString& button, QString* seen) {
+    ModalDriver::when("QMessageBox", [button, seen](QWidget* widget) {
+        auto* box = static_cast<QMessageBox*>(widget);
+        *seen = box->windowTitle() + u'|' + box->text();
+        for (QAbstractButton* candidate : box->buttons()) {
+            if (candidate->text().remove(u'&').startsWith(button)) {
+                candidate->click();
+                return;
+            }
+        }
+        box->close();
+    });
+}
+
+}  // namespace
+
+// The host window with its real sockets and real message boxes, and participants that are bare
+// sockets on 127.0.0.1: they join, chat, leave and are sent away from the window's own controls.
+class TestHostWindowLoopback : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { JapaneseUi::install(*qApp); }
+    void joinChatLeaveAndDisconnect();
+
+  private:
+    template <typename T>
+    T* get(const QString& name) {
+        T* widget = form_->findChild<T*>(name);
+        if (widget == nullptr) {
+            qFatal("no %s", qPrintable(name));
+        }
+        return widget;
+    }
+    QString text(const QString& label) { return get<QLabel>(label)->text(); }
+    QString slotName(int n) { return text(QStringLiteral("Label4_%1").arg(n)); }
+    bool startFromTheMenu(quint16 port, QString* handleShown);
+    std::unique_ptr<RawPeer> join(quint16 port, const QString& name, int slot);
+
+    QtDialogs dialogs_;
+    std::unique_ptr<Form1> form_;
+};
+
+bool TestHostWindowLoopback::startFromTheMenu(quint16 port, QString* handleShown) {
+    bool closed = false;
+    ModalDriver::when("kamiro::Form5", [&](QWidget* dialog) {
+        auto* handle = dialog->findChild<QLineEdit*>(u"Text1"_qs);
+        *handleShown = handle->text();
+        handle->setText(u"host"_qs);
+        dialog->findChild<QLineEdit*>(u"Text2"_qs)->setText(QString::number(port));
+        dialog->findChild<QPushButton*>(u"Command1"_qs)->click();
+        closed = !dialog->isVisible();
+    });
+    get<QAction>(u"matu"_qs)->trigger();
+    return closed;
+}
+
+std::unique_ptr<RawPeer> TestHostWindowLoopback::join(quint16 port, const QString& name, int slot) {
+    auto peer = std::make_unique<RawPeer>();
+    if (!peer->connectTo(port)) {
+        return nullptr;
+    }
+    peer->send(MSG_JOIN, name);
+    if (!QTest::qWaitFor([&] { return slotName(slot) == name; }, kWaitMs)) {
+        return nullptr;
+    }
+    return peer;
+}
+
+void TestHostWindowLoopback::joinChatLeaveAndDisconnect() {
+    form_ = std::make_unique<Form1>(dialogs_);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::AnyIPv4, 0));
+        port = probe.serverPort();
+    }
+    QString handleShown;
+    QVERIFY(startFromTheMenu(port, &handleShown));
+    QCOMPARE(text(u"Label7"_qs), QStringLiteral("ポート%1を監視中...").arg(port));
+
+    // Two participants join.
+    auto a = join(port, u"あ"_qs, 1);
+    QVERIFY(a);
+    auto b = join(port, u"b"_qs, 2);
+    QVERIFY(b);
+    QTRY_VERIFY_WITH_TIMEOUT(a->hasReceived(MSG_HOST_NAME, u"host"_qs), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(a->hasReceived(MSG_JOIN, u"b"_qs), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(b->hasReceived(MSG_JOIN, u"あ"_qs), kWaitMs);
+    QVERIFY(get<QPushButton>(u"Command3_1"_qs)->isEnabled());
+    QVERIFY(get<QPushButton>(u"Command3_2"_qs)->isEnabled());
+    QCOMPARE(text(u"Label2"_qs), u"2"_qs);
+    auto* log = get<QPlainTextEdit>(u"Text100"_qs);
+    QVERIFY(log->isEnabled());
+
+    // A participant's line goes to both and into the log.
+    a->send(MSG_CHAT, u"あ>>こんにちは"_qs);
+    QTRY_VERIFY_WITH_TIMEOUT(a->hasReceived(MSG_CHAT, u"あ>>こんにちは"_qs), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(b->hasReceived(MSG_CHAT, u"あ>>こんにちは"_qs), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(log->toPlainText(), u"あ>>こんにちは\n"_qs, kWaitMs);
+
+    // The host's own line, sent with Enter in the input box.
+    auto* input = get<QLineEdit>(u"Text1"_qs);
+    input->setText(u"やあ"_qs);
+    QTest::keyClick(input, Qt::Key_Return);
+    QVERIFY(input->text().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(a->hasReceived(MSG_CHAT, u"host>>やあ"_qs), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(b->hasReceived(MSG_CHAT, u"host>>やあ"_qs), kWaitMs);
+    QCOMPARE(log->toPlainText(), u"あ>>こんにちは\nhost>>やあ\n"_qs);
+
+    // A line converted by an input method arrives as one commit, and leaves in CP932.
+    QInputMethodEvent commit;
+    commit.setCommitString(u"日本語"_qs);
+    QCoreApplication::sendEvent(input, &commit);
+    QTest::keyClick(input, Qt::Key_Return);
+    const QByteArray wire =
+        QByteArray::fromHex("C409") + "host>>" + QByteArray::fromHex("93FA967B8CEA");
+    QTRY_VERIFY_WITH_TIMEOUT(b->received().contains(wire), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(a->received().contains(wire), kWaitMs);
+
+    // One leaves by itself.
+    b->close();
+    QTRY_COMPARE_WITH_TIMEOUT(slotName(2), QString(), kWaitMs);
+    QVERIFY(!get<QPushButton>(u"Command3_2"_qs)->isEnabled());
+    QCOMPARE(text(u"Label7"_qs), u"bが切断しました"_qs);
+    QTRY_VERIFY_WITH_TIMEOUT(a->hasReceived(MessageCode(2)), kWaitMs);
+
+    // The other is sent away with its button: No keeps it, Yes ends it.
+    QString question;
+    answer(u"いいえ"_qs, &question);
+    QTest::mouseClick(get<QPushButton>(u"Command3_1"_qs), Qt::LeftButton);
+    QCOMPARE(question, u"KAMIRO Server|あ切断しますか?"_qs);
+    QCOMPARE(slotName(1), u"あ"_qs);
+    answer(u"はい"_qs, &question);
+    QTest::mouseClick(get<QPushButton>(u"Command3_1"_qs), Qt::LeftButton);
+    QCOMPARE(slotName(1), QString());
+    QCOMPARE(text(u"Label7"_qs), u"あを切断しました"_qs);
+    QCOMPARE(text(u"Label2"_qs), u"0"_qs);
+    QTRY_VERIFY_WITH_TIMEOUT(a->disconnected(), kWaitMs);
+
+    // A newcomer, then everybody is disconnected from the menu.
+    auto c = join(port, u"c"_qs, 1);
+    QVERIFY(c);
+    answer(u"はい"_qs, &question);
+    get<QAction>(u"sedann"_qs)->trigger();
+    QCOMPARE(question, u"KAMIRO Server|ｸﾗｲｱﾝﾄを全部切断しますか?"_qs);
+    QTRY_VERIFY_WITH_TIMEOUT(c->disconnected(), kWaitMs);
+    QVERIFY(c->hasReceived(MSG_ALL_CLOSED));
+    QVERIFY(log->toPlainText().isEmpty());
+    QVERIFY(!log->isEnabled());
+    QCOMPARE(text(u"Label2"_qs), QString());
+    QCOMPARE(text(u"Label7"_qs), u"ｸﾗｲｱﾝﾄを全部切断しました"_qs);
+    QVERIFY(!get<QAction>(u"sedann"_qs)->isEnabled());
+
+    // The start item is back, its dialog empty, and listening starts again.
+    QVERIFY(startFromTheMenu(port, &handleShown));
+    QCOMPARE(handleShown, QString());
+    auto d = join(port, u"d"_qs, 1);
+    QVERIFY(d);
+    QCOMPARE(text(u"Label2"_qs), u"1"_qs);
+    form_.reset();
+}
+
+QTEST_MAIN(TestHostWindowLoopback)
+#include "tst_hostwindowloopback.moc"

@@ -1,0 +1,138 @@
+#include <unistd.h>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+
+#include "form1.h"
+#include "japaneseui.h"
+#include "modaldriver.h"
+#include "quit.h"
+#include "rawpeer.h"
+#include "scripteddialogs.h"
+
+using namespace kamiro;
+using kamiro::test::ModalDriver;
+using kamiro::test::RawPeer;
+using kamiro::test::ScriptedDialogs;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+// Child: says Yes to the question; anything that runs afterwards leaves a trace on stdout.
+int childAnswersYes() {
+    std::atexit([] { std::puts("exit handler ran"); });
+    confirmQuit(u"KAMIRO"_qs, [](const QString&, const QString&) { return true; });
+    std::puts("confirmQuit returned");
+    return 3;
+}
+
+// Child: a host window listening on the port, with a participant; a line on stdin chooses the
+// quit item, and the question is answered Yes.
+int childHost(int argc, char** argv, const QString& port) {
+    QApplication app(argc, argv);
+    JapaneseUi::install(app);
+    ScriptedDialogs dialogs;
+    Form1 form(dialogs);
+    QObject::connect(&form, &Form1::quitRequested, [&form](const QString& title) {
+        confirmQuit(title, [&form](const QString& text, const QString& caption) {
+            return form.askYesNo(text, caption);
+        });
+    });
+    QObject::connect(&form, &QObject::destroyed, [] { std::puts("window destroyed"); });
+    form.show();
+    ModalDriver::when("kamiro::Form5", [&port](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>(u"Text1"_qs)->setText(u"host"_qs);
+        dialog->findChild<QLineEdit*>(u"Text2"_qs)->setText(port);
+        dialog->findChild<QPushButton*>(u"Command1"_qs)->click();
+    });
+    form.findChild<QAction*>(u"matu"_qs)->trigger();
+    // The start item goes off once listening has started.
+    std::puts(form.findChild<QAction*>(u"matu"_qs)->isEnabled() ? "not listening" : "listening");
+    std::fflush(stdout);
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated,
+                     [&form] { form.findChild<QAction*>(u"owari"_qs)->trigger(); });
+    return QApplication::exec();
+}
+
+}  // namespace
+
+class TestQuit : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void noReturnsAndAsksTheQuestion();
+    void yesEndsTheProcessAtOnce();
+    void yesInTheHostWindowSendsNothingToParticipants();
+};
+
+void TestQuit::noReturnsAndAsksTheQuestion() {
+    QStringList asked;
+    confirmQuit(u"KAMIRO Server "_qs, [&](const QString& text, const QString& title) {
+        asked << title + u'|' + text;
+        return false;
+    });
+    QCOMPARE(asked, QStringList{u"KAMIRO Server |終了しますか?"_qs});
+}
+
+void TestQuit::yesEndsTheProcessAtOnce() {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {u"--child-yes"_qs});
+    QVERIFY(child.waitForFinished(kWaitMs));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(child.readAllStandardOutput(), QByteArray());
+}
+
+void TestQuit::yesInTheHostWindowSendsNothingToParticipants() {
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::AnyIPv4, 0));
+        port = probe.serverPort();
+    }
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {u"--child-host"_qs, QString::number(port)});
+    QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine(), kWaitMs);
+    QCOMPARE(child.readLine(), QByteArray("listening\n"));
+
+    RawPeer peer;
+    QVERIFY(peer.connectTo(port));
+    peer.send(MSG_JOIN, u"p"_qs);
+    QTRY_VERIFY_WITH_TIMEOUT(peer.hasReceived(MSG_JOIN, u"p"_qs), kWaitMs);
+    const QByteArray beforeQuit = peer.received();
+
+    child.write("quit\n");
+    QVERIFY(child.waitForFinished(kWaitMs));
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(child.readAllStandardOutput(), QByteArray());  // no window was taken down
+    QTRY_VERIFY_WITH_TIMEOUT(peer.disconnected(), kWaitMs);
+    QCOMPARE(peer.received(), beforeQuit);
+}
+
+int main(int argc, char** argv) {
+    if (argc == 2 && qstrcmp(argv[1], "--child-yes") == 0) {
+        return childAnswersYes();
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--child-host") == 0) {
+        return childHost(1, argv, QString::fromLatin1(argv[2]));
+    }
+    QApplication app(argc, argv);
+    TestQuit test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_quit.moc"
