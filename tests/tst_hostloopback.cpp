@@ -80,6 +80,7 @@ class TestHostLoopback : public QObject {
     void longLineInManySegments();
     void fiftyFirstConnectionIsClosed();
     void oversizeLineEndsTheParticipant();
+    void participantThatStopsReadingIsEndedAndOthersGetEverything();
     void disconnectAllReachesEveryoneThenCloses();
     void portInUse();
 };
@@ -156,6 +157,33 @@ void TestHostLoopback::oversizeLineEndsTheParticipant() {
     QCOMPARE(host.view.status, u"が切断しました"_qs);
     QVERIFY(host.view.log.isEmpty());
     QVERIFY(QTest::qWaitFor([&] { return flood.ended(); }, 10000));
+}
+
+void TestHostLoopback::participantThatStopsReadingIsEndedAndOthersGetEverything() {
+    LiveHost host;
+    QVERIFY(host.start(u"h"_qs));
+    auto reader = host.join(u"R"_qs);
+    QVERIFY(reader && reader->waitFor(msg(MSG_HOST_NAME, u"h"_qs) + msg(MSG_JOIN, u"R"_qs)));
+    auto stalled = host.join(u"S"_qs);
+    QVERIFY(stalled && reader->waitFor(msg(MSG_JOIN, u"S"_qs)));
+    stalled->socket.setReadBufferSize(1024);  // it takes no more than this off the line
+
+    const QString text(30000, u'x');
+    const QByteArray line = msg(MSG_CHAT, u"h>>"_qs + text);
+    constexpr int kLines = 1000;  // 30 MB: well past what a peer may leave unread
+    for (int i = 0; i < kLines; ++i) {
+        host.view.input = text;
+        host.session.inputKeyPressed(13);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return host.view.status == u"Sが切断しました"_qs; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return reader->got.size() >= kLines * line.size() + 2; }, 20000));
+    Framer framer(participantHandles);
+    QList<WireMessage> received = framer.feed(reader->got, 0);
+    received += framer.finish();
+    QCOMPARE(received.size(), kLines + 1);  // every line, and the leave of slot 2
+    const WireMessage expected{MSG_CHAT, line.mid(2)};
+    QCOMPARE(std::count(received.cbegin(), received.cend(), expected), kLines);
+    QCOMPARE(host.view.log.size(), kLines);
 }
 
 void TestHostLoopback::disconnectAllReachesEveryoneThenCloses() {
