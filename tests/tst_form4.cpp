@@ -2,13 +2,16 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
 #include "form4.h"
 #include "japaneseui.h"
+#include "modaldriver.h"
 
 using namespace kamiro;
+using kamiro::test::ModalDriver;
 
 namespace {
 
@@ -64,6 +67,7 @@ class TestForm4 : public QObject {
     void pressAndReleaseWithAnyMouseButton();
     void releaseOfAPressThatShowedAMessageDoesNothing();
     void releaseOutsideTheButtonEndsThePress();
+    void aMessageBoxThatTookTheReleaseEndsThePress();
     void keyboardActivatesNothing_data();
     void keyboardActivatesNothing();
     void cancelAndCloseBoxDiscard_data();
@@ -167,6 +171,44 @@ void TestForm4::releaseOutsideTheButtonEndsThePress() {
     QCOMPARE(f.calls.size(), 3);
     QTest::mouseRelease(f.ok(), Qt::RightButton);
     QCOMPARE(f.calls, (QStringList{kPress, kRelease, kPress, kRelease}));
+}
+
+// With a real message box the release goes to the box; the button must still take the next
+// press and its release.
+void TestForm4::aMessageBoxThatTookTheReleaseEndsThePress() {
+    QWidget window;
+    window.show();
+    QStringList calls;
+    bool showBox = true;
+    Form4 dialog(
+        [&](const QString&, const QString&, const QString&) {
+            calls << u"press"_qs;
+            if (!showBox) {
+                return false;
+            }
+            // The user lets go over the box and then clicks its OK.
+            ModalDriver::when("QMessageBox", [](QWidget* box) {
+                QTest::mouseRelease(box, Qt::LeftButton);
+                QTest::mouseClick(static_cast<QMessageBox*>(box)->button(QMessageBox::Ok),
+                                  Qt::LeftButton);
+            });
+            QMessageBox(QMessageBox::NoIcon, u"KAMIRO"_qs, u"ハンドルネームを入力してください"_qs,
+                        QMessageBox::Ok, &dialog)
+                .exec();
+            return true;
+        },
+        [&](const QString&) { calls << u"release"_qs; }, &window);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* ok = dialog.findChild<QPushButton*>(u"Command1"_qs);
+    QTest::mousePress(ok, Qt::LeftButton);
+    QCOMPARE(calls, QStringList{u"press"_qs});
+    QVERIFY(!ok->isDown());
+    QVERIFY(dialog.isVisible());
+
+    showBox = false;
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(calls, (QStringList{u"press"_qs, u"press"_qs, u"release"_qs}));
 }
 
 void TestForm4::keyboardActivatesNothing_data() {
