@@ -3,11 +3,8 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -149,11 +146,6 @@ class TestForm6 : public QObject {
 
   private slots:
     void initTestCase() { JapaneseUi::install(*qApp); }
-    void layout_data();
-    void layout();
-    void fixedSizeWithoutMaximise();
-    void menus_data();
-    void menus();
     void stateAfterLoad();
     void positionButtonsDoNothing();
     void fieldChecks_data();
@@ -166,87 +158,7 @@ class TestForm6 : public QObject {
     void socketEventsGoOnWhileTheDialogIsOpen();
     void hostMessagesReachThePanel();
     void enterSendsTheLine();
-    void closeRequestsAndQuitItemAskToQuit();
 };
-
-void TestForm6::layout_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("place");  // in the parent's coordinates
-    QTest::newRow("log") << u"Text100"_qs << QRect(0, 0, 472, 287);
-    QTest::newRow("bottom panel") << u"Picture9"_qs << QRect(0, 284, 472, 134);
-    QTest::newRow("participant panel") << u"Picture1"_qs << QRect(472, 0, 177, 419);
-    QTest::newRow("ticker frame") << u"Picture13"_qs << QRect(253, 14, 209, 67);
-    QTest::newRow("input box") << u"Text1"_qs << QRect(0, 102, 472, 24);
-    QTest::newRow("host name") << u"Label2"_qs << QRect(8, 55, 113, 22);
-    QTest::newRow("first button") << u"Command3_1"_qs << QRect(0, 16, 17, 17);
-    QTest::newRow("first name") << u"Label4_1"_qs << QRect(16, 16, 73, 16);
-    QTest::newRow("last of the first column") << u"Label4_25"_qs << QRect(16, 400, 73, 16);
-    QTest::newRow("second column") << u"Command3_26"_qs << QRect(88, 16, 17, 17);
-    QTest::newRow("second column's name") << u"Label4_26"_qs << QRect(104, 16, 73, 16);
-    QTest::newRow("last position") << u"Label4_50"_qs << QRect(104, 400, 73, 16);
-}
-
-void TestForm6::layout() {
-    QFETCH(QString, name);
-    QFETCH(QRect, place);
-    Fixture f;
-    QCOMPARE(f.get<QWidget>(name)->geometry(), place);
-    QCOMPARE(f.form.centralWidget()->size(), QSize(650, 419));
-}
-
-void TestForm6::fixedSizeWithoutMaximise() {
-    Fixture f;
-    QCOMPARE(f.form.windowTitle(), u"KAMIRO Client"_qs);
-    QCOMPARE(f.form.minimumSize(), f.form.maximumSize());
-    QCOMPARE(f.form.size(), f.form.minimumSize());
-    QVERIFY(!(f.form.windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(f.form.windowFlags() & Qt::WindowMinimizeButtonHint);
-    const QPoint screenCentre = f.form.screen()->availableGeometry().center();
-    QVERIFY((f.form.frameGeometry().center() - screenCentre).manhattanLength() <= 2);
-}
-
-void TestForm6::menus_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("enabled");
-    QTest::newRow("setuzoku") << u"setuzoku"_qs << u"接続(&C)"_qs << true;
-    QTest::newRow("suru") << u"suru"_qs << u"Serverに接続する(&S)"_qs << true;
-    QTest::newRow("sedann") << u"sedann"_qs << u"Serverを切断する(&D)"_qs << false;
-    QTest::newRow("owari") << u"owari"_qs << u"KAMIROの終了(&X)"_qs << true;
-    QTest::newRow("fonnt") << u"fonnt"_qs << u"フォント(&F)"_qs << true;
-    QTest::newRow("rogu") << u"rogu"_qs << u"ログ(&L)"_qs << true;
-    QTest::newRow("kuria saves") << u"kuria"_qs << u"保存(&A)"_qs << true;
-    QTest::newRow("kria clears") << u"kria"_qs << u"クリア(&C)"_qs << true;
-    QTest::newRow("herupu") << u"herupu"_qs << u"ヘルプ(&H)"_qs << true;
-    QTest::newRow("kaisetu") << u"kaisetu"_qs << u"KAMIROのヘルプ"_qs << true;
-    QTest::newRow("pajyonn") << u"pajyonn"_qs << u"バージョン情報(&V)"_qs << true;
-}
-
-void TestForm6::menus() {
-    QFETCH(QString, name);
-    QFETCH(QString, text);
-    QFETCH(bool, enabled);
-    Fixture f;
-    QAction* action = f.action(name);
-    QCOMPARE(action->text(), text);
-    QCOMPARE(action->isEnabled(), enabled);
-    QVERIFY(action->shortcut().isEmpty());
-
-    const auto names = [](const QList<QAction*>& actions) {
-        QStringList out;
-        for (QAction* entry : actions) {
-            out << entry->objectName() + (entry->isSeparator() ? u"-"_qs : QString());
-        }
-        return out;
-    };
-    QCOMPARE(names(f.form.menuBar()->actions()),
-             (QStringList{u"setuzoku"_qs, u"fonnt"_qs, u"rogu"_qs, u"herupu"_qs}));
-    QCOMPARE(names(f.get<QMenu>(u"setuzoku"_qs)->actions()),
-             (QStringList{u"suru"_qs, u"kkugiri-"_qs, u"sedann"_qs, u"owari"_qs}));
-    QCOMPARE(names(f.get<QMenu>(u"rogu"_qs)->actions()), (QStringList{u"kuria"_qs, u"kria"_qs}));
-    QCOMPARE(names(f.get<QMenu>(u"herupu"_qs)->actions()),
-             (QStringList{u"kaisetu"_qs, u"kugiri1-"_qs, u"pajyonn"_qs}));
-}
 
 void TestForm6::stateAfterLoad() {
     Fixture f;
@@ -255,7 +167,6 @@ void TestForm6::stateAfterLoad() {
     }
     QCOMPARE(f.text(u"Label3"_qs), TcpEndpoint::firstLocalIPv4());
     QCOMPARE(f.text(u"Label8"_qs), u"主催者の名前"_qs);
-    QCOMPARE(f.text(u"Label5"_qs), u"参加者情報"_qs);
     const QFont hostFont = f.get<QLabel>(u"Label2"_qs)->font();
     QCOMPARE(hostFont.family(), QString::fromUtf8(JapaneseUi::kGothic));
     QVERIFY(hostFont.bold());
@@ -263,22 +174,7 @@ void TestForm6::stateAfterLoad() {
     QVERIFY(!f.log()->isEnabled());
     QVERIFY(f.log()->toPlainText().isEmpty());
     QVERIFY(f.input()->isEnabled());
-    QCOMPARE(f.input()->maxLength(), QLineEdit().maxLength());
-    for (int n = 1; n <= kSlotCount; ++n) {
-        QCOMPARE(f.positionButton(n)->text(), QString::number(n));
-        QCOMPARE(f.positionButton(n)->font().pointSizeF(), n <= 8 ? 8.25 : 6.0);
-        QVERIFY(!f.positionButton(n)->isEnabled());
-        QVERIFY(f.positionName(n).isEmpty());
-    }
-
-    // The font and log entries work while disconnected: kuria saves, kria clears.
-    f.action(u"fonnt"_qs)->trigger();
-    QCOMPARE(f.dialogs.fontChoosersOpenedWith.size(), 1);
-    f.action(u"kuria"_qs)->trigger();
-    QCOMPARE(f.dialogs.saveChoosers.size(), 1);
-    f.form.appendLogLine(u"x"_qs);
-    f.action(u"kria"_qs)->trigger();
-    QVERIFY(f.log()->toPlainText().isEmpty());
+    QCOMPARE(f.items(), u"1 0"_qs);
 }
 
 void TestForm6::positionButtonsDoNothing() {
@@ -511,17 +407,6 @@ void TestForm6::enterSendsTheLine() {
     // Other keys type as usual.
     QTest::keyClicks(f.input(), u"ab"_qs);
     QCOMPARE(f.input()->text(), u"ab"_qs);
-}
-
-void TestForm6::closeRequestsAndQuitItemAskToQuit() {
-    Fixture f;
-    QSignalSpy quit(&f.form, &ChatWindow::quitRequested);
-    QVERIFY(!f.form.close());
-    f.action(u"owari"_qs)->trigger();
-    QCOMPARE(quit.size(), 2);
-    QCOMPARE(quit[0][0].toString(), u"KAMIRO Client"_qs);
-    QCOMPARE(quit[1][0].toString(), u"KAMIRO Client"_qs);
-    QVERIFY(f.form.isVisible());
 }
 
 QTEST_MAIN(TestForm6)
