@@ -42,7 +42,9 @@ BottomPanel::BottomPanel(QWidget* client, int topTwips, const Second& second) {
 
 // The contact ticker's frame; the strip that scrolls in it starts empty.
 void BottomPanel::buildTicker(QWidget* panel) {
-    caption("Label12", QStringLiteral("連絡先"), twips::rect(5100, 45, 900, 195), panel);
+    // Three pixels higher than the other captions: the frame starts right below it, and the
+    // substitute fonts' taller lines would otherwise run into the frame's edge.
+    caption("Label12", QStringLiteral("連絡先"), twips::rect(5100, 0, 900, 210), panel);
     auto* picture13 = new QFrame(panel);
     picture13->setObjectName(QStringLiteral("Picture13"));
     picture13->setGeometry(twips::rect(3800, 210, 3135, 1000));
