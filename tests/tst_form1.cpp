@@ -2,11 +2,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -105,98 +102,13 @@ class TestForm1 : public QObject {
 
   private slots:
     void initTestCase() { JapaneseUi::install(*qApp); }
-    void layout_data();
-    void layout();
-    void fixedSizeWithoutMaximise();
-    void menus_data();
-    void menus();
     void stateAfterLoad();
-    void slotPanel();
     void startServer_data();
     void startServer();
     void cancelAfterAFailedStartKeepsWhatItLeft();
     void countLabel();
-    void closeRequestsAndQuitItemAskToQuit();
     void socketEventsGoOnWhileTheDialogIsOpen();
 };
-
-void TestForm1::layout_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("place");  // in the parent's coordinates
-    QTest::newRow("log") << u"Text100"_qs << QRect(0, 0, 472, 287);
-    QTest::newRow("bottom panel") << u"Picture9"_qs << QRect(0, 285, 472, 135);
-    QTest::newRow("right panel") << u"Picture1"_qs << QRect(472, 0, 177, 419);
-    QTest::newRow("ticker frame") << u"Picture13"_qs << QRect(253, 14, 209, 67);
-    QTest::newRow("input box") << u"Text1"_qs << QRect(0, 102, 472, 24);
-    QTest::newRow("value boxes are 1695 twips wide") << u"Label7"_qs << QRect(128, 55, 113, 28);
-    QTest::newRow("first slot") << u"Command3_1"_qs << QRect(0, 16, 17, 17);
-    QTest::newRow("first name") << u"Label4_1"_qs << QRect(17, 16, 73, 16);
-    QTest::newRow("last of the first column") << u"Label4_25"_qs << QRect(17, 400, 73, 16);
-    QTest::newRow("second column") << u"Command3_26"_qs << QRect(87, 16, 17, 17);
-    QTest::newRow("last slot") << u"Label4_50"_qs << QRect(104, 400, 73, 16);
-}
-
-void TestForm1::layout() {
-    QFETCH(QString, name);
-    QFETCH(QRect, place);
-    Fixture f;
-    QCOMPARE(f.get<QWidget>(name)->geometry(), place);
-    QCOMPARE(f.form.centralWidget()->size(), QSize(649, 418));
-}
-
-void TestForm1::fixedSizeWithoutMaximise() {
-    Fixture f;
-    QCOMPARE(f.form.windowTitle(), u"KAMIRO Server"_qs);
-    QCOMPARE(f.form.minimumSize(), f.form.maximumSize());
-    QCOMPARE(f.form.size(), f.form.minimumSize());
-    QVERIFY(!(f.form.windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(f.form.windowFlags() & Qt::WindowMinimizeButtonHint);
-    const QPoint screenCentre = f.form.screen()->availableGeometry().center();
-    QVERIFY((f.form.frameGeometry().center() - screenCentre).manhattanLength() <= 2);
-    f.form.showMinimized();
-    f.form.showNormal();
-    QCOMPARE(f.form.centralWidget()->size(), QSize(649, 418));
-}
-
-void TestForm1::menus_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("enabled");
-    QTest::newRow("setuzoku") << u"setuzoku"_qs << u"接続(&C)"_qs << true;
-    QTest::newRow("matu") << u"matu"_qs << u"Serverを開始する(&S)"_qs << true;
-    QTest::newRow("sedann") << u"sedann"_qs << u"Clientを切断する(&D)"_qs << false;
-    QTest::newRow("owari") << u"owari"_qs << u"KAMIROの終了(&X)"_qs << true;
-    QTest::newRow("fonnt") << u"fonnt"_qs << u"フォント(&F)"_qs << true;
-    QTest::newRow("rogu") << u"rogu"_qs << u"ログ(&L)"_qs << true;
-    QTest::newRow("hozonn") << u"hozonn"_qs << u"保存(&A)"_qs << true;
-    QTest::newRow("kuria") << u"kuria"_qs << u"クリア(&C)"_qs << true;
-    QTest::newRow("herupu") << u"herupu"_qs << u"ヘルプ(&H)"_qs << true;
-    QTest::newRow("kaisetu") << u"kaisetu"_qs << u"KAMIROのヘルプ"_qs << true;
-    QTest::newRow("pajyonn") << u"pajyonn"_qs << u"バージョン情報(&V)"_qs << true;
-}
-
-void TestForm1::menus() {
-    QFETCH(QString, name);
-    QFETCH(QString, text);
-    QFETCH(bool, enabled);
-    Fixture f;
-    QAction* action = f.action(name);
-    QCOMPARE(action->text(), text);
-    QCOMPARE(action->isEnabled(), enabled);
-    QVERIFY(action->shortcut().isEmpty());
-
-    // Menu-bar order, and the separators in their places.
-    QStringList bar;
-    for (QAction* entry : f.form.menuBar()->actions()) {
-        bar << entry->objectName();
-    }
-    QCOMPARE(bar, (QStringList{u"setuzoku"_qs, u"fonnt"_qs, u"rogu"_qs, u"herupu"_qs}));
-    QStringList connection;
-    for (QAction* entry : f.get<QMenu>(u"setuzoku"_qs)->actions()) {
-        connection << entry->objectName() + (entry->isSeparator() ? u"-"_qs : QString());
-    }
-    QCOMPARE(connection, (QStringList{u"matu"_qs, u"kkugiri-"_qs, u"sedann"_qs, u"owari"_qs}));
-}
 
 void TestForm1::stateAfterLoad() {
     Fixture f;
@@ -209,24 +121,6 @@ void TestForm1::stateAfterLoad() {
     QVERIFY(log->toPlainText().isEmpty());
     QVERIFY(f.get<QLineEdit>(u"Text1"_qs)->isEnabled());
     QVERIFY(f.form.ownHandle().isEmpty());
-
-    // The font, log, help and about entries work while disconnected.
-    f.action(u"fonnt"_qs)->trigger();
-    QCOMPARE(f.dialogs.fontChoosersOpenedWith.size(), 1);
-    f.action(u"hozonn"_qs)->trigger();
-    QCOMPARE(f.dialogs.saveChoosers.size(), 1);
-}
-
-void TestForm1::slotPanel() {
-    Fixture f;
-    for (int n = 1; n <= kSlotCount; ++n) {
-        QPushButton* button = f.slotButton(n);
-        QCOMPARE(button->text(), QString::number(n));
-        QVERIFY(!button->isEnabled());
-        QCOMPARE(button->font().pointSizeF(), n <= 8 ? 8.25 : 6.0);
-        QVERIFY(f.slotName(n).isEmpty());
-    }
-    QCOMPARE(f.label(u"Label5"_qs)->text(), u"参加者情報"_qs);
     QCOMPARE(f.label(u"Label1"_qs)->font().family(), QString::fromUtf8(JapaneseUi::kGothic));
     QCOMPARE(f.label(u"Label2"_qs)->font().family(), QString::fromUtf8(JapaneseUi::kKaisho));
 }
@@ -334,17 +228,6 @@ void TestForm1::countLabel() {
     f.action(u"sedann"_qs)->trigger();
     QCOMPARE(f.dialogs.questions, QStringList{u"KAMIRO Server|ｸﾗｲｱﾝﾄを全部切断しますか?"_qs});
     QCOMPARE(count->text(), QString());
-}
-
-void TestForm1::closeRequestsAndQuitItemAskToQuit() {
-    Fixture f;
-    QSignalSpy quit(&f.form, &Form1::quitRequested);
-    QVERIFY(!f.form.close());
-    f.action(u"owari"_qs)->trigger();
-    QCOMPARE(quit.size(), 2);
-    QCOMPARE(quit[0][0].toString(), u"KAMIRO Server "_qs);
-    QCOMPARE(quit[1][0].toString(), u"KAMIRO Server "_qs);
-    QVERIFY(f.form.isVisible());
 }
 
 void TestForm1::socketEventsGoOnWhileTheDialogIsOpen() {

@@ -6,11 +6,13 @@
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
 
 #include "form1.h"
+#include "form6.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "quit.h"
@@ -63,6 +65,35 @@ int childHost(int argc, char** argv, const QString& port) {
     return QApplication::exec();
 }
 
+// Child: a participant window joined to the host on the port; a line on stdin chooses the quit
+// item, and the question is answered Yes.
+int childParticipant(int argc, char** argv, const QString& port) {
+    QApplication app(argc, argv);
+    JapaneseUi::install(app);
+    ScriptedDialogs dialogs;
+    Form6 form(dialogs);
+    QObject::connect(&form, &Form6::quitRequested, [&form](const QString& title) {
+        confirmQuit(title, [&form](const QString& text, const QString& caption) {
+            return form.askYesNo(text, caption);
+        });
+    });
+    QObject::connect(&form, &QObject::destroyed, [] { std::puts("window destroyed"); });
+    form.show();
+    ModalDriver::when("kamiro::Form4", [&port](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>(u"Text1"_qs)->setText(u"太郎"_qs);
+        dialog->findChild<QLineEdit*>(u"Text2"_qs)->setText(u"127.0.0.1"_qs);
+        dialog->findChild<QLineEdit*>(u"Text3"_qs)->setText(port);
+        auto* ok = dialog->findChild<QPushButton*>(u"Command1"_qs);
+        QTest::mousePress(ok, Qt::LeftButton);
+        QTest::mouseRelease(ok, Qt::LeftButton);
+    });
+    form.findChild<QAction*>(u"suru"_qs)->trigger();
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated,
+                     [&form] { form.findChild<QAction*>(u"owari"_qs)->trigger(); });
+    return QApplication::exec();
+}
+
 }  // namespace
 
 class TestQuit : public QObject {
@@ -72,6 +103,7 @@ class TestQuit : public QObject {
     void noReturnsAndAsksTheQuestion();
     void yesEndsTheProcessAtOnce();
     void yesInTheHostWindowSendsNothingToParticipants();
+    void yesInTheParticipantWindowSendsNothingToTheHost();
 };
 
 void TestQuit::noReturnsAndAsksTheQuestion() {
@@ -123,12 +155,38 @@ void TestQuit::yesInTheHostWindowSendsNothingToParticipants() {
     QCOMPARE(peer.received(), beforeQuit);
 }
 
+void TestQuit::yesInTheParticipantWindowSendsNothingToTheHost() {
+    QTcpServer host;
+    QVERIFY(host.listen(QHostAddress::LocalHost, 0));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {u"--child-participant"_qs, QString::number(host.serverPort())});
+    QTRY_VERIFY_WITH_TIMEOUT(host.hasPendingConnections(), kWaitMs);
+    QTcpSocket* peer = host.nextPendingConnection();
+    QByteArray received;
+    const QByteArray join = QByteArray::fromHex("E803") + QByteArray::fromHex("91BE9859");
+    QTRY_VERIFY_WITH_TIMEOUT((received += peer->readAll()) == join, kWaitMs);
+
+    child.write("quit\n");
+    QVERIFY(child.waitForFinished(kWaitMs));
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(child.readAllStandardOutput(), QByteArray());  // no window was taken down
+    QTRY_VERIFY_WITH_TIMEOUT(peer->state() == QAbstractSocket::UnconnectedState, kWaitMs);
+    QCOMPARE(received + peer->readAll(), join);
+}
+
 int main(int argc, char** argv) {
     if (argc == 2 && qstrcmp(argv[1], "--child-yes") == 0) {
         return childAnswersYes();
     }
     if (argc == 3 && qstrcmp(argv[1], "--child-host") == 0) {
         return childHost(1, argv, QString::fromLatin1(argv[2]));
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--child-participant") == 0) {
+        return childParticipant(1, argv, QString::fromLatin1(argv[2]));
     }
     QApplication app(argc, argv);
     TestQuit test;

@@ -1,9 +1,8 @@
 #include <QApplication>
 
-#include "form1.h"
 #include "japaneseui.h"
 #include "qtdialogs.h"
-#include "quit.h"
+#include "startup.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -11,13 +10,7 @@ int main(int argc, char* argv[]) {
     kamiro::JapaneseUi::install(app);
 
     kamiro::QtDialogs dialogs;
-    kamiro::Form1 window(dialogs);
-    QObject::connect(
-        &window, &kamiro::Form1::quitRequested, &window, [&window](const QString& title) {
-            kamiro::confirmQuit(title, [&window](const QString& text, const QString& caption) {
-                return window.askYesNo(text, caption);
-            });
-        });
-    window.show();
+    kamiro::Startup startup(dialogs);
+    startup.start();
     return QApplication::exec();
 }

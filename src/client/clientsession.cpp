@@ -30,6 +30,10 @@ ClientSession::ClientSession(ClientView& view, const EndpointMaker& makeEndpoint
 
 ClientSession::~ClientSession() = default;
 
+QString ClientSession::localIP() const {
+    return endpoint_->localIP();
+}
+
 // --- Connecting ---------------------------------------------------------------------------
 
 bool ClientSession::pressConnect(const QString& handle, const QString& address,

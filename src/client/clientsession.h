@@ -42,6 +42,9 @@ class ClientSession final : public EndpointEvents {
     // field checks.
     const QString& ownHandle() const { return ownHandle_; }
 
+    // This machine's address as the endpoint reports it.
+    QString localIP() const;
+
     void connectionRequest(int index, qintptr requestId) override;
     void connected(int index) override;
     void messageArrived(int index, MessageCode code, const QString& text) override;

@@ -1,28 +1,21 @@
 #pragma once
 
-#include <QMainWindow>
-#include <array>
+#include <QString>
 #include <memory>
 
+#include "chatwindow.h"
 #include "endpoint.h"
 #include "hostview.h"
-#include "messagecode.h"
-
-class QAction;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace kamiro {
 
-class ChatLog;
 class Dialogs;
 class HostSession;
 
 // The host window: the chat log, the host's own data, the status line, the input line and the
 // panel of 50 slots. It lays them out, shows what the host logic tells it through HostView and
 // hands its events to that logic.
-class Form1 final : public QMainWindow, public HostView {
+class Form1 final : public ChatWindow, public HostView {
     Q_OBJECT
 
   public:
@@ -59,30 +52,10 @@ class Form1 final : public QMainWindow, public HostView {
     void showMessage(const QString& text) override;
     bool askYesNo(const QString& text, const QString& title) override;
 
-  signals:
-    // The quit item or a close request; the window itself stays open.
-    void quitRequested(const QString& title);
-
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-
   private:
-    void buildMenus();
-    void buildBottomPanel(QWidget* panel);
-    void buildSlotPanel(QWidget* panel);
+    void routeEvents();
     void load();
 
-    Dialogs& dialogs_;
-    std::unique_ptr<ChatLog> log_;
-    QLabel* label1_ = nullptr;
-    QLabel* label2_ = nullptr;
-    QLabel* label3_ = nullptr;
-    QLabel* label7_ = nullptr;
-    QLineEdit* text1_ = nullptr;
-    std::array<QPushButton*, kSlotCount + 1> command3_{};
-    std::array<QLabel*, kSlotCount + 1> label4_{};
-    QAction* matu_ = nullptr;
-    QAction* sedann_ = nullptr;
     QString ownHandle_;  // the handle of the last start that got past the empty-field checks
     // Made last and destroyed first: its endpoints may still report while it goes.
     std::unique_ptr<HostSession> session_;

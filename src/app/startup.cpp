@@ -1,0 +1,55 @@
+#include "startup.h"
+
+#include "chatwindow.h"
+#include "form1.h"
+#include "form6.h"
+#include "quit.h"
+
+namespace kamiro {
+
+namespace {
+
+// The window's quit requests ask the quit question in the window's own message box.
+template <typename Window>
+void askBeforeQuitting(Window* window) {
+    QObject::connect(window, &Window::quitRequested, window, [window](const QString& title) {
+        confirmQuit(title, [window](const QString& text, const QString& caption) {
+            return window->ask(text, caption);
+        });
+    });
+}
+
+}  // namespace
+
+Startup::Startup(Dialogs& dialogs) : dialogs_(dialogs) {}
+
+// A chooser that is still open goes with the program.
+Startup::~Startup() {
+    delete chooser_.data();
+}
+
+void Startup::start() {
+    chooser_ = new Form3(dialogs_);
+    // Closed by its OK or its close box, it is gone; with no chat window open, that ends the
+    // program.
+    chooser_->setAttribute(Qt::WA_DeleteOnClose);
+    askBeforeQuitting(chooser_.data());
+    QObject::connect(chooser_.data(), &Form3::roleChosen, chooser_.data(),
+                     [this](Form3::Role role) { open(role); });
+    chooser_->show();
+}
+
+void Startup::open(Form3::Role role) {
+    if (window_ != nullptr) {
+        return;  // one chat window for the program's whole life
+    }
+    if (role == Form3::Role::Server) {
+        window_ = std::make_unique<Form1>(dialogs_);
+    } else {
+        window_ = std::make_unique<Form6>(dialogs_);
+    }
+    askBeforeQuitting(window_.get());
+    window_->show();
+}
+
+}  // namespace kamiro

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "form3.h"
+
+namespace kamiro {
+
+class ChatWindow;
+class Dialogs;
+
+// The program's windows from start to end: the chooser first, then the one chat window it
+// chooses. Every quit request of either goes to the one quit question.
+class Startup {
+  public:
+    explicit Startup(Dialogs& dialogs);
+    ~Startup();
+
+    // Creates the chooser and shows it.
+    void start();
+
+    // The chooser while it is open; null once it has gone.
+    Form3* chooser() const { return chooser_; }
+    // The chat window once it is open.
+    ChatWindow* chatWindow() const { return window_.get(); }
+
+  private:
+    void open(Form3::Role role);
+
+    Dialogs& dialogs_;
+    QPointer<Form3> chooser_;
+    std::unique_ptr<ChatWindow> window_;
+};
+
+}  // namespace kamiro

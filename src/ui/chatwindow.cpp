@@ -1,0 +1,111 @@
+#include "chatwindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+
+#include "chatlog.h"
+#include "controls.h"
+#include "dialogs.h"
+#include "twips.h"
+
+namespace kamiro {
+
+namespace {
+
+const QString kAppTitle = QStringLiteral("KAMIRO");
+
+// The client area is made first, so that the log, the bottom panel and the positions can be
+// made inside it in the order they are stacked.
+QWidget* clientArea(QMainWindow* window, int width, int height) {
+    auto* client = new QWidget(window);
+    client->setFixedSize(twips::rect(0, 0, width, height).size());
+    window->setCentralWidget(client);
+    return client;
+}
+
+}  // namespace
+
+ChatWindow::ChatWindow(Dialogs& dialogs, const Shape& shape, QWidget* parent)
+    : QMainWindow(parent, controls::fixedWindow(Qt::Window, true)),
+      dialogs_(dialogs),
+      quitTitle_(shape.quitTitle),
+      client_(clientArea(this, shape.clientWidth, shape.clientHeight)),
+      log_(std::make_unique<ChatLog>(dialogs_, client_)),
+      bottom_(client_, shape.bottomTop, shape.second),
+      participants_(client_, shape.columns) {
+    setObjectName(QLatin1String(shape.objectName));
+    setWindowTitle(shape.title);
+    log_->view()->setObjectName(QStringLiteral("Text100"));
+    log_->view()->setGeometry(twips::rect(0, 0, 7080, 4300));
+
+    buildMenus(shape.items);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    controls::centreOnScreen(this);
+}
+
+ChatWindow::~ChatWindow() = default;
+
+void ChatWindow::buildMenus(const Items& items) {
+    using controls::item;
+    using controls::menu;
+    QMenuBar* bar = menuBar();
+    QMenu* setuzoku = menu(bar, "setuzoku", QStringLiteral("接続(&C)"));
+    connectItem_ = item(setuzoku, items.connect, items.connectText);
+    controls::separator(setuzoku, "kkugiri");
+    disconnectItem_ = item(setuzoku, "sedann", items.disconnectText);
+    QAction* owari = item(setuzoku, "owari", QStringLiteral("KAMIROの終了(&X)"));
+
+    QAction* fonnt = bar->addAction(QStringLiteral("フォント(&F)"));
+    fonnt->setObjectName(QStringLiteral("fonnt"));
+
+    QMenu* rogu = menu(bar, "rogu", QStringLiteral("ログ(&L)"));
+    QAction* save = item(rogu, items.save, QStringLiteral("保存(&A)"));
+    QAction* clear = item(rogu, items.clear, QStringLiteral("クリア(&C)"));
+
+    QMenu* herupu = menu(bar, "herupu", QStringLiteral("ヘルプ(&H)"));
+    item(herupu, "kaisetu", QStringLiteral("KAMIROのヘルプ"));
+    controls::separator(herupu, "kugiri1");
+    item(herupu, "pajyonn", QStringLiteral("バージョン情報(&V)"));
+
+    connect(owari, &QAction::triggered, this, [this] { emit quitRequested(quitTitle_); });
+    connect(fonnt, &QAction::triggered, this, [this] { log_->chooseFont(); });
+    connect(save, &QAction::triggered, this, [this] { log_->saveAs(); });
+    connect(clear, &QAction::triggered, this, [this] { log_->clear(); });
+}
+
+void ChatWindow::closeEvent(QCloseEvent* event) {
+    // The window never closes by itself: a Yes to the question ends the whole program.
+    event->ignore();
+    // While a dialog or a question is open, the window takes no input, its close box included;
+    // this also keeps a second quit question from opening over the first.
+    if (QApplication::activeModalWidget() != nullptr) {
+        return;
+    }
+    emit quitRequested(quitTitle_);
+}
+
+// Over the dialog when one is open, so the box shows where the user looks.
+QWidget* ChatWindow::owner() {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr ? modal : this;
+}
+
+void ChatWindow::inform(const QString& text) {
+    dialogs_.inform(owner(), text, kAppTitle);
+}
+
+bool ChatWindow::ask(const QString& text, const QString& title) {
+    return dialogs_.ask(owner(), text, title);
+}
+
+// The notification sound itself is not part of the program yet; the signal marks where it
+// plays.
+void ChatWindow::playIncoming() {
+    emit chatSoundPlayed();
+}
+
+}  // namespace kamiro

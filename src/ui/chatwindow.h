@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+#include "bottompanel.h"
+#include "participantpanel.h"
+
+class QAction;
+
+namespace kamiro {
+
+class ChatLog;
+class Dialogs;
+
+// What the host window and the participant window have alike: the chat log, the bottom panel,
+// the panel of 50 positions, the menu bar, the message boxes and the way a close request turns
+// into the quit question. Each window says how it differs in its Shape.
+class ChatWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    struct Items {
+        const char* connect;  // the connection menu's first item
+        QString connectText;
+        QString disconnectText;
+        const char* save;  // the log menu's two items
+        const char* clear;
+    };
+
+    struct Shape {
+        const char* objectName;
+        QString title;
+        QString quitTitle;
+        int clientWidth;  // twips
+        int clientHeight;
+        int bottomTop;
+        BottomPanel::Second second;
+        ParticipantPanel::Columns columns;
+        Items items;
+    };
+
+    ~ChatWindow() override;
+
+    // The question box over whatever dialog of this window is open.
+    bool ask(const QString& text, const QString& title);
+
+  signals:
+    // The quit item or a close request; the window itself stays open.
+    void quitRequested(const QString& title);
+    // A chat line arrived that calls for the notification sound.
+    void chatSoundPlayed();
+
+  protected:
+    ChatWindow(Dialogs& dialogs, const Shape& shape, QWidget* parent);
+
+    void closeEvent(QCloseEvent* event) override;
+
+    // A message box with the application's title over whatever dialog of this window is open.
+    void inform(const QString& text);
+    void playIncoming();
+
+    ChatLog& log() const { return *log_; }
+    const BottomPanel& bottom() const { return bottom_; }
+    const ParticipantPanel& participants() const { return participants_; }
+    QAction* connectItem() const { return connectItem_; }
+    QAction* disconnectItem() const { return disconnectItem_; }
+
+  private:
+    void buildMenus(const Items& items);
+    QWidget* owner();
+
+    Dialogs& dialogs_;
+    const QString quitTitle_;
+    QWidget* client_;
+    std::unique_ptr<ChatLog> log_;
+    BottomPanel bottom_;
+    ParticipantPanel participants_;
+    QAction* connectItem_ = nullptr;
+    QAction* disconnectItem_ = nullptr;
+};
+
+}  // namespace kamiro

@@ -1,0 +1,116 @@
+#include "controls.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include "japaneseui.h"
+
+namespace kamiro::controls {
+
+Qt::WindowFlags fixedWindow(Qt::WindowType kind, bool minimiseBox) {
+    Qt::WindowFlags flags = kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                            Qt::MSWindowsFixedSizeDialogHint;
+    if (minimiseBox) {
+        flags |= Qt::WindowMinimizeButtonHint;
+    }
+    return flags;
+}
+
+QFont face(const char* family, qreal points, bool bold) {
+    QFont f(QString::fromUtf8(family));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QFont gothic(qreal points, bool bold) {
+    return face(JapaneseUi::kGothic, points, bold);
+}
+
+QLabel* caption(const char* name, const QString& text, const QRect& place, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(place);
+    label->setFont(gothic(8.25));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    return label;
+}
+
+QLabel* valueBox(const char* name, const QRect& place, const QFont& font, Qt::Alignment align,
+                 QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(place);
+    label->setFont(font);
+    label->setAlignment(align);
+    // A one-pixel sunken edge: boxes that touch, as the slot rows do, do not add up to heavy
+    // black bars.
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setLineWidth(1);
+    label->setAutoFillBackground(true);
+    label->setBackgroundRole(QPalette::Base);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    return label;
+}
+
+QLineEdit* field(const char* name, const QRect& place, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setGeometry(place);
+    return edit;
+}
+
+QPushButton* button(const char* name, const QString& text, const QRect& place, QWidget* parent) {
+    auto* push = new QPushButton(text, parent);
+    push->setObjectName(QLatin1String(name));
+    push->setGeometry(place);
+    push->setAutoDefault(false);
+    push->setDefault(false);
+    return push;
+}
+
+bool enterPressesFocusedButton(int key, QWidget* window) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) {
+        return false;
+    }
+    if (auto* focused = qobject_cast<QPushButton*>(window->focusWidget())) {
+        focused->click();
+    }
+    return true;
+}
+
+QMenu* menu(QMenuBar* bar, const char* name, const QString& text) {
+    QMenu* m = bar->addMenu(text);
+    m->setObjectName(QLatin1String(name));
+    m->menuAction()->setObjectName(QLatin1String(name));
+    return m;
+}
+
+QAction* item(QMenu* menu, const char* name, const QString& text) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+void separator(QMenu* menu, const char* name) {
+    menu->addSeparator()->setObjectName(QLatin1String(name));
+}
+
+void centreOnScreen(QWidget* window) {
+    window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
+                                            window->screen()->availableGeometry()));
+}
+
+}  // namespace kamiro::controls

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <Qt>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QWidget;
+
+// The pieces that the program's windows are made of, each made the one way the program shows it.
+namespace kamiro::controls {
+
+// The window flags of every window of the program: a fixed border, a close box and no
+// maximise box; a minimise box where asked for.
+Qt::WindowFlags fixedWindow(Qt::WindowType kind, bool minimiseBox);
+
+QFont face(const char* family, qreal points, bool bold = false);
+QFont gothic(qreal points, bool bold = false);
+
+// A caption drawn straight on the panel's picture.
+QLabel* caption(const char* name, const QString& text, const QRect& place, QWidget* parent);
+
+// A value box: black text on the system window colour, with a single border.
+QLabel* valueBox(const char* name, const QRect& place, const QFont& font, Qt::Alignment align,
+                 QWidget* parent);
+
+QLineEdit* field(const char* name, const QRect& place, QWidget* parent);
+
+// A button that is neither the default nor the cancel button of its window.
+QPushButton* button(const char* name, const QString& text, const QRect& place, QWidget* parent);
+
+// Enter takes the button with the keyboard focus as pressed, as Space does; anywhere else it
+// presses nothing. Returns whether the key was Enter.
+bool enterPressesFocusedButton(int key, QWidget* window);
+
+QMenu* menu(QMenuBar* bar, const char* name, const QString& text);
+QAction* item(QMenu* menu, const char* name, const QString& text);
+void separator(QMenu* menu, const char* name);
+
+// Moves a top-level window, at its final size, to the middle of its screen.
+void centreOnScreen(QWidget* window);
+
+}  // namespace kamiro::controls

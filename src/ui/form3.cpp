@@ -1,0 +1,94 @@
+#include "form3.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "controls.h"
+#include "dialogs.h"
+#include "titlepicture.h"
+#include "twips.h"
+
+namespace kamiro {
+
+namespace {
+
+QLabel* titlePicture(QWidget* parent) {
+    auto* picture1 = new QLabel(parent);
+    picture1->setObjectName(QStringLiteral("Picture1"));
+    picture1->setGeometry(twips::rect(0, 120, 3210, 2010));
+    // Sized to its picture: the picture and a two-pixel sunken edge.
+    picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    picture1->setLineWidth(2);
+    picture1->setPixmap(QPixmap::fromImage(
+        TitlePicture::draw(QStringLiteral(KAMIRO_VERSION), QString::fromUtf8(KAMIRO_AUTHOR))));
+    return picture1;
+}
+
+QRadioButton* option(const char* name, const QString& text, const QRect& place, QWidget* parent) {
+    auto* radio = new QRadioButton(text, parent);
+    radio->setObjectName(QLatin1String(name));
+    radio->setGeometry(place);
+    radio->setFont(controls::gothic(12));
+    return radio;
+}
+
+}  // namespace
+
+Form3::Form3(Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent, controls::fixedWindow(Qt::Window, true)), dialogs_(dialogs) {
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("KAMIRO"));
+    setFixedSize(twips::rect(0, 0, 5940, 2115).size());
+
+    titlePicture(this);
+    auto* frame1 = new QGroupBox(QStringLiteral("接続形態"), this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    frame1->setGeometry(twips::rect(3240, 120, 2655, 1095));
+    option1_ =
+        option("Option1", QStringLiteral("Server"), twips::rect(240, 270, 2280, 330), frame1);
+    QRadioButton* option2 =
+        option("Option2", QStringLiteral("Client"), twips::rect(240, 630, 2280, 330), frame1);
+    option1_->setChecked(true);
+
+    QPushButton* command2 =
+        controls::button("Command2", QStringLiteral("OK"), twips::rect(3240, 1560, 855, 495), this);
+    QPushButton* command1 = controls::button("Command1", QStringLiteral("終了"),
+                                             twips::rect(4200, 1560, 855, 495), this);
+    QPushButton* command3 = controls::button("Command3", QStringLiteral("ヘルプ"),
+                                             twips::rect(5160, 1560, 735, 495), this);
+
+    setTabOrder(command1, command2);
+    setTabOrder(command2, option1_);
+    setTabOrder(option1_, option2);
+    setTabOrder(option2, command3);
+    command1->setFocus(Qt::OtherFocusReason);
+
+    connect(command2, &QPushButton::clicked, this, &Form3::okClicked);
+    connect(command1, &QPushButton::clicked, this,
+            [this] { emit quitRequested(QString::fromUtf8(kQuitTitle)); });
+    // "ヘルプ" waits for the help file, and does nothing until it comes.
+
+    controls::centreOnScreen(this);
+}
+
+bool Form3::ask(const QString& text, const QString& title) {
+    return dialogs_.ask(this, text, title);
+}
+
+void Form3::okClicked() {
+    emit roleChosen(option1_->isChecked() ? Role::Server : Role::Client);
+    close();
+}
+
+void Form3::keyPressEvent(QKeyEvent* event) {
+    if (controls::enterPressesFocusedButton(event->key(), this)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace kamiro

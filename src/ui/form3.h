@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+class QRadioButton;
+
+namespace kamiro {
+
+class Dialogs;
+
+// The start-up chooser: the title picture, the two roles and the buttons to go on, to end the
+// program and for help. It reports the user's choice and leaves what follows to its owner.
+class Form3 final : public QWidget {
+    Q_OBJECT
+
+  public:
+    enum class Role { Server, Client };
+
+    static constexpr const char* kQuitTitle = "KAMIRO";
+
+    explicit Form3(Dialogs& dialogs, QWidget* parent = nullptr);
+
+    // The question box over this window.
+    bool ask(const QString& text, const QString& title);
+
+  signals:
+    // OK: the chosen role. The chooser closes right after.
+    void roleChosen(Form3::Role role);
+    // "終了".
+    void quitRequested(const QString& title);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void okClicked();
+
+    Dialogs& dialogs_;
+    QRadioButton* option1_;
+};
+
+}  // namespace kamiro

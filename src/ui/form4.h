@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+
+#include "inputdialog.h"
+
+class QLineEdit;
+
+namespace kamiro {
+
+// The connect dialog: handle name, the host's address and port. Its OK acts on the mouse: the
+// press hands the three texts to the participant logic and the release of that press sends the
+// join, unless the press showed a message. The logic closes the dialog when it is done with it;
+// Cancel and the close box discard it.
+class Form4 final : public InputDialog {
+    Q_OBJECT
+
+  public:
+    // True when it showed a message box.
+    using Press =
+        std::function<bool(const QString& handle, const QString& address, const QString& portText)>;
+    using Release = std::function<void(const QString& handle)>;
+
+    Form4(Press press, Release release, QWidget* parent);
+
+  private:
+    void pressed();
+    void released();
+
+    Press press_;
+    Release release_;
+    bool pressShowedMessage_ = false;
+    QLineEdit* text1_;
+    QLineEdit* text2_;
+    QLineEdit* text3_;
+};
+
+}  // namespace kamiro

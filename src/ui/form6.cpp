@@ -1,0 +1,147 @@
+#include "form6.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "chatlog.h"
+#include "clientsession.h"
+#include "controls.h"
+#include "form4.h"
+#include "tcpendpoint.h"
+
+namespace kamiro {
+
+namespace {
+
+ChatWindow::Shape shape() {
+    return {
+        .objectName = "Form6",
+        .title = QStringLiteral("KAMIRO Client"),
+        .quitTitle = QString::fromUtf8(Form6::kQuitTitle),
+        .clientWidth = 9750,
+        .clientHeight = 6285,
+        .bottomTop = 4260,
+        .second = {QStringLiteral("主催者の名前"), controls::gothic(12, true)},
+        .columns = {.buttonLeft = {0, 1320}, .labelOffset = 240},
+        .items = {.connect = "suru",
+                  .connectText = QStringLiteral("Serverに接続する(&S)"),
+                  .disconnectText = QStringLiteral("Serverを切断する(&D)"),
+                  .save = "kuria",
+                  .clear = "kria"},
+    };
+}
+
+}  // namespace
+
+Form6::Form6(Dialogs& dialogs, const EndpointMaker& makeEndpoint, QWidget* parent)
+    : ChatWindow(dialogs, shape(), parent) {
+    session_ = std::make_unique<ClientSession>(*this, makeEndpoint,
+                                               [] { QCoreApplication::processEvents(); });
+    routeEvents();
+    load();
+}
+
+Form6::~Form6() = default;
+
+EndpointMaker Form6::tcpEndpoint() {
+    return [](int index, EndpointEvents& events) -> std::unique_ptr<Endpoint> {
+        return std::make_unique<TcpEndpoint>(index, events, participantHandles);
+    };
+}
+
+// The position buttons only show which positions are filled; clicking them does nothing.
+void Form6::routeEvents() {
+    QLineEdit* input = bottom().input();
+    connect(input, &QLineEdit::returnPressed, this,
+            [this, input] { session_->sendLine(input->text()); });
+    connect(connectItem(), &QAction::triggered, this, &Form6::openConnectDialog);
+    connect(disconnectItem(), &QAction::triggered, this, [this] { session_->requestDisconnect(); });
+}
+
+void Form6::load() {
+    setDisconnectItemEnabled(false);
+    bottom().address()->setText(session_->localIP());
+    for (int n = 1; n <= kSlotCount; ++n) {
+        setPositionMarker(n, false);
+    }
+}
+
+void Form6::openConnectDialog() {
+    Form4 dialog(
+        [this](const QString& handle, const QString& address, const QString& portText) {
+            return session_->pressConnect(handle, address, portText);
+        },
+        [this](const QString& handle) { session_->releaseConnect(handle); }, this);
+    connectDialog_ = &dialog;
+    dialog.exec();
+}
+
+// --- ClientView --------------------------------------------------------------------------
+
+void Form6::setPositionName(int n, const QString& text) {
+    participants().name(n)->setText(text);
+}
+
+void Form6::setPositionMarker(int n, bool on) {
+    participants().button(n)->setEnabled(on);
+}
+
+void Form6::setOwnName(const QString& text) {
+    bottom().ownName()->setText(text);
+}
+
+void Form6::setHostName(const QString& text) {
+    bottom().second()->setText(text);
+}
+
+void Form6::setStatus(const QString& text) {
+    bottom().status()->setText(text);
+}
+
+void Form6::setConnectItemEnabled(bool on) {
+    connectItem()->setEnabled(on);
+}
+
+void Form6::setDisconnectItemEnabled(bool on) {
+    disconnectItem()->setEnabled(on);
+}
+
+void Form6::setLogEnabled(bool on) {
+    log().setEnabled(on);
+}
+
+void Form6::appendLogLine(const QString& text) {
+    log().appendLine(text);
+}
+
+void Form6::clearLog() {
+    log().clear();
+}
+
+void Form6::clearInput() {
+    bottom().input()->clear();
+}
+
+void Form6::playChatSound() {
+    playIncoming();
+}
+
+void Form6::showMessage(const QString& text) {
+    inform(text);
+}
+
+bool Form6::askYesNo(const QString& text, const QString& title) {
+    return ask(text, title);
+}
+
+// The dialog goes when its modal run ends; the next one starts with empty fields.
+void Form6::closeConnectDialog() {
+    if (connectDialog_ != nullptr) {
+        connectDialog_->accept();
+    }
+}
+
+}  // namespace kamiro

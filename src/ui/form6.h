@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "chatwindow.h"
+#include "clientview.h"
+#include "endpoint.h"
+
+namespace kamiro {
+
+class ClientSession;
+class Dialogs;
+class Form4;
+
+// The participant window: the chat log, the own and the host's name, the address, the status
+// line, the input box and the panel of 50 positions. It lays them out, shows what the
+// participant logic tells it through ClientView and hands its events to that logic.
+class Form6 final : public ChatWindow, public ClientView {
+    Q_OBJECT
+
+  public:
+    static constexpr const char* kQuitTitle = "KAMIRO Client";
+
+    explicit Form6(Dialogs& dialogs, const EndpointMaker& makeEndpoint = tcpEndpoint(),
+                   QWidget* parent = nullptr);
+    ~Form6() override;
+
+    // The endpoint of the program: a real TCP socket.
+    static EndpointMaker tcpEndpoint();
+
+    // The connect item's action: the connect dialog, new and empty, modal over this window.
+    // Returns once the dialog has closed; socket events go on meanwhile.
+    void openConnectDialog();
+
+    void setPositionName(int n, const QString& text) override;
+    void setPositionMarker(int n, bool on) override;
+    void setOwnName(const QString& text) override;
+    void setHostName(const QString& text) override;
+    void setStatus(const QString& text) override;
+    void setConnectItemEnabled(bool on) override;
+    void setDisconnectItemEnabled(bool on) override;
+    void setLogEnabled(bool on) override;
+    void appendLogLine(const QString& text) override;
+    void clearLog() override;
+    void clearInput() override;
+    void playChatSound() override;
+    void showMessage(const QString& text) override;
+    bool askYesNo(const QString& text, const QString& title) override;
+    void closeConnectDialog() override;
+
+  private:
+    void routeEvents();
+    void load();
+
+    QPointer<Form4> connectDialog_;  // while it is open
+    // Made last and destroyed first: its endpoint may still report while it goes.
+    std::unique_ptr<ClientSession> session_;
+};
+
+}  // namespace kamiro

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+
+#include "messagecode.h"
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace kamiro {
+
+// The right-hand panel of both chat windows: the heading and 50 numbered positions in two
+// columns of 25, each a small button with a name box to its right. The windows place the two
+// columns a little differently, so the panel is told where they go.
+class ParticipantPanel {
+  public:
+    struct Columns {
+        int buttonLeft[2];  // twips, first and second column
+        int labelOffset;    // twips from a button's left edge to its name box's
+    };
+
+    // Creates the panel (Picture1) with its positions in the window's client area.
+    ParticipantPanel(QWidget* client, const Columns& columns);
+
+    QWidget* panel() const { return panel_; }
+    // n runs from 1 to 50.
+    QPushButton* button(int n) const { return buttons_.at(n); }
+    QLabel* name(int n) const { return names_.at(n); }
+
+  private:
+    QWidget* panel_;
+    std::array<QPushButton*, kSlotCount + 1> buttons_{};
+    std::array<QLabel*, kSlotCount + 1> names_{};
+};
+
+}  // namespace kamiro

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace kamiro {
+
+// The chooser's title picture, drawn at start: the product name large, a version line and the
+// author's name on a blue ground.
+class TitlePicture {
+  public:
+    static constexpr int kWidth = 210;
+    static constexpr int kHeight = 130;
+
+    static QImage draw(const QString& version, const QString& author);
+};
+
+}  // namespace kamiro

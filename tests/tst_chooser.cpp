@@ -1,0 +1,338 @@
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+
+#include "chatwindow.h"
+#include "japaneseui.h"
+#include "modaldriver.h"
+#include "rawpeer.h"
+#include "scripteddialogs.h"
+#include "startup.h"
+
+using namespace kamiro;
+using kamiro::test::ModalDriver;
+using kamiro::test::RawPeer;
+using kamiro::test::ScriptedDialogs;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+// The program from its start, with the dialogs answered by the test: No to every question
+// unless told otherwise, since Yes ends the process.
+struct Fixture {
+    ScriptedDialogs dialogs;
+    Startup startup{dialogs};
+
+    Fixture() {
+        dialogs.answer = false;
+        startup.start();
+        if (!QTest::qWaitForWindowActive(startup.chooser())) {
+            qFatal("chooser not active");
+        }
+    }
+    template <typename T>
+    T* get(const QString& name) {
+        T* widget = startup.chooser()->findChild<T*>(name);
+        if (widget == nullptr) {
+            qFatal("no %s", qPrintable(name));
+        }
+        return widget;
+    }
+    QPushButton* button(const char* name) { return get<QPushButton>(QLatin1String(name)); }
+    QRadioButton* option(int n) { return get<QRadioButton>(u"Option"_qs + QString::number(n)); }
+
+    // Picks the role with the mouse and presses OK; the chat window that opened.
+    ChatWindow* choose(int optionNumber) {
+        QRadioButton* radio = option(optionNumber);
+        // On its caption, where a user clicks.
+        QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(30, radio->height() / 2));
+        if (!radio->isChecked()) {
+            qFatal("option %d not chosen", optionNumber);
+        }
+        QTest::mouseClick(button("Command2"), Qt::LeftButton);
+        return startup.chatWindow();
+    }
+};
+
+QList<QWidget*> visibleWindows() {
+    QList<QWidget*> shown;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible()) {
+            shown << widget;
+        }
+    }
+    return shown;
+}
+
+// The children: the program from its start, with one thing done to the chooser once it shows.
+// Whatever runs after the event loop has ended leaves a line on stdout.
+int child(int argc, char** argv, const QByteArray& what) {
+    QApplication app(argc, argv);
+    JapaneseUi::install(app);
+    ScriptedDialogs dialogs;
+    dialogs.answer = true;
+    Startup startup(dialogs);
+    startup.start();
+    QTimer::singleShot(0, [&] {
+        if (!QTest::qWaitForWindowActive(startup.chooser())) {
+            std::puts("chooser not active");
+        } else if (what == "close") {
+            startup.chooser()->close();
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+    });
+    const int code = QApplication::exec();
+    std::printf("event loop ended; %lld questions, %s\n", qlonglong(dialogs.questions.size()),
+                startup.chatWindow() != nullptr ? "a chat window" : "no chat window");
+    return code;
+}
+
+QByteArray runChild(const char* what, int* exitCode) {
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(), {u"--child"_qs, QLatin1String(what)});
+    if (!process.waitForFinished(kWaitMs)) {
+        process.kill();
+        process.waitForFinished(kWaitMs);
+        return "did not end";
+    }
+    *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return process.readAllStandardOutput();
+}
+
+}  // namespace
+
+class TestChooser : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { JapaneseUi::install(*qApp); }
+    void startState();
+    void layout_data();
+    void layout();
+    void tabOrder();
+    void okOpensTheChosenWindowAndTheChooserGoes_data();
+    void okOpensTheChosenWindowAndTheChooserGoes();
+    void enterAtOnceAsksTheQuitQuestion();
+    void helpDoesNothingYet();
+    void quitQuestionTitlesAndNoRefusesTheClose_data();
+    void quitQuestionTitlesAndNoRefusesTheClose();
+    void noLeavesARunningHostAsItWas();
+    void closeBoxEndsTheProgramWithoutAQuestion();
+    void yesToTheChoosersQuestionEndsAtOnce();
+};
+
+void TestChooser::startState() {
+    Fixture f;
+    Form3* chooser = f.startup.chooser();
+    QCOMPARE(visibleWindows(), QList<QWidget*>{chooser});
+    QCOMPARE(chooser->windowTitle(), u"KAMIRO"_qs);
+    QCOMPARE(chooser->size(), QSize(396, 141));
+    QCOMPARE(chooser->minimumSize(), chooser->maximumSize());
+    QVERIFY(!(chooser->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(chooser->windowFlags() & Qt::WindowMinimizeButtonHint);
+    const QPoint screenCentre = chooser->screen()->availableGeometry().center();
+    QVERIFY((chooser->frameGeometry().center() - screenCentre).manhattanLength() <= 2);
+    QVERIFY(f.option(1)->isChecked());
+    QVERIFY(!f.option(2)->isChecked());
+    QCOMPARE(QApplication::focusWidget(), f.button("Command1"));
+    QVERIFY(f.startup.chatWindow() == nullptr);
+    // The title picture is drawn, not blank: it has the size it is shown at and more than one
+    // colour in it.
+    const QPixmap picture = f.get<QLabel>(u"Picture1"_qs)->pixmap();
+    QCOMPARE(picture.size(), QSize(210, 130));
+    const QImage image = picture.toImage();
+    QVERIFY(image.pixel(5, 5) != image.pixel(105, 40) ||
+            image.pixel(5, 5) != image.pixel(105, 110));
+}
+
+void TestChooser::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("place");
+    QTest::newRow("title picture") << u"Picture1"_qs << QString() << QRect(0, 8, 214, 134);
+    QTest::newRow("frame") << u"Frame1"_qs << u"接続形態"_qs << QRect(216, 8, 177, 73);
+    QTest::newRow("OK") << u"Command2"_qs << u"OK"_qs << QRect(216, 104, 57, 33);
+    QTest::newRow("quit") << u"Command1"_qs << u"終了"_qs << QRect(280, 104, 57, 33);
+    QTest::newRow("help") << u"Command3"_qs << u"ヘルプ"_qs << QRect(344, 104, 49, 33);
+    QTest::newRow("server") << u"Option1"_qs << u"Server"_qs << QRect();
+    QTest::newRow("client") << u"Option2"_qs << u"Client"_qs << QRect();
+}
+
+void TestChooser::layout() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QRect, place);
+    Fixture f;
+    QWidget* widget = f.get<QWidget>(name);
+    if (!place.isNull()) {
+        QCOMPARE(widget->geometry(), place);
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        QCOMPARE(button->text(), caption);
+    }
+    if (auto* push = qobject_cast<QPushButton*>(widget)) {
+        QVERIFY(!push->isDefault() && !push->autoDefault());
+    }
+    if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
+        QCOMPARE(frame->title(), caption);
+    }
+    if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+        QCOMPARE(radio->parentWidget(), f.get<QWidget>(u"Frame1"_qs));
+        QCOMPARE(radio->font().family(), QString::fromUtf8(JapaneseUi::kGothic));
+        QCOMPARE(radio->font().pointSizeF(), 12.0);
+    }
+}
+
+void TestChooser::tabOrder() {
+    Fixture f;
+    const QList<QWidget*> order{f.button("Command2"), f.option(1), f.button("Command3"),
+                                f.button("Command1")};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+}
+
+void TestChooser::okOpensTheChosenWindowAndTheChooserGoes_data() {
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Server") << 1 << u"kamiro::Form1"_qs << u"KAMIRO Server"_qs;
+    QTest::newRow("Client") << 2 << u"kamiro::Form6"_qs << u"KAMIRO Client"_qs;
+}
+
+void TestChooser::okOpensTheChosenWindowAndTheChooserGoes() {
+    QFETCH(int, option);
+    QFETCH(QString, className);
+    QFETCH(QString, title);
+    Fixture f;
+    QPointer<Form3> chooser = f.startup.chooser();
+    ChatWindow* window = f.choose(option);
+    QVERIFY(window != nullptr);
+    QVERIFY(window->inherits(className.toLatin1().constData()));
+    QCOMPARE(window->windowTitle(), title);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowModality(), Qt::NonModal);
+    QTRY_VERIFY_WITH_TIMEOUT(chooser.isNull(), kWaitMs);
+    QCOMPARE(visibleWindows(), QList<QWidget*>{window});
+    QVERIFY(f.dialogs.questions.isEmpty());
+}
+
+void TestChooser::enterAtOnceAsksTheQuitQuestion() {
+    Fixture f;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(f.dialogs.questions, QStringList{u"KAMIRO|終了しますか?"_qs});
+    // No: everything as it was.
+    QVERIFY(f.startup.chooser()->isVisible());
+    QVERIFY(f.startup.chatWindow() == nullptr);
+    QCOMPARE(QApplication::focusWidget(), f.button("Command1"));
+}
+
+void TestChooser::helpDoesNothingYet() {
+    Fixture f;
+    QTest::mouseClick(f.button("Command3"), Qt::LeftButton);
+    QVERIFY(f.dialogs.questions.isEmpty());
+    QVERIFY(f.dialogs.informs.isEmpty());
+    QCOMPARE(visibleWindows(), QList<QWidget*>{f.startup.chooser()});
+}
+
+void TestChooser::quitQuestionTitlesAndNoRefusesTheClose_data() {
+    QTest::addColumn<int>("option");  // 0: stay in the chooser
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("chooser's 終了") << 0 << u"button"_qs << u"KAMIRO"_qs;
+    QTest::newRow("host window's close box") << 1 << u"close"_qs << u"KAMIRO Server "_qs;
+    QTest::newRow("host window's quit item") << 1 << u"owari"_qs << u"KAMIRO Server "_qs;
+    QTest::newRow("participant window's close box") << 2 << u"close"_qs << u"KAMIRO Client"_qs;
+    QTest::newRow("participant window's quit item") << 2 << u"owari"_qs << u"KAMIRO Client"_qs;
+}
+
+void TestChooser::quitQuestionTitlesAndNoRefusesTheClose() {
+    QFETCH(int, option);
+    QFETCH(QString, how);
+    QFETCH(QString, title);
+    Fixture f;
+    QWidget* window = f.startup.chooser();
+    if (option != 0) {
+        window = f.choose(option);
+    }
+    if (how == u"button") {
+        QTest::mouseClick(f.button("Command1"), Qt::LeftButton);
+    } else if (how == u"close") {
+        QVERIFY(!window->close());
+    } else {
+        window->findChild<QAction*>(u"owari"_qs)->trigger();
+    }
+    QCOMPARE(f.dialogs.questions, QStringList{title + u"|終了しますか?"_qs});
+    QVERIFY(window->isVisible());
+}
+
+void TestChooser::noLeavesARunningHostAsItWas() {
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::AnyIPv4, 0));
+        port = probe.serverPort();
+    }
+    Fixture f;
+    ChatWindow* host = f.choose(1);
+    ModalDriver::when("kamiro::Form5", [port](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>(u"Text1"_qs)->setText(u"先生"_qs);
+        dialog->findChild<QLineEdit*>(u"Text2"_qs)->setText(QString::number(port));
+        dialog->findChild<QPushButton*>(u"Command1"_qs)->click();
+    });
+    host->findChild<QAction*>(u"matu"_qs)->trigger();
+    RawPeer first;
+    QVERIFY(first.connectTo(port));
+    first.send(MSG_JOIN, u"太郎"_qs);
+    QTRY_VERIFY_WITH_TIMEOUT(first.hasReceived(MSG_JOIN, u"太郎"_qs), kWaitMs);
+    const QByteArray beforeTheQuestion = first.received();
+
+    QVERIFY(!host->close());
+    QCOMPARE(f.dialogs.questions, QStringList{u"KAMIRO Server |終了しますか?"_qs});
+    // Still listening, and the participant is still there: a newcomer is told about it.
+    RawPeer second;
+    QVERIFY(second.connectTo(port));
+    second.send(MSG_JOIN, u"花子"_qs);
+    QTRY_VERIFY_WITH_TIMEOUT(second.hasReceived(MSG_JOIN, u"太郎"_qs), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(first.hasReceived(MSG_JOIN, u"花子"_qs), kWaitMs);
+    QVERIFY(!first.disconnected());
+    QVERIFY(first.received().startsWith(beforeTheQuestion));
+}
+
+void TestChooser::closeBoxEndsTheProgramWithoutAQuestion() {
+    int exitCode = -1;
+    const QByteArray out = runChild("close", &exitCode);
+    QCOMPARE(out, QByteArray("event loop ended; 0 questions, no chat window\n"));
+    QCOMPARE(exitCode, 0);
+}
+
+void TestChooser::yesToTheChoosersQuestionEndsAtOnce() {
+    int exitCode = -1;
+    const QByteArray out = runChild("enter", &exitCode);
+    QCOMPARE(out, QByteArray());  // ended from inside the question's handler
+    QCOMPARE(exitCode, 0);
+}
+
+int main(int argc, char** argv) {
+    if (argc == 3 && qstrcmp(argv[1], "--child") == 0) {
+        return child(1, argv, argv[2]);
+    }
+    QApplication app(argc, argv);
+    TestChooser test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_chooser.moc"

@@ -1,0 +1,234 @@
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "form1.h"
+#include "form6.h"
+#include "japaneseui.h"
+#include "modaldriver.h"
+#include "scripteddialogs.h"
+
+using namespace kamiro;
+using kamiro::test::ModalDriver;
+using kamiro::test::ScriptedDialogs;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+template <typename T>
+T* find(QWidget* window, const QString& name) {
+    T* widget = window->findChild<T*>(name);
+    if (widget == nullptr) {
+        qFatal("no %s", qPrintable(name));
+    }
+    return widget;
+}
+
+QString text(QWidget* window, const QString& label) {
+    return find<QLabel>(window, label)->text();
+}
+
+QString positionName(QWidget* window, int n) {
+    return text(window, QStringLiteral("Label4_%1").arg(n));
+}
+
+bool positionButtonEnabled(QWidget* window, int n) {
+    return find<QPushButton>(window, QStringLiteral("Command3_%1").arg(n))->isEnabled();
+}
+
+QString logText(QWidget* window) {
+    return find<QPlainTextEdit>(window, u"Text100"_qs)->toPlainText();
+}
+
+// Types the line into the window's input box and sends it with Enter.
+void say(QWidget* window, const QString& line) {
+    auto* input = find<QLineEdit>(window, u"Text1"_qs);
+    input->setFocus();
+    input->setText(line);
+    QTest::keyClick(input, Qt::Key_Return);
+}
+
+// A participant window of its own, with its own dialogs, as on a machine of its own.
+struct Participant {
+    QString handle;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Form6> form;
+    std::unique_ptr<QSignalSpy> sounds;
+
+    explicit Participant(const QString& name)
+        : handle(name), form(std::make_unique<Form6>(dialogs)) {
+        sounds = std::make_unique<QSignalSpy>(form.get(), &ChatWindow::chatSoundPlayed);
+        form->show();
+    }
+
+    // The connect item, the dialog filled in and OK pressed and let go with the mouse.
+    void connectTo(quint16 port) {
+        ModalDriver::when(
+            "kamiro::Form4",
+            [this, port](QWidget* dialog) {
+                find<QLineEdit>(dialog, u"Text1"_qs)->setText(handle);
+                find<QLineEdit>(dialog, u"Text2"_qs)->setText(u"127.0.0.1"_qs);
+                find<QLineEdit>(dialog, u"Text3"_qs)->setText(QString::number(port));
+                auto* ok = find<QPushButton>(dialog, u"Command1"_qs);
+                QTest::mousePress(ok, Qt::LeftButton);
+                QTest::mouseRelease(ok, Qt::LeftButton);
+            },
+            nullptr);
+        find<QAction>(form.get(), u"suru"_qs)->trigger();
+    }
+
+    QString panel(int upTo) const {
+        QStringList names;
+        for (int n = 1; n <= upTo; ++n) {
+            names << positionName(form.get(), n) +
+                         (positionButtonEnabled(form.get(), n) ? u"+"_qs : u"-"_qs);
+        }
+        return names.join(u'|');
+    }
+};
+
+QByteArray cp932(const char* hex) {
+    return QByteArray::fromHex(hex);
+}
+
+}  // namespace
+
+// A host window and three participant windows in one process over 127.0.0.1, driven through
+// their dialogs, buttons, input boxes and menus alone.
+class TestClientWindowLoopback : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { JapaneseUi::install(*qApp); }
+    void aConversationFromJoinToDisconnectAll();
+};
+
+void TestClientWindowLoopback::aConversationFromJoinToDisconnectAll() {
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::AnyIPv4, 0));
+        port = probe.serverPort();
+    }
+    ScriptedDialogs hostDialogs;
+    auto host = std::make_unique<Form1>(hostDialogs);
+    QSignalSpy hostSounds(host.get(), &ChatWindow::chatSoundPlayed);
+    host->show();
+    ModalDriver::when("kamiro::Form5", [port](QWidget* dialog) {
+        find<QLineEdit>(dialog, u"Text1"_qs)->setText(u"先生"_qs);
+        find<QLineEdit>(dialog, u"Text2"_qs)->setText(QString::number(port));
+        find<QPushButton>(dialog, u"Command1"_qs)->click();
+    });
+    find<QAction>(host.get(), u"matu"_qs)->trigger();
+    QCOMPARE(text(host.get(), u"Label7"_qs), QStringLiteral("ポート%1を監視中...").arg(port));
+
+    // Three join, one after the other.
+    std::vector<std::unique_ptr<Participant>> people;
+    for (const QString& handle : {u"太郎"_qs, u"花子"_qs, u"次郎"_qs}) {
+        people.push_back(std::make_unique<Participant>(handle));
+        people.back()->connectTo(port);
+        const int slot = int(people.size());
+        QTRY_COMPARE_WITH_TIMEOUT(positionName(host.get(), slot), handle, kWaitMs);
+    }
+    for (const auto& p : people) {
+        QTRY_COMPARE_WITH_TIMEOUT(p->panel(4), u"太郎+|花子+|次郎+|-"_qs, kWaitMs);
+        QCOMPARE(text(p->form.get(), u"Label1"_qs), p->handle);
+        QCOMPARE(text(p->form.get(), u"Label2"_qs), u"先生"_qs);
+        QCOMPARE(text(p->form.get(), u"Label7"_qs), u"チャット可能状態です"_qs);
+    }
+    Participant& taro = *people[0];
+    Participant& hanako = *people[1];
+    Participant& jiro = *people[2];
+
+    // Lines from a participant, from the host and from another participant reach every log,
+    // the writer's included, in the order they were written.
+    QString expected;
+    const auto everyLogShows = [&](const QString& line) {
+        expected += line + u'\n';
+        const bool all = QTest::qWaitFor(
+            [&] {
+                bool same = logText(host.get()) == expected;
+                for (const auto& p : people) {
+                    same = same && logText(p->form.get()) == expected;
+                }
+                return same;
+            },
+            kWaitMs);
+        if (!all) {
+            qWarning("host log: %s", qPrintable(logText(host.get())));
+        }
+        return all;
+    };
+    say(hanako.form.get(), u"こんにちは"_qs);
+    QVERIFY(everyLogShows(u"花子>>こんにちは"_qs));
+    say(host.get(), u"ようこそ"_qs);
+    QVERIFY(everyLogShows(u"先生>>ようこそ"_qs));
+    say(taro.form.get(), u"よろしく"_qs);
+    QVERIFY(everyLogShows(u"太郎>>よろしく"_qs));
+    for (const auto& p : people) {
+        QCOMPARE(p->sounds->size(), 3);
+    }
+    QCOMPARE(hostSounds.size(), 2);  // not for the host's own line
+
+    // Every participant saves its log: one quoted record in CP932 with CR LF line ends.
+    const QByteArray record = "\"" + cp932("89D48E71") + ">>" + cp932("82B182F182C982BF82CD") +
+                              "\r\n" + cp932("90E690B6") + ">>" + cp932("82E682A482B182BB") +
+                              "\r\n" + cp932("91BE9859") + ">>" + cp932("82E682EB82B582AD") +
+                              "\r\n\"\r\n";
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const auto& p : people) {
+        p->dialogs.savePath = dir.filePath(p->handle + u".txt"_qs);
+        find<QAction>(p->form.get(), u"kuria"_qs)->trigger();
+        QFile saved(p->dialogs.savePath);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), record);
+    }
+
+    // 次郎 leaves from his menu.
+    find<QAction>(jiro.form.get(), u"sedann"_qs)->trigger();
+    QCOMPARE(jiro.dialogs.questions, QStringList{u"KAMIRO Client|切断しますか?"_qs});
+    QCOMPARE(text(jiro.form.get(), u"Label7"_qs), u"切断しました"_qs);
+    QTRY_COMPARE_WITH_TIMEOUT(positionName(host.get(), 3), QString(), kWaitMs);
+    for (Participant* p : {&taro, &hanako}) {
+        QTRY_COMPARE_WITH_TIMEOUT(p->panel(3), u"太郎+|花子+|-"_qs, kWaitMs);
+        QCOMPARE(text(p->form.get(), u"Label7"_qs), u"次郎が切断しました"_qs);
+    }
+
+    // The host sends 太郎 away with his slot's button.
+    QTest::mouseClick(find<QPushButton>(host.get(), u"Command3_1"_qs), Qt::LeftButton);
+    QCOMPARE(hostDialogs.questions, QStringList{u"KAMIRO Server|太郎切断しますか?"_qs});
+    QTRY_COMPARE_WITH_TIMEOUT(text(taro.form.get(), u"Label7"_qs), u"サーバ側から切断されました"_qs,
+                              kWaitMs);
+    QVERIFY(find<QAction>(taro.form.get(), u"suru"_qs)->isEnabled());
+    QVERIFY(logText(taro.form.get()).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(hanako.panel(2), u"-|花子+"_qs, kWaitMs);
+    QCOMPARE(text(hanako.form.get(), u"Label7"_qs), u"太郎が切断しました"_qs);
+
+    // And then everybody from its menu.
+    find<QAction>(host.get(), u"sedann"_qs)->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(text(hanako.form.get(), u"Label7"_qs),
+                              u"サーバ側から切断されました"_qs, kWaitMs);
+    QCOMPARE(hanako.panel(3), u"-|-|-"_qs);
+    QCOMPARE(text(hanako.form.get(), u"Label2"_qs), QString());
+    QVERIFY(!find<QPlainTextEdit>(hanako.form.get(), u"Text100"_qs)->isEnabled());
+    QVERIFY(find<QAction>(hanako.form.get(), u"suru"_qs)->isEnabled());
+    QVERIFY(!find<QAction>(hanako.form.get(), u"sedann"_qs)->isEnabled());
+    QVERIFY(find<QAction>(host.get(), u"matu"_qs)->isEnabled());
+
+    people.clear();
+    host.reset();
+}
+
+QTEST_MAIN(TestClientWindowLoopback)
+#include "tst_clientwindowloopback.moc"

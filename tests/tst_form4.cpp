@@ -1,0 +1,265 @@
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "form4.h"
+#include "japaneseui.h"
+#include "modaldriver.h"
+
+using namespace kamiro;
+using kamiro::test::ModalDriver;
+
+namespace {
+
+// The dialog over a window, with press and release steps that keep what they got; the press
+// answers whether it showed a message as the test says.
+struct Fixture {
+    QWidget window;
+    QStringList calls;
+    bool pressShowsMessage = false;
+    Form4* dialog = new Form4(
+        [this](const QString& handle, const QString& address, const QString& port) {
+            calls << u"press "_qs + handle + u'|' + address + u'|' + port;
+            return pressShowsMessage;
+        },
+        [this](const QString& handle) { calls << u"release "_qs + handle; }, &window);
+
+    Fixture() {
+        window.resize(650, 440);
+        window.show();
+        dialog->show();
+        if (!QTest::qWaitForWindowActive(dialog)) {
+            qFatal("dialog not active");
+        }
+    }
+    template <typename T>
+    T* get(const QString& name) {
+        return dialog->findChild<T*>(name);
+    }
+    QLineEdit* text(int n) { return get<QLineEdit>(u"Text"_qs + QString::number(n)); }
+    QPushButton* ok() { return get<QPushButton>(u"Command1"_qs); }
+    QPushButton* cancel() { return get<QPushButton>(u"Command2"_qs); }
+    void fill() {
+        text(1)->setText(u"太郎"_qs);
+        text(2)->setText(u"127.0.0.1"_qs);
+        text(3)->setText(u"5000"_qs);
+    }
+};
+
+const QString kPress = u"press 太郎|127.0.0.1|5000"_qs;
+const QString kRelease = u"release 太郎"_qs;
+
+}  // namespace
+
+class TestForm4 : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { JapaneseUi::install(*qApp); }
+    void layout();
+    void focusStartsInTheHandleAndTabsThroughInOrder();
+    void handleTakesEightCharacters();
+    void pressAndReleaseWithAnyMouseButton_data();
+    void pressAndReleaseWithAnyMouseButton();
+    void releaseOfAPressThatShowedAMessageDoesNothing();
+    void releaseOutsideTheButtonEndsThePress();
+    void aMessageBoxThatTookTheReleaseEndsThePress();
+    void keyboardActivatesNothing_data();
+    void keyboardActivatesNothing();
+    void cancelAndCloseBoxDiscard_data();
+    void cancelAndCloseBoxDiscard();
+};
+
+void TestForm4::layout() {
+    Fixture f;
+    QCOMPARE(f.dialog->windowTitle(), u"Serverに接続する"_qs);
+    QCOMPARE(f.dialog->size(), QSize(233, 155));
+    QCOMPARE(f.dialog->minimumSize(), f.dialog->maximumSize());
+    QVERIFY(!(f.dialog->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QStringList captions;
+    for (QLabel* label : f.dialog->findChildren<QLabel*>()) {
+        captions << label->text();
+    }
+    QCOMPARE(captions, (QStringList{u"ハンドルネーム"_qs, u"IPアドレス"_qs, u"ポート番号"_qs}));
+    for (int n = 1; n <= 3; ++n) {
+        QVERIFY(f.text(n)->text().isEmpty());
+        QCOMPARE(f.text(n)->x(), 80);
+    }
+    QCOMPARE(f.ok()->text(), u"OK"_qs);
+    QCOMPARE(f.cancel()->text(), u"キャンセル"_qs);
+    // Both below the fields, side by side at the right.
+    QCOMPARE(f.ok()->y(), f.cancel()->y());
+    QVERIFY(f.ok()->y() > f.text(3)->geometry().bottom());
+    QVERIFY(f.cancel()->geometry().right() <= f.dialog->width());
+    QVERIFY(!f.ok()->isDefault() && !f.ok()->autoDefault());
+    QVERIFY(!f.cancel()->isDefault() && !f.cancel()->autoDefault());
+}
+
+void TestForm4::focusStartsInTheHandleAndTabsThroughInOrder() {
+    Fixture f;
+    QCOMPARE(QApplication::focusWidget(), f.text(1));
+    const QList<QWidget*> order{f.text(2), f.ok(), f.cancel(), f.text(3), f.text(1)};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+}
+
+void TestForm4::handleTakesEightCharacters() {
+    Fixture f;
+    QTest::keyClicks(f.text(1), u"abcdefghi"_qs);
+    QCOMPARE(f.text(1)->text(), u"abcdefgh"_qs);
+    // Japanese comes from the input method as one commit, and is cut to fit as well.
+    f.text(1)->clear();
+    QInputMethodEvent commit;
+    commit.setCommitString(u"あいうえおかきくけ"_qs);
+    QCoreApplication::sendEvent(f.text(1), &commit);
+    QCOMPARE(f.text(1)->text(), u"あいうえおかきく"_qs);
+    // The other two take any length.
+    QTest::keyClicks(f.text(2), u"192.168.100.200.300"_qs);
+    QCOMPARE(f.text(2)->text(), u"192.168.100.200.300"_qs);
+}
+
+void TestForm4::pressAndReleaseWithAnyMouseButton_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::newRow("left") << Qt::LeftButton;
+    QTest::newRow("right") << Qt::RightButton;
+    QTest::newRow("middle") << Qt::MiddleButton;
+}
+
+void TestForm4::pressAndReleaseWithAnyMouseButton() {
+    QFETCH(Qt::MouseButton, button);
+    Fixture f;
+    f.fill();
+    QTest::mousePress(f.ok(), button);
+    // The press alone connects; the join waits for the release.
+    QCOMPARE(f.calls, QStringList{kPress});
+    QTest::mouseRelease(f.ok(), button);
+    QCOMPARE(f.calls, (QStringList{kPress, kRelease}));
+}
+
+void TestForm4::releaseOfAPressThatShowedAMessageDoesNothing() {
+    Fixture f;
+    f.pressShowsMessage = true;
+    f.text(2)->setText(u"127.0.0.1"_qs);
+    QTest::mouseClick(f.ok(), Qt::LeftButton);
+    QCOMPARE(f.calls, QStringList{u"press |127.0.0.1|"_qs});
+    QVERIFY(f.dialog->isVisible());
+
+    // The user fills in what was missing and presses again.
+    f.pressShowsMessage = false;
+    f.fill();
+    QTest::mouseClick(f.ok(), Qt::RightButton);
+    QCOMPARE(f.calls, (QStringList{u"press |127.0.0.1|"_qs, kPress, kRelease}));
+}
+
+void TestForm4::releaseOutsideTheButtonEndsThePress() {
+    Fixture f;
+    f.fill();
+    QTest::mousePress(f.ok(), Qt::LeftButton);
+    QTest::mouseMove(f.ok(), QPoint(-30, -40));
+    QTest::mouseRelease(f.ok(), Qt::LeftButton, {}, QPoint(-30, -40));
+    QCOMPARE(f.calls, (QStringList{kPress, kRelease}));
+    QVERIFY(!f.ok()->isDown());
+    // A release of another button than the one pressed does not end the press.
+    QTest::mousePress(f.ok(), Qt::RightButton);
+    QTest::mouseRelease(f.ok(), Qt::LeftButton);
+    QCOMPARE(f.calls.size(), 3);
+    QTest::mouseRelease(f.ok(), Qt::RightButton);
+    QCOMPARE(f.calls, (QStringList{kPress, kRelease, kPress, kRelease}));
+}
+
+// With a real message box the release goes to the box; the button must still take the next
+// press and its release.
+void TestForm4::aMessageBoxThatTookTheReleaseEndsThePress() {
+    QWidget window;
+    window.show();
+    QStringList calls;
+    bool showBox = true;
+    Form4 dialog(
+        [&](const QString&, const QString&, const QString&) {
+            calls << u"press"_qs;
+            if (!showBox) {
+                return false;
+            }
+            // The user lets go over the box and then clicks its OK.
+            ModalDriver::when("QMessageBox", [](QWidget* box) {
+                QTest::mouseRelease(box, Qt::LeftButton);
+                QTest::mouseClick(static_cast<QMessageBox*>(box)->button(QMessageBox::Ok),
+                                  Qt::LeftButton);
+            });
+            QMessageBox(QMessageBox::NoIcon, u"KAMIRO"_qs, u"ハンドルネームを入力してください"_qs,
+                        QMessageBox::Ok, &dialog)
+                .exec();
+            return true;
+        },
+        [&](const QString&) { calls << u"release"_qs; }, &window);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* ok = dialog.findChild<QPushButton*>(u"Command1"_qs);
+    QTest::mousePress(ok, Qt::LeftButton);
+    QCOMPARE(calls, QStringList{u"press"_qs});
+    QVERIFY(!ok->isDown());
+    QVERIFY(dialog.isVisible());
+
+    showBox = false;
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(calls, (QStringList{u"press"_qs, u"press"_qs, u"release"_qs}));
+}
+
+void TestForm4::keyboardActivatesNothing_data() {
+    QTest::addColumn<int>("focus");  // 0: OK button, 1 to 3: that field
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Space on OK") << 0 << Qt::Key_Space;
+    QTest::newRow("Enter on OK") << 0 << Qt::Key_Return;
+    QTest::newRow("keypad Enter on OK") << 0 << Qt::Key_Enter;
+    QTest::newRow("Enter in the handle") << 1 << Qt::Key_Return;
+    QTest::newRow("Enter in the port") << 3 << Qt::Key_Return;
+    QTest::newRow("Esc in the address") << 2 << Qt::Key_Escape;
+    QTest::newRow("Esc on OK") << 0 << Qt::Key_Escape;
+}
+
+void TestForm4::keyboardActivatesNothing() {
+    QFETCH(int, focus);
+    QFETCH(Qt::Key, key);
+    Fixture f;
+    f.fill();
+    QWidget* target = focus == 0 ? static_cast<QWidget*>(f.ok()) : f.text(focus);
+    target->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(target, key);
+    QCOMPARE(f.calls, QStringList());
+    QVERIFY(f.dialog->isVisible());
+    QCOMPARE(f.text(1)->text(), u"太郎"_qs);
+}
+
+void TestForm4::cancelAndCloseBoxDiscard_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("cancel clicked") << u"click"_qs;
+    QTest::newRow("Space on cancel") << u"space"_qs;
+    QTest::newRow("Enter on cancel") << u"enter"_qs;
+    QTest::newRow("close box") << u"close"_qs;
+}
+
+void TestForm4::cancelAndCloseBoxDiscard() {
+    QFETCH(QString, how);
+    Fixture f;
+    f.fill();
+    if (how == u"click") {
+        QTest::mouseClick(f.cancel(), Qt::LeftButton);
+    } else if (how == u"close") {
+        f.dialog->close();
+    } else {
+        f.cancel()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.cancel(), how == u"space" ? Qt::Key_Space : Qt::Key_Return);
+    }
+    QVERIFY(!f.dialog->isVisible());
+    QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
+    QCOMPARE(f.calls, QStringList());
+}
+
+QTEST_MAIN(TestForm4)
+#include "tst_form4.moc"

@@ -1,0 +1,413 @@
+#include <QAction>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <memory>
+
+#include "form6.h"
+#include "japaneseui.h"
+#include "modaldriver.h"
+#include "scripteddialogs.h"
+#include "tcpendpoint.h"
+#include "wiremessage.h"
+
+using namespace kamiro;
+using kamiro::test::ModalDriver;
+using kamiro::test::ScriptedDialogs;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+// A host as bare bytes: it listens on 127.0.0.1, takes one participant and keeps what it sent.
+struct TestHost {
+    QTcpServer server;
+    QTcpSocket* peer = nullptr;
+    QByteArray received;
+
+    TestHost() { server.listen(QHostAddress::LocalHost, 0); }
+    QString port() const { return QString::number(server.serverPort()); }
+    bool accept() {
+        if (!QTest::qWaitFor([&] { return server.hasPendingConnections(); }, kWaitMs)) {
+            return false;
+        }
+        peer = server.nextPendingConnection();
+        return true;
+    }
+    bool receives(const QByteArray& bytes) {
+        return QTest::qWaitFor([&] { return (received += peer->readAll()).contains(bytes); },
+                               kWaitMs);
+    }
+    void send(MessageCode code, const QString& text = QString()) {
+        peer->write(WireMessage::encode(code, text));
+        peer->flush();
+    }
+};
+
+// What a run of the connect dialog saw and left.
+struct DialogRun {
+    QStringList fieldsAtOpening;
+    QStringList fieldsAfterThePress;  // as the user left them, when the dialog stayed open
+    bool stayedOpen = false;
+    bool modalOverTheWindow = false;
+    QPoint centre;
+};
+
+// The participant window as the program shows it, with dialogs answered by the test.
+struct Fixture {
+    ScriptedDialogs dialogs;
+    Form6 form{dialogs};
+
+    Fixture() {
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form)) {
+            qFatal("window not shown");
+        }
+    }
+
+    template <typename T>
+    T* get(const QString& name) {
+        T* widget = form.findChild<T*>(name);
+        if (widget == nullptr) {
+            qFatal("no %s", qPrintable(name));
+        }
+        return widget;
+    }
+    QString text(const QString& label) { return get<QLabel>(label)->text(); }
+    QAction* action(const QString& name) { return get<QAction>(name); }
+    QPushButton* positionButton(int n) {
+        return get<QPushButton>(QStringLiteral("Command3_%1").arg(n));
+    }
+    QString positionName(int n) { return text(QStringLiteral("Label4_%1").arg(n)); }
+    QPlainTextEdit* log() { return get<QPlainTextEdit>(u"Text100"_qs); }
+    QLineEdit* input() { return get<QLineEdit>(u"Text1"_qs); }
+    QString status() { return text(u"Label7"_qs); }
+    // The two connection items, as "suru sedann" with 1 for enabled.
+    QString items() {
+        return QStringLiteral("%1 %2")
+            .arg(int(action(u"suru"_qs)->isEnabled()))
+            .arg(int(action(u"sedann"_qs)->isEnabled()));
+    }
+
+    // Chooses the connect item, fills in the three fields, presses OK with the mouse and lets
+    // go; `whileHeld` runs between the press and the release. A dialog that stays open is then
+    // cancelled.
+    DialogRun connect(const QString& handle, const QString& address, const QString& port,
+                      const std::function<void()>& whileHeld = {}) {
+        DialogRun run;
+        ModalDriver::when("kamiro::Form4", [&](QWidget* dialog) {
+            run.modalOverTheWindow = dialog->isModal() && dialog->parentWidget() == &form;
+            run.centre = dialog->frameGeometry().center();
+            const QStringList values{handle, address, port};
+            for (int n = 1; n <= 3; ++n) {
+                auto* field = dialog->findChild<QLineEdit*>(u"Text"_qs + QString::number(n));
+                run.fieldsAtOpening << field->text();
+                field->setText(values[n - 1]);
+            }
+            auto* ok = dialog->findChild<QPushButton*>(u"Command1"_qs);
+            QTest::mousePress(ok, Qt::LeftButton);
+            if (whileHeld) {
+                whileHeld();
+            }
+            QTest::mouseRelease(ok, Qt::LeftButton);
+            run.stayedOpen = dialog->isVisible();
+            if (run.stayedOpen) {
+                for (int n = 1; n <= 3; ++n) {
+                    run.fieldsAfterThePress
+                        << dialog->findChild<QLineEdit*>(u"Text"_qs + QString::number(n))->text();
+                }
+                dialog->findChild<QPushButton*>(u"Command2"_qs)->click();
+            }
+        });
+        action(u"suru"_qs)->trigger();
+        return run;
+    }
+
+    // Connects to the host under the handle and waits until the host has the join.
+    bool join(TestHost& host, const QString& handle) {
+        const DialogRun run = connect(handle, u"127.0.0.1"_qs, host.port());
+        return !run.stayedOpen && host.accept() &&
+               host.receives(WireMessage::encode(MSG_JOIN, handle)) &&
+               QTest::qWaitFor([&] { return status() == u"チャット可能状態です"_qs; }, kWaitMs);
+    }
+};
+
+}  // namespace
+
+class TestForm6 : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { JapaneseUi::install(*qApp); }
+    void stateAfterLoad();
+    void positionButtonsDoNothing();
+    void fieldChecks_data();
+    void fieldChecks();
+    void aSecondPressProceedsOnceTheHandleIsThere();
+    void menusThroughTheConnectionAndItsEnd_data();
+    void menusThroughTheConnectionAndItsEnd();
+    void aFailedConnectionShowsTheError();
+    void theDialogOpensEmptyEveryTime();
+    void socketEventsGoOnWhileTheDialogIsOpen();
+    void hostMessagesReachThePanel();
+    void enterSendsTheLine();
+};
+
+void TestForm6::stateAfterLoad() {
+    Fixture f;
+    for (const QString& name : {u"Label1"_qs, u"Label2"_qs, u"Label7"_qs}) {
+        QVERIFY2(f.text(name).isEmpty(), qPrintable(name));
+    }
+    QCOMPARE(f.text(u"Label3"_qs), TcpEndpoint::firstLocalIPv4());
+    QCOMPARE(f.text(u"Label8"_qs), u"主催者の名前"_qs);
+    const QFont hostFont = f.get<QLabel>(u"Label2"_qs)->font();
+    QCOMPARE(hostFont.family(), QString::fromUtf8(JapaneseUi::kGothic));
+    QVERIFY(hostFont.bold());
+    QCOMPARE(hostFont.pointSizeF(), 12.0);
+    QVERIFY(!f.log()->isEnabled());
+    QVERIFY(f.log()->toPlainText().isEmpty());
+    QVERIFY(f.input()->isEnabled());
+    QCOMPARE(f.items(), u"1 0"_qs);
+}
+
+void TestForm6::positionButtonsDoNothing() {
+    Fixture f;
+    f.form.setPositionName(3, u"花子"_qs);
+    f.form.setPositionMarker(3, true);
+    QTest::mouseClick(f.positionButton(3), Qt::LeftButton);
+    QTest::mouseClick(f.positionButton(4), Qt::LeftButton);
+    QCOMPARE(f.positionName(3), u"花子"_qs);
+    QVERIFY(f.positionButton(3)->isEnabled());
+    QVERIFY(f.dialogs.questions.isEmpty());
+    QVERIFY(f.dialogs.informs.isEmpty());
+    QVERIFY(f.status().isEmpty());
+}
+
+void TestForm6::fieldChecks_data() {
+    QTest::addColumn<QString>("handle");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("stayedOpen");
+    QTest::addColumn<QString>("ownName");
+    QTest::addColumn<QString>("items");
+
+    QTest::newRow("all empty") << QString() << QString() << QString()
+                               << u"ハンドルネームを入力してください"_qs << true << QString()
+                               << u"1 0"_qs;
+    QTest::newRow("no address") << u"太郎"_qs << QString() << u"5000"_qs
+                                << u"IPアドレスを入力してください"_qs << true << QString()
+                                << u"1 0"_qs;
+    QTest::newRow("no port") << u"太郎"_qs << u"127.0.0.1"_qs << QString()
+                             << u"ポート番号を入力してください"_qs << true << QString()
+                             << u"1 0"_qs;
+    QTest::newRow("port abc") << u"太郎"_qs << u"127.0.0.1"_qs << u"abc"_qs
+                              << u"ポート番号は数字で入力してください。"_qs << true << QString()
+                              << u"1 0"_qs;
+    // No message: the release closes the dialog and, with no connection under way, the join
+    // fails and takes the own name with it.
+    QTest::newRow("eleven nines") << u"太郎"_qs << u"127.0.0.1"_qs << u"99999999999"_qs << QString()
+                                  << false << QString() << u"1 0"_qs;
+}
+
+void TestForm6::fieldChecks() {
+    QFETCH(QString, handle);
+    QFETCH(QString, address);
+    QFETCH(QString, port);
+    QFETCH(QString, message);
+    QFETCH(bool, stayedOpen);
+    QFETCH(QString, ownName);
+    QFETCH(QString, items);
+    Fixture f;
+    const DialogRun run = f.connect(handle, address, port);
+    QCOMPARE(run.stayedOpen, stayedOpen);
+    QCOMPARE(f.dialogs.informs,
+             message.isEmpty() ? QStringList() : QStringList{u"KAMIRO|"_qs + message});
+    if (stayedOpen) {
+        QCOMPARE(run.fieldsAfterThePress, (QStringList{handle, address, port}));
+    }
+    QCOMPARE(f.text(u"Label1"_qs), ownName);
+    QCOMPARE(f.items(), items);
+}
+
+void TestForm6::aSecondPressProceedsOnceTheHandleIsThere() {
+    TestHost host;
+    Fixture f;
+    bool closedAtTheSecondRelease = false;
+    ModalDriver::when("kamiro::Form4", [&](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>(u"Text2"_qs)->setText(u"127.0.0.1"_qs);
+        dialog->findChild<QLineEdit*>(u"Text3"_qs)->setText(host.port());
+        auto* ok = dialog->findChild<QPushButton*>(u"Command1"_qs);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        dialog->findChild<QLineEdit*>(u"Text1"_qs)->setText(u"太郎"_qs);
+        QTest::mouseClick(ok, Qt::RightButton);
+        closedAtTheSecondRelease = !dialog->isVisible();
+        dialog->close();
+    });
+    f.action(u"suru"_qs)->trigger();
+    QVERIFY(closedAtTheSecondRelease);
+    QCOMPARE(f.dialogs.informs, QStringList{u"KAMIRO|ハンドルネームを入力してください"_qs});
+    QVERIFY(host.accept());
+    QVERIFY(host.receives(WireMessage::encode(MSG_JOIN, u"太郎"_qs)));
+    QCOMPARE(f.text(u"Label1"_qs), u"太郎"_qs);
+}
+
+void TestForm6::menusThroughTheConnectionAndItsEnd_data() {
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<bool>("logEnabled");
+    QTest::addColumn<QString>("hostName");
+    QTest::newRow("host closes") << u"host"_qs << u"サーバ側から切断されました"_qs << u"1 0"_qs
+                                 << false << QString();
+    QTest::newRow("user disconnects")
+        << u"yes"_qs << u"切断しました"_qs << u"1 0"_qs << false << QString();
+    QTest::newRow("user keeps the connection")
+        << u"no"_qs << u"チャット可能状態です"_qs << u"0 1"_qs << true << u"先生"_qs;
+}
+
+void TestForm6::menusThroughTheConnectionAndItsEnd() {
+    QFETCH(QString, end);
+    QFETCH(QString, status);
+    QFETCH(QString, items);
+    QFETCH(bool, logEnabled);
+    QFETCH(QString, hostName);
+    TestHost host;
+    Fixture f;
+    QCOMPARE(f.items(), u"1 0"_qs);
+    QVERIFY(f.join(host, u"太郎"_qs));
+    QCOMPARE(f.items(), u"0 1"_qs);
+    QVERIFY(f.log()->isEnabled());
+    host.send(MSG_HOST_NAME, u"先生"_qs);
+    host.send(MSG_CHAT, u"先生>>やあ"_qs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.log()->toPlainText(), u"先生>>やあ\n"_qs, kWaitMs);
+    QCOMPARE(f.text(u"Label2"_qs), u"先生"_qs);
+
+    if (end == u"host") {
+        host.peer->disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(f.status(), status, kWaitMs);
+    } else {
+        f.dialogs.answer = end == u"yes";
+        f.action(u"sedann"_qs)->trigger();
+        QCOMPARE(f.dialogs.questions, QStringList{u"KAMIRO Client|切断しますか?"_qs});
+        QCOMPARE(f.status(), status);
+    }
+    QCOMPARE(f.items(), items);
+    QCOMPARE(f.log()->isEnabled(), logEnabled);
+    QCOMPARE(f.log()->toPlainText().isEmpty(), !logEnabled);
+    QCOMPARE(f.text(u"Label2"_qs), hostName);
+    QCOMPARE(f.text(u"Label1"_qs), u"太郎"_qs);
+    QVERIFY(f.input()->isEnabled());
+}
+
+void TestForm6::aFailedConnectionShowsTheError() {
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    Fixture f;
+    const DialogRun run = f.connect(u"太郎"_qs, u"127.0.0.1"_qs, QString::number(closedPort));
+    QVERIFY(!run.stayedOpen);
+    QTRY_VERIFY_WITH_TIMEOUT(f.items() == u"1 0"_qs, kWaitMs);
+    QVERIFY(!f.status().isEmpty());
+    QVERIFY(f.status() != u"接続中..."_qs);
+    QVERIFY(f.dialogs.informs.isEmpty());
+    QVERIFY(!f.log()->isEnabled());
+}
+
+void TestForm6::theDialogOpensEmptyEveryTime() {
+    TestHost host;
+    Fixture f;
+    // Typed and cancelled after a message.
+    DialogRun run = f.connect(QString(), u"127.0.0.1"_qs, host.port());
+    QVERIFY(run.stayedOpen);
+    QVERIFY(run.modalOverTheWindow);
+    QVERIFY((run.centre - f.form.frameGeometry().center()).manhattanLength() <= 2);
+    const QStringList empty{QString(), QString(), QString()};
+    QCOMPARE(run.fieldsAtOpening, empty);
+    // Connected, disconnected, and connected again.
+    QVERIFY(f.join(host, u"太郎"_qs));
+    f.action(u"sedann"_qs)->trigger();
+    QCOMPARE(f.items(), u"1 0"_qs);
+    run = f.connect(u"花子"_qs, u"127.0.0.1"_qs, host.port());
+    QCOMPARE(run.fieldsAtOpening, empty);
+    QVERIFY(!run.stayedOpen);
+    QVERIFY(host.accept());
+    QVERIFY(host.receives(WireMessage::encode(MSG_JOIN, u"花子"_qs)));
+}
+
+void TestForm6::socketEventsGoOnWhileTheDialogIsOpen() {
+    TestHost host;
+    Fixture f;
+    QSignalSpy quit(&f.form, &ChatWindow::quitRequested);
+    QString statusWhileHeld;
+    f.connect(u"太郎"_qs, u"127.0.0.1"_qs, host.port(), [&] {
+        if (QTest::qWaitFor([&] { return f.status() == u"チャット可能状態です"_qs; }, kWaitMs)) {
+            statusWhileHeld = f.status();
+        }
+        // The window's close box is held back while the dialog is open.
+        f.form.close();
+    });
+    QCOMPARE(statusWhileHeld, u"チャット可能状態です"_qs);
+    QCOMPARE(quit.size(), 0);
+    QVERIFY(host.accept());
+    QVERIFY(host.receives(WireMessage::encode(MSG_JOIN, u"太郎"_qs)));
+    QCOMPARE(f.text(u"Label1"_qs), u"太郎"_qs);
+}
+
+void TestForm6::hostMessagesReachThePanel() {
+    TestHost host;
+    Fixture f;
+    QVERIFY(f.join(host, u"太郎"_qs));
+    for (const QString& name : {u"太郎"_qs, u"花子"_qs, u"次郎"_qs}) {
+        host.send(MSG_JOIN, name);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(f.positionName(3), u"次郎"_qs, kWaitMs);
+    QVERIFY(f.positionButton(3)->isEnabled());
+    host.send(MessageCode(2));
+    QTRY_COMPARE_WITH_TIMEOUT(f.status(), u"花子が切断しました"_qs, kWaitMs);
+    QCOMPARE(f.positionName(2), QString());
+    QVERIFY(!f.positionButton(2)->isEnabled());
+    QVERIFY(f.positionButton(3)->isEnabled());
+    host.send(MSG_ALL_CLOSED);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.positionButton(1)->isEnabled(), kWaitMs);
+    QCOMPARE(f.positionName(1), QString());
+    QCOMPARE(f.positionName(3), QString());
+}
+
+void TestForm6::enterSendsTheLine() {
+    TestHost host;
+    Fixture f;
+    // While idle the line goes nowhere, and the box is cleared all the same.
+    f.input()->setText(u"まだ"_qs);
+    QTest::keyClick(f.input(), Qt::Key_Return);
+    QVERIFY(f.input()->text().isEmpty());
+    QVERIFY(f.dialogs.informs.isEmpty());
+
+    QVERIFY(f.join(host, u"太郎"_qs));
+    QInputMethodEvent commit;
+    commit.setCommitString(u"こんにちは"_qs);
+    QCoreApplication::sendEvent(f.input(), &commit);
+    QTest::keyClick(f.input(), Qt::Key_Return);
+    QVERIFY(f.input()->text().isEmpty());
+    QVERIFY(host.receives(QByteArray::fromHex("C409") + QByteArray::fromHex("91BE9859") + ">>" +
+                          QByteArray::fromHex("82B182F182C982BF82CD")));
+    // Not shown until the host relays it.
+    QVERIFY(f.log()->toPlainText().isEmpty());
+
+    // Other keys type as usual.
+    QTest::keyClicks(f.input(), u"ab"_qs);
+    QCOMPARE(f.input()->text(), u"ab"_qs);
+}
+
+QTEST_MAIN(TestForm6)
+#include "tst_form6.moc"
