@@ -5,6 +5,7 @@
 
 #include "cp932.h"
 #include "hostsession.h"
+#include "rawpeer.h"
 #include "recordinghostview.h"
 #include "streamingpeer.h"
 #include "tcpendpoint.h"
@@ -25,25 +26,11 @@ QByteArray msg(MessageCode code, const QString& text = QString()) {
     return WireMessage::encode(code, text);
 }
 
-// A participant that speaks raw bytes and keeps everything it receives.
-class RawPeer {
-  public:
-    explicit RawPeer(quint16 port) {
-        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { got += socket.readAll(); });
-        socket.connectToHost(QHostAddress::LocalHost, port);
-    }
-    bool waitFor(const QByteArray& bytes) {
-        return QTest::qWaitFor([&] { return got.size() >= bytes.size(); }, 5000) &&
-               got.startsWith(bytes) && (got.remove(0, bytes.size()), true);
-    }
-    void send(const QByteArray& bytes) {
-        socket.write(bytes);
-        socket.flush();
-    }
-
-    QTcpSocket socket;
-    QByteArray got;
-};
+// A raw participant, connected.
+std::unique_ptr<RawPeer> connectPeer(quint16 port) {
+    auto peer = std::make_unique<RawPeer>();
+    return peer->connectTo(port) ? std::move(peer) : nullptr;
+}
 
 // A host on a real port, with its window replaced by a recording view.
 struct LiveHost {
@@ -59,12 +46,15 @@ struct LiveHost {
         return session.startServer(handle, QString::number(port));
     }
     std::unique_ptr<RawPeer> join(const QString& name) {
-        auto peer = std::make_unique<RawPeer>(port);
         const qint16 before = session.table().memberCount();
+        auto peer = connectPeer(port);
+        if (!peer) {
+            return nullptr;
+        }
         if (!QTest::qWaitFor([&] { return session.table().memberCount() > before; }, 5000)) {
             return nullptr;
         }
-        peer->send(msg(MSG_JOIN, name));
+        peer->sendBytes(msg(MSG_JOIN, name));
         return peer;
     }
 };
@@ -95,12 +85,12 @@ void TestHostLoopback::joinChatAndLeave() {
                             msg(MSG_JOIN, u"びー"_qs)));
     QVERIFY(a->waitFor(msg(MSG_JOIN, u"びー"_qs)));
 
-    b->send(msg(MSG_CHAT, u"びー>>こんにちは"_qs));
+    b->sendBytes(msg(MSG_CHAT, u"びー>>こんにちは"_qs));
     QVERIFY(a->waitFor(msg(MSG_CHAT, u"びー>>こんにちは"_qs)));
     QVERIFY(b->waitFor(msg(MSG_CHAT, u"びー>>こんにちは"_qs)));
     QCOMPARE(host.view.log, QStringList{u"びー>>こんにちは"_qs});
 
-    a->socket.disconnectFromHost();
+    a->close();
     QVERIFY(b->waitFor(QByteArray::fromHex("0100")));
     QCOMPARE(host.view.status, u"Aが切断しました"_qs);
     QCOMPARE(host.view.memberCount, u"1"_qs);
@@ -109,9 +99,11 @@ void TestHostLoopback::joinChatAndLeave() {
 void TestHostLoopback::joinAndLineInOneWrite() {
     LiveHost host;
     QVERIFY(host.start());
-    auto a = std::make_unique<RawPeer>(host.port);
+    auto a = connectPeer(host.port);
+    QVERIFY(a);
     QVERIFY(QTest::qWaitFor([&] { return host.session.table().memberCount() == 1; }, 5000));
-    a->send(msg(MSG_JOIN, u"A"_qs) + msg(MSG_CHAT, u"A>>one"_qs) + msg(MSG_CHAT, u"A>>two"_qs));
+    a->sendBytes(msg(MSG_JOIN, u"A"_qs) + msg(MSG_CHAT, u"A>>one"_qs) +
+                 msg(MSG_CHAT, u"A>>two"_qs));
     QVERIFY(a->waitFor(msg(MSG_HOST_NAME, u"host"_qs) + msg(MSG_JOIN, u"A"_qs) +
                        msg(MSG_CHAT, u"A>>one"_qs) + msg(MSG_CHAT, u"A>>two"_qs)));
     QCOMPARE(host.view.log, QStringList({u"A>>one"_qs, u"A>>two"_qs}));
@@ -125,7 +117,7 @@ void TestHostLoopback::longLineInManySegments() {
     const QString line = u"A>>"_qs + QString(200000, u'あ');
     const QByteArray bytes = msg(MSG_CHAT, line);
     for (qsizetype at = 0; at < bytes.size(); at += 1000) {
-        a->send(bytes.mid(at, 1000));
+        a->sendBytes(bytes.mid(at, 1000));
     }
     QVERIFY(a->waitFor(bytes));
     QCOMPARE(host.view.log, QStringList{line});
@@ -136,12 +128,12 @@ void TestHostLoopback::fiftyFirstConnectionIsClosed() {
     QVERIFY(host.start());
     std::vector<std::unique_ptr<RawPeer>> peers;
     for (int i = 0; i < kSlotCount; ++i) {
-        peers.push_back(std::make_unique<RawPeer>(host.port));
+        peers.push_back(connectPeer(host.port));
     }
     QVERIFY(QTest::qWaitFor([&] { return host.session.table().memberCount() == 50; }, 10000));
-    RawPeer extra(host.port);
-    QVERIFY(QTest::qWaitFor(
-        [&] { return extra.socket.state() == QAbstractSocket::UnconnectedState; }, 5000));
+    RawPeer extra;
+    QVERIFY(extra.connectTo(host.port));
+    QVERIFY(QTest::qWaitFor([&] { return extra.disconnected(); }, 5000));
     QCOMPARE(host.view.memberCount, u"50"_qs);
     QCOMPARE(peers.back()->socket.state(), QAbstractSocket::ConnectedState);
 }
@@ -176,9 +168,10 @@ void TestHostLoopback::participantThatStopsReadingIsEndedAndOthersGetEverything(
         host.session.inputKeyPressed(13);
     }
     QVERIFY(QTest::qWaitFor([&] { return host.view.status == u"Sが切断しました"_qs; }, 10000));
-    QVERIFY(QTest::qWaitFor([&] { return reader->got.size() >= kLines * line.size() + 2; }, 20000));
+    QVERIFY(QTest::qWaitFor([&] { return reader->received().size() >= kLines * line.size() + 2; },
+                            20000));
     Framer framer(participantHandles);
-    QList<WireMessage> received = framer.feed(reader->got, 0);
+    QList<WireMessage> received = framer.feed(reader->received(), 0);
     received += framer.finish();
     QCOMPARE(received.size(), kLines + 1);  // every line, and the leave of slot 2
     const WireMessage expected{MSG_CHAT, line.mid(2)};
@@ -197,15 +190,12 @@ void TestHostLoopback::disconnectAllReachesEveryoneThenCloses() {
     QVERIFY(a->waitFor(msg(MSG_JOIN, u"B"_qs)));
     host.session.disconnectAllClicked();
     for (RawPeer* peer : {a.get(), b.get()}) {
-        QVERIFY(QTest::qWaitFor(
-            [&] { return peer->socket.state() == QAbstractSocket::UnconnectedState; }, 5000));
-        peer->got += peer->socket.readAll();
-        QCOMPARE(peer->got, QByteArray::fromHex("B80B"));
+        QVERIFY(QTest::qWaitFor([&] { return peer->disconnected(); }, 5000));
+        QCOMPARE(peer->received(), QByteArray::fromHex("B80B"));
     }
-    RawPeer late(host.port);
-    QVERIFY(QTest::qWaitFor(
-        [&] { return late.socket.state() == QAbstractSocket::UnconnectedState; }, 5000));
-    QVERIFY(host.start());  // the port is free to listen on again
+    RawPeer late;
+    QVERIFY(!late.connectTo(host.port));  // nobody listens any more
+    QVERIFY(host.start());                // the port is free to listen on again
     QVERIFY(host.join(u"C"_qs));
     QCOMPARE(host.session.table().highSlot(), 1);
 }

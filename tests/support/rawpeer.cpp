@@ -1,5 +1,7 @@
 #include "rawpeer.h"
 
+#include <QTest>
+
 #include "wiremessage.h"
 
 namespace kamiro::test {
@@ -10,8 +12,21 @@ bool RawPeer::connectTo(quint16 port) {
 }
 
 void RawPeer::send(MessageCode code, const QString& text) {
-    socket.write(WireMessage::encode(code, text));
+    sendBytes(WireMessage::encode(code, text));
+}
+
+void RawPeer::sendBytes(const QByteArray& bytes) {
+    socket.write(bytes);
     socket.flush();
+}
+
+bool RawPeer::waitFor(const QByteArray& bytes) {
+    if (!QTest::qWaitFor([&] { return received().size() >= bytes.size(); }, 5000) ||
+        !buffer_.startsWith(bytes)) {
+        return false;
+    }
+    buffer_.remove(0, bytes.size());
+    return true;
 }
 
 bool RawPeer::hasReceived(MessageCode code, const QString& text) {

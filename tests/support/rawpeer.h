@@ -13,11 +13,16 @@ class RawPeer {
     // Connects and waits (bounded) until connected.
     bool connectTo(quint16 port);
     void send(MessageCode code, const QString& text = QString());
+    // Writes the bytes as they stand.
+    void sendBytes(const QByteArray& bytes);
     void close() { socket.disconnectFromHost(); }
 
     // Everything received so far; the event loop must run for it to grow.
     QByteArray received() { return buffer_ += socket.readAll(); }
     bool hasReceived(MessageCode code, const QString& text = QString());
+    // Waits (bounded) until as many bytes as these have come; true when they are these bytes,
+    // which are then taken off the front of what was received.
+    bool waitFor(const QByteArray& bytes);
     bool disconnected() const { return socket.state() == QAbstractSocket::UnconnectedState; }
 
     QTcpSocket socket;
