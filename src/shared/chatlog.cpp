@@ -13,7 +13,6 @@ namespace {
 const QString kSaveTitle = QStringLiteral("ログの保存");
 const QString kSaveFilter = QStringLiteral("テキストファイル(*txt)");
 const QString kSaveSuffix = QStringLiteral("txt");
-const QString kAppTitle = QStringLiteral("KAMIRO");
 
 }  // namespace
 
@@ -72,7 +71,7 @@ void ChatLog::saveAs() {
     if (const auto reason = ChatLogFile::write(path, transcript())) {
         dialogs_.inform(owner,
                         QStringLiteral("ログを保存できませんでした。\n%1\n%2").arg(path, *reason),
-                        kAppTitle);
+                        Dialogs::kAppTitle);
     }
 }
 

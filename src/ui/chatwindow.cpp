@@ -15,8 +15,6 @@ namespace kamiro {
 
 namespace {
 
-const QString kAppTitle = QStringLiteral("KAMIRO");
-
 // The client area is made first, so that the log, the bottom panel and the positions can be
 // made inside it in the order they are stacked.
 QWidget* clientArea(QMainWindow* window, int width, int height) {
@@ -95,7 +93,7 @@ QWidget* ChatWindow::owner() {
 }
 
 void ChatWindow::inform(const QString& text) {
-    dialogs_.inform(owner(), text, kAppTitle);
+    dialogs_.inform(owner(), text, Dialogs::kAppTitle);
 }
 
 bool ChatWindow::ask(const QString& text, const QString& title) {
