@@ -2,12 +2,11 @@
 
 #include "cp932.h"
 #include "portnumber.h"
+#include "wiremessage.h"
 
 namespace kamiro {
 
 namespace {
-
-const QString kLineSeparator = QStringLiteral(">>");
 
 // The first of the three connect fields that is empty, as the message that asks for it.
 QString missingField(const QString& handle, const QString& address, const QString& portText) {
@@ -224,7 +223,7 @@ void ClientSession::sendLine(const QString& input) {
     // The wire carries no control characters; a line of nothing else is not sent.
     const QString line = Cp932::withoutControls(input);
     if (!line.isEmpty()) {
-        endpoint_->send(MSG_CHAT, ownHandle_ + kLineSeparator + line);
+        endpoint_->send(MSG_CHAT, ownHandle_ + kChatSeparator + line);
     }
     view_.clearInput();
 }

@@ -1,13 +1,13 @@
 #include "hostsession.h"
 
 #include "portnumber.h"
+#include "wiremessage.h"
 
 namespace kamiro {
 
 namespace {
 
 constexpr int kEnterKey = 13;
-const QString kLineSeparator = QStringLiteral(">>");
 
 }  // namespace
 
@@ -139,7 +139,7 @@ void HostSession::relay(Sender sender, const QString& line) {
     // Only the handle that the sending connection joined with may open its lines.
     const SlotTable::Slot& from = table_.slot(sender.slot);
     if (from.connection != sender.connection || !from.joinedHandle ||
-        !line.startsWith(*from.joinedHandle + kLineSeparator)) {
+        !line.startsWith(*from.joinedHandle + kChatSeparator)) {
         return;
     }
     sendToOpenSlots(MSG_CHAT, line);
@@ -160,7 +160,7 @@ void HostSession::inputKeyPressed(int charCode) {
     }
     // Taken at the key press: a line that has to wait for another message's handling is still
     // the one that was typed.
-    const QString line = view_.ownHandle() + kLineSeparator + input;
+    const QString line = view_.ownHandle() + kChatSeparator + input;
     gate_.run([this, line] { sendOwnLine(line); });
 }
 

@@ -7,6 +7,9 @@
 
 namespace kamiro {
 
+// A chat line is the writer's handle, this separator and the typed text.
+inline const QString kChatSeparator = QStringLiteral(">>");
+
 // One message as it crosses the wire: the code and the raw text bytes that followed it.
 struct WireMessage {
     MessageCode code = 0;
