@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "author.h"
 #include "controls.h"
 #include "dialogs.h"
 #include "titlepicture.h"
@@ -23,7 +24,7 @@ QLabel* titlePicture(QWidget* parent) {
     picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     picture1->setLineWidth(2);
     picture1->setPixmap(QPixmap::fromImage(
-        TitlePicture::draw(QStringLiteral(KAMIRO_VERSION), QString::fromUtf8(KAMIRO_AUTHOR))));
+        TitlePicture::draw(Author::version(), Author::name())));
     return picture1;
 }
 

@@ -1,0 +1,21 @@
+#include "author.h"
+
+namespace kamiro {
+
+QString Author::name() {
+    return QString::fromUtf8(KAMIRO_AUTHOR);
+}
+
+QString Author::email() {
+    return QString::fromUtf8(KAMIRO_AUTHOR_EMAIL);
+}
+
+QString Author::homePage() {
+    return QString::fromUtf8(KAMIRO_AUTHOR_HOMEPAGE);
+}
+
+QString Author::version() {
+    return QString::fromUtf8(KAMIRO_VERSION);
+}
+
+}  // namespace kamiro

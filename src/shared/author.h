@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace kamiro {
+
+// Who made the program and where to reach them: settings of the build, read here and nowhere
+// else. The chooser's title picture, the contact ticker and the about box all show them.
+class Author {
+  public:
+    static QString name();
+    static QString email();
+    static QString homePage();
+    // The program's version, as the project states it ("1.0.0").
+    static QString version();
+};
+
+}  // namespace kamiro
