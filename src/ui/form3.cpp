@@ -23,8 +23,7 @@ QLabel* titlePicture(QWidget* parent) {
     // Sized to its picture: the picture and a two-pixel sunken edge.
     picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     picture1->setLineWidth(2);
-    picture1->setPixmap(QPixmap::fromImage(
-        TitlePicture::draw(Author::version(), Author::name())));
+    picture1->setPixmap(QPixmap::fromImage(TitlePicture::draw(Author::version(), Author::name())));
     return picture1;
 }
 
