@@ -19,9 +19,18 @@ packages=(
 
 # With --input-method, also a Japanese input method to type with on a desktop that has none:
 # ibus with the Mozc engine (the Qt 6 front ends for ibus and fcitx5 are in the list above).
-if [ "${1:-}" = "--input-method" ]; then
-  packages+=(ibus ibus-mozc dbus-x11)
-fi
+# With --assets, also what the scripts under assets/ need to make the sound, icons and pictures
+# again: Python 3 and rsvg-convert (ImageMagick is in the list above).
+for option in "$@"; do
+  case "$option" in
+    --input-method) packages+=(ibus ibus-mozc dbus-x11) ;;
+    --assets) packages+=(python3 librsvg2-bin) ;;
+    *)
+      echo "usage: $0 [--input-method] [--assets]" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
