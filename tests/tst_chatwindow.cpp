@@ -87,6 +87,8 @@ class TestChatWindow : public QObject {
     void logEntriesWorkWhileDisconnected();
     void panelOfPositions_data() { bothWindows(); }
     void panelOfPositions();
+    void aLineAsksForAttentionOnlyWhileTheProgramIsInTheBackground_data() { bothWindows(); }
+    void aLineAsksForAttentionOnlyWhileTheProgramIsInTheBackground();
 };
 
 void TestChatWindow::layout_data() {
@@ -266,6 +268,31 @@ void TestChatWindow::panelOfPositions() {
         QVERIFY(name->font().bold());
         QCOMPARE(name->font().pointSizeF(), 9.75);
     }
+}
+
+// The sound goes with every line; the task bar mark only while the user is in another program.
+void TestChatWindow::aLineAsksForAttentionOnlyWhileTheProgramIsInTheBackground() {
+    QFETCH(Kind, kind);
+    Fixture f(kind);
+    auto playChatSound = [&f, kind] {
+        if (kind == Kind::Host) {
+            static_cast<Form1*>(f.window.get())->playChatSound();
+        } else {
+            static_cast<Form6*>(f.window.get())->playChatSound();
+        }
+    };
+    QSignalSpy sounds(f.window.get(), &ChatWindow::chatSoundPlayed);
+    QSignalSpy attention(f.window.get(), &ChatWindow::attentionRequested);
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    playChatSound();
+    QCOMPARE(sounds.size(), 1);
+    QCOMPARE(attention.size(), 0);
+
+    QApplication::setActiveWindow(nullptr);
+    playChatSound();
+    QCOMPARE(sounds.size(), 2);
+    QCOMPARE(attention.size(), 1);
 }
 
 QTEST_MAIN(TestChatWindow)

@@ -125,7 +125,7 @@ class TestChooser : public QObject {
     void okOpensTheChosenWindowAndTheChooserGoes_data();
     void okOpensTheChosenWindowAndTheChooserGoes();
     void enterAtOnceAsksTheQuitQuestion();
-    void helpDoesNothingYet();
+    void helpOpensOverTheChooserAndGoesWithIt();
     void quitQuestionTitlesAndNoRefusesTheClose_data();
     void quitQuestionTitlesAndNoRefusesTheClose();
     void noLeavesARunningHostAsItWas();
@@ -240,12 +240,22 @@ void TestChooser::enterAtOnceAsksTheQuitQuestion() {
     QCOMPARE(QApplication::focusWidget(), f.button("Command1"));
 }
 
-void TestChooser::helpDoesNothingYet() {
+// Help asks nothing and leaves the chooser as it was; the help window belongs to the chooser
+// and goes with it once a role is chosen.
+void TestChooser::helpOpensOverTheChooserAndGoesWithIt() {
     Fixture f;
     QTest::mouseClick(f.button("Command3"), Qt::LeftButton);
     QVERIFY(f.dialogs.questions.isEmpty());
     QVERIFY(f.dialogs.informs.isEmpty());
-    QCOMPARE(visibleWindows(), QList<QWidget*>{f.startup.chooser()});
+    QPointer<QWidget> help = f.startup.chooser()->findChild<QWidget*>(u"helpWindow"_qs);
+    QVERIFY(help != nullptr);
+    QCOMPARE(visibleWindows().size(), 2);
+    QVERIFY(visibleWindows().contains(help));
+    QVERIFY(f.option(1)->isChecked());
+
+    ChatWindow* window = f.choose(1);
+    QTRY_VERIFY(help.isNull());
+    QCOMPARE(visibleWindows(), QList<QWidget*>{window});
 }
 
 void TestChooser::quitQuestionTitlesAndNoRefusesTheClose_data() {

@@ -1,13 +1,11 @@
 #include <QApplication>
 
-#include "japaneseui.h"
 #include "qtdialogs.h"
 #include "startup.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("KAMIRO"));
-    kamiro::JapaneseUi::install(app);
+    kamiro::Startup::prepare(app);
 
     kamiro::QtDialogs dialogs;
     kamiro::Startup startup(dialogs);

@@ -1,8 +1,10 @@
 #include "startup.h"
 
 #include "chatwindow.h"
+#include "controls.h"
 #include "form1.h"
 #include "form6.h"
+#include "japaneseui.h"
 #include "quit.h"
 
 namespace kamiro {
@@ -22,6 +24,14 @@ void askBeforeQuitting(Window* window) {
 }  // namespace
 
 Startup::Startup(Dialogs& dialogs) : dialogs_(dialogs) {}
+
+void Startup::prepare(QApplication& app) {
+    QApplication::setApplicationName(QStringLiteral("KAMIRO"));
+    // The desktop matches the windows to the program's menu entry, and takes its icon, by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kamiro"));
+    QApplication::setWindowIcon(controls::programIcon());
+    JapaneseUi::install(app);
+}
 
 // A chooser that is still open goes with the program.
 Startup::~Startup() {

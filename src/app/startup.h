@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QPointer>
 #include <memory>
 
@@ -16,6 +17,9 @@ class Startup {
   public:
     explicit Startup(Dialogs& dialogs);
     ~Startup();
+
+    // What holds for every window of the program: its name, its icon, Japanese texts and fonts.
+    static void prepare(QApplication& app);
 
     // Creates the chooser and shows it.
     void start();

@@ -9,6 +9,11 @@
 #include "chatlog.h"
 #include "controls.h"
 #include "dialogs.h"
+#include "form8.h"
+#include "helpfile.h"
+#include "helpwindow.h"
+#include "notificationsound.h"
+#include "qtsoundoutput.h"
 #include "twips.h"
 
 namespace kamiro {
@@ -65,14 +70,17 @@ void ChatWindow::buildMenus(const Items& items) {
     QAction* clear = item(rogu, items.clear, QStringLiteral("クリア(&C)"));
 
     QMenu* herupu = menu(bar, "herupu", QStringLiteral("ヘルプ(&H)"));
-    item(herupu, "kaisetu", QStringLiteral("KAMIROのヘルプ"));
+    QAction* kaisetu = item(herupu, "kaisetu", QStringLiteral("KAMIROのヘルプ"));
     controls::separator(herupu, "kugiri1");
-    item(herupu, "pajyonn", QStringLiteral("バージョン情報(&V)"));
+    QAction* pajyonn = item(herupu, "pajyonn", QStringLiteral("バージョン情報(&V)"));
 
     connect(owari, &QAction::triggered, this, [this] { emit quitRequested(quitTitle_); });
     connect(fonnt, &QAction::triggered, this, [this] { log_->chooseFont(); });
     connect(save, &QAction::triggered, this, [this] { log_->saveAs(); });
     connect(clear, &QAction::triggered, this, [this] { log_->clear(); });
+    connect(kaisetu, &QAction::triggered, this,
+            [this] { HelpWindow::showHelp(this, HelpFile::path()); });
+    connect(pajyonn, &QAction::triggered, this, [] { Form8::showAbout(); });
 }
 
 void ChatWindow::closeEvent(QCloseEvent* event) {
@@ -100,9 +108,21 @@ bool ChatWindow::ask(const QString& text, const QString& title) {
     return dialogs_.ask(owner(), text, title);
 }
 
-// The notification sound itself is not part of the program yet; the signal marks where it
-// plays.
 void ChatWindow::playIncoming() {
+    if (sound_ == nullptr) {
+        // Made at the first line, so that the window opens without waiting for the sound
+        // server.
+        soundOutput_ = std::make_unique<QtSoundOutput>();
+        sound_ = std::make_unique<NotificationSound>(*soundOutput_);
+    }
+    sound_->playIncoming();
+    // A line that sounds while the user is in another program also marks the window in the
+    // task bar until it is brought forward. Any window of the program being active (a dialog,
+    // the help) means the user is here already.
+    if (QApplication::activeWindow() == nullptr) {
+        QApplication::alert(this);
+        emit attentionRequested();
+    }
     emit chatSoundPlayed();
 }
 

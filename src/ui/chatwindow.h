@@ -12,6 +12,8 @@ namespace kamiro {
 
 class ChatLog;
 class Dialogs;
+class NotificationSound;
+class QtSoundOutput;
 
 // What the host window and the participant window have alike: the chat log, the bottom panel,
 // the panel of 50 positions, the menu bar, the message boxes and the way a close request turns
@@ -50,6 +52,9 @@ class ChatWindow : public QMainWindow {
     void quitRequested(const QString& title);
     // A chat line arrived that calls for the notification sound.
     void chatSoundPlayed();
+    // The line sounded while no window of the program was active; the window asked the desktop
+    // to mark it.
+    void attentionRequested();
 
   protected:
     ChatWindow(Dialogs& dialogs, const Shape& shape, QWidget* parent);
@@ -78,6 +83,8 @@ class ChatWindow : public QMainWindow {
     ParticipantPanel participants_;
     QAction* connectItem_ = nullptr;
     QAction* disconnectItem_ = nullptr;
+    std::unique_ptr<QtSoundOutput> soundOutput_;
+    std::unique_ptr<NotificationSound> sound_;
 };
 
 }  // namespace kamiro

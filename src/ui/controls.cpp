@@ -108,6 +108,15 @@ void separator(QMenu* menu, const char* name) {
     menu->addSeparator()->setObjectName(QLatin1String(name));
 }
 
+QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/kamiro.png").arg(size),
+                     QSize(size, size));
+    }
+    return icon;
+}
+
 void centreOnScreen(QWidget* window) {
     window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
                                             window->screen()->availableGeometry()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QIcon>
 #include <QRect>
 #include <QString>
 #include <Qt>
@@ -42,6 +43,9 @@ bool enterPressesFocusedButton(int key, QWidget* window);
 QMenu* menu(QMenuBar* bar, const char* name, const QString& text);
 QAction* item(QMenu* menu, const char* name, const QString& text);
 void separator(QMenu* menu, const char* name);
+
+// The program's icon, at every size that it comes in.
+QIcon programIcon();
 
 // Moves a top-level window, at its final size, to the middle of its screen.
 void centreOnScreen(QWidget* window);

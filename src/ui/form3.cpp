@@ -9,6 +9,8 @@
 #include "author.h"
 #include "controls.h"
 #include "dialogs.h"
+#include "helpfile.h"
+#include "helpwindow.h"
 #include "titlepicture.h"
 #include "twips.h"
 
@@ -69,7 +71,8 @@ Form3::Form3(Dialogs& dialogs, QWidget* parent)
     connect(command2, &QPushButton::clicked, this, &Form3::okClicked);
     connect(command1, &QPushButton::clicked, this,
             [this] { emit quitRequested(QString::fromUtf8(kQuitTitle)); });
-    // "ヘルプ" waits for the help file, and does nothing until it comes.
+    connect(command3, &QPushButton::clicked, this,
+            [this] { HelpWindow::showHelp(this, HelpFile::path()); });
 
     controls::centreOnScreen(this);
 }

@@ -10,10 +10,13 @@ namespace kamiro {
 
 void JapaneseUi::install(QApplication& app) {
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral("qtbase_ja"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(translator);
+    // Qt's own texts: the standard buttons and dialogs, the help window's search.
+    for (const char* catalogue : {"qtbase_ja", "qt_help_ja", "qtmultimedia_ja"}) {
+        auto* translator = new QTranslator(&app);
+        if (translator->load(QLatin1String(catalogue),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(translator);
+        }
     }
     // The IPA fonts share the metrics of the faces that the windows were laid out for.
     QFont::insertSubstitutions(QString::fromUtf8(kGothic),

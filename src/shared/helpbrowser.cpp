@@ -1,0 +1,26 @@
+#include "helpbrowser.h"
+
+#include <QHelpEngineCore>
+
+namespace kamiro {
+
+namespace {
+
+const QString kHelpScheme = QStringLiteral("qthelp");
+
+}  // namespace
+
+HelpBrowser::HelpBrowser(const QHelpEngineCore& engine, QWidget* parent)
+    : QTextBrowser(parent), engine_(engine) {
+    setObjectName(QStringLiteral("helpBrowser"));
+    setOpenExternalLinks(true);
+}
+
+QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
+    if (name.scheme() == kHelpScheme) {
+        return engine_.fileData(name);
+    }
+    return QTextBrowser::loadResource(type, name);
+}
+
+}  // namespace kamiro

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QTextBrowser>
+
+class QHelpEngineCore;
+
+namespace kamiro {
+
+// Shows the manual's pages, which it reads from the help file itself (qthelp: addresses);
+// links that lead out of the manual open in the desktop's browser.
+class HelpBrowser final : public QTextBrowser {
+    Q_OBJECT
+
+  public:
+    HelpBrowser(const QHelpEngineCore& engine, QWidget* parent);
+
+    QVariant loadResource(int type, const QUrl& name) override;
+
+  private:
+    const QHelpEngineCore& engine_;
+};
+
+}  // namespace kamiro

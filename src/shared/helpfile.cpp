@@ -1,0 +1,21 @@
+#include "helpfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace kamiro {
+
+QString HelpFile::path() {
+    // The folder comes from the running executable itself, so links to it do not matter.
+    return pathIn(QCoreApplication::applicationDirPath());
+}
+
+QString HelpFile::pathIn(const QString& programFolder) {
+    return QDir(programFolder).filePath(kName);
+}
+
+QString HelpFile::fileOf(const QString& helpPath) {
+    return helpPath.endsWith(u' ') ? helpPath.chopped(1) : helpPath;
+}
+
+}  // namespace kamiro

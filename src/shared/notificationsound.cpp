@@ -1,0 +1,26 @@
+#include "notificationsound.h"
+
+#include <QFile>
+
+#include "soundoutput.h"
+
+namespace kamiro {
+
+NotificationSound::NotificationSound(SoundOutput& output)
+    : output_(output), soundBuffer_(resource(kSoundResourceId)) {}
+
+// A sound still playing is cut off, and the new one starts from its beginning.
+void NotificationSound::playIncoming() {
+    output_.stop();
+    output_.play(soundBuffer_);
+}
+
+QByteArray NotificationSound::resource(int id) {
+    QFile file(QStringLiteral(":/WAVE/%1").arg(id));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll();
+}
+
+}  // namespace kamiro

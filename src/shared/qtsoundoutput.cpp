@@ -1,0 +1,79 @@
+#include "qtsoundoutput.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QMediaDevices>
+
+#include "waveimage.h"
+
+namespace kamiro {
+
+namespace {
+
+std::optional<QAudioFormat> formatOf(const WaveImage& wave) {
+    QAudioFormat format;
+    format.setChannelCount(wave.channels);
+    format.setSampleRate(wave.sampleRate);
+    switch (wave.bitsPerSample) {
+        case 8:
+            format.setSampleFormat(QAudioFormat::UInt8);
+            break;
+        case 16:
+            format.setSampleFormat(QAudioFormat::Int16);
+            break;
+        default:
+            return std::nullopt;
+    }
+    return format;
+}
+
+}  // namespace
+
+QtSoundOutput::QtSoundOutput() : device_(QMediaDevices::defaultAudioOutput()) {
+    QObject::connect(&devices_, &QMediaDevices::audioOutputsChanged, &samples_, [this] {
+        stop();
+        sink_.reset();
+        device_ = QMediaDevices::defaultAudioOutput();
+    });
+}
+
+QtSoundOutput::~QtSoundOutput() {
+    stop();
+}
+
+void QtSoundOutput::stop() {
+    if (sink_ != nullptr) {
+        sink_->stop();
+    }
+    samples_.close();
+}
+
+void QtSoundOutput::play(const QByteArray& wave) {
+    stop();
+    const std::optional<WaveImage> image = WaveImage::parse(wave);
+    if (!image) {
+        return;
+    }
+    const std::optional<QAudioFormat> format = formatOf(*image);
+    if (!format || !openSink(*format)) {
+        return;
+    }
+    samples_.setData(image->samples);
+    samples_.open(QIODevice::ReadOnly);
+    sink_->start(&samples_);
+}
+
+bool QtSoundOutput::openSink(const QAudioFormat& format) {
+    if (sink_ != nullptr && sink_->format() == format) {
+        return true;
+    }
+    sink_.reset();
+    if (device_.isNull() || !device_.isFormatSupported(format)) {
+        return false;
+    }
+    sink_ = std::make_unique<QAudioSink>(device_, format);
+    return true;
+}
+
+}  // namespace kamiro

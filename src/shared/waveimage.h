@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <optional>
+
+namespace kamiro {
+
+// A RIFF WAVE image in memory, read far enough to play it: the PCM format and the samples.
+struct WaveImage {
+    int channels = 0;
+    int sampleRate = 0;
+    int bitsPerSample = 0;
+    QByteArray samples;  // the data chunk
+
+    // Nothing when the image is no uncompressed PCM WAVE or is cut short.
+    static std::optional<WaveImage> parse(const QByteArray& image);
+};
+
+}  // namespace kamiro

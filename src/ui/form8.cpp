@@ -1,0 +1,122 @@
+#include "form8.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "author.h"
+#include "controls.h"
+#include "twips.h"
+
+namespace kamiro {
+
+namespace {
+
+const QColor kBlue(0, 0, 255);
+
+// A label that takes the size of its text, at its left and top edge.
+QLabel* autoLabel(const char* name, const QString& text, int left, int top, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->move(twips::rect(left, top, 0, 0).topLeft());
+    label->adjustSize();
+    return label;
+}
+
+QLabel* autoLabel(const char* name, const QString& text, int left, int top, const QFont& font,
+                  QWidget* parent) {
+    auto* label = autoLabel(name, text, left, top, parent);
+    label->setFont(font);
+    label->adjustSize();
+    return label;
+}
+
+QLabel* wrapped(const char* name, const QString& text, const QRect& place, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(place);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+void paint(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+// The rule under the contact lines, in the colour of a button's shadow; it runs on past the
+// box's right edge.
+void rule(QWidget* parent) {
+    auto* line1 = new QWidget(parent);
+    line1->setObjectName(QStringLiteral("Line1"));
+    line1->setGeometry(twips::rect(0, 2880, 5520, 0).adjusted(0, 0, 0, 1));
+    line1->setAutoFillBackground(true);
+    QPalette palette = line1->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Dark));
+    line1->setPalette(palette);
+}
+
+void picture(QWidget* parent) {
+    auto* image1 = new QLabel(parent);
+    image1->setObjectName(QStringLiteral("Image1"));
+    image1->setGeometry(twips::rect(120, 80, 1350, 1200));
+    image1->setPixmap(QPixmap(QStringLiteral(":/pictures/about.jpg")));
+}
+
+}  // namespace
+
+Form8::Form8(QWidget* parent) : QDialog(parent, controls::fixedWindow(Qt::Dialog, false)) {
+    setObjectName(QStringLiteral("Form8"));
+    setWindowTitle(QStringLiteral("バージョン情報"));
+    setFixedSize(twips::rect(0, 0, 5070, 3780).size());
+
+    picture(this);
+    autoLabel("Label1", QStringLiteral("KAMIRO"), 1560, 120, controls::gothic(21.75, true), this);
+    autoLabel("Label2", QStringLiteral("バージョン　") + Author::version(), 1630, 720,
+              controls::gothic(9, true), this);
+    autoLabel("Label3", QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝの説明"), 1680, 1080, this);
+    wrapped("Label4",
+            QStringLiteral("このチャットは、50人でチャットをすることができます。"
+                           "サーバをあわせば51人でチャットをすることができます。"
+                           "学校や企業のLANに最適なチャットソフトです。"),
+            twips::rect(40, 1320, 5055, 615), this);
+
+    autoLabel("Label5", QStringLiteral("製作者："), 45, 1920, controls::gothic(9.75), this);
+    autoLabel("Label6", Author::name(), 1920, 1920, controls::gothic(12), this);
+    autoLabel("Label7", QStringLiteral("メールアドレス："), 45, 2205, controls::gothic(9.75), this);
+    paint(autoLabel("Label8", shownEmail(Author::email()), 1920, 2175, controls::gothic(12), this),
+          kBlue);
+    autoLabel("Label9", QStringLiteral("ホームページアドレス："), 0, 2520, controls::gothic(9.75),
+              this);
+    paint(autoLabel("Label10", Author::homePage(), 1920, 2490, controls::gothic(11.25), this),
+          kBlue);
+    rule(this);
+
+    QLabel* notice = wrapped("lblDisclaimer",
+                             QStringLiteral("このソフトウェアは無保証です。使用によって生じた"
+                                            "いかなる損害についても、製作者は責任を負いません。"),
+                             twips::rect(40, 3000, 3660, 795), this);
+    notice->setToolTip(QStringLiteral("よく読んでください。"));
+    paint(notice, Qt::black);
+
+    QPushButton* command1 = controls::button("Command1", QStringLiteral("OK"),
+                                             twips::rect(3840, 3120, 1095, 375), this);
+    // Enter and Esc close the box too, as in any about box.
+    command1->setDefault(true);
+    connect(command1, &QPushButton::clicked, this, &QDialog::accept);
+    command1->setFocus(Qt::OtherFocusReason);
+    controls::centreOnScreen(this);
+}
+
+void Form8::showAbout() {
+    Form8 box;
+    box.exec();
+}
+
+QString Form8::shownEmail(const QString& email) {
+    QString shown = email;
+    return shown.replace(u'@', u'＠');
+}
+
+}  // namespace kamiro

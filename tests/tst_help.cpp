@@ -1,0 +1,232 @@
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QHelpIndexModel>
+#include <QHelpIndexWidget>
+#include <QHelpSearchEngine>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "form1.h"
+#include "form3.h"
+#include "form6.h"
+#include "helpbrowser.h"
+#include "helpfile.h"
+#include "helpwindow.h"
+#include "japaneseui.h"
+#include "scripteddialogs.h"
+
+using namespace kamiro;
+using kamiro::test::ScriptedDialogs;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+// The manual as the build makes it.
+const QString kManual = QString::fromUtf8(KAMIRO_MANUAL);
+
+HelpWindow* helpOver(QWidget* window) {
+    return window->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void show(QWidget* window) {
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window)) {
+        qFatal("window not shown");
+    }
+}
+
+// Opens help the way a user does in each of the three windows that offer it; the help window
+// that opened.
+HelpWindow* openHelpIn(const QString& where, ScriptedDialogs& dialogs,
+                       std::unique_ptr<QWidget>& window) {
+    if (where == u"chooser") {
+        window = std::make_unique<Form3>(dialogs);
+        show(window.get());
+        QTest::mouseClick(window->findChild<QPushButton*>(u"Command3"_qs), Qt::LeftButton);
+    } else {
+        if (where == u"host") {
+            window = std::make_unique<Form1>(dialogs);
+        } else {
+            window = std::make_unique<Form6>(dialogs);
+        }
+        show(window.get());
+        window->findChild<QAction*>(u"kaisetu"_qs)->trigger();
+    }
+    return helpOver(window.get());
+}
+
+QString shownText(HelpWindow* help) {
+    return help->browser()->toPlainText();
+}
+
+}  // namespace
+
+class TestHelp : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { JapaneseUi::install(*qApp); }
+    void helpPathIsBesideTheProgram_data();
+    void helpPathIsBesideTheProgram();
+    void sameFileFromTheChooserAndBothWindows_data();
+    void sameFileFromTheChooserAndBothWindows();
+    void opensAtTheTopicsPage();
+    void indexAndSearchFindPages();
+    void aManualThatCannotBeReadIsReportedByName_data();
+    void aManualThatCannotBeReadIsReportedByName();
+    void aSecondRequestBringsTheSameWindowForward();
+};
+
+void TestHelp::helpPathIsBesideTheProgram_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("installed") << u"/usr/lib/kamiro"_qs << u"/usr/lib/kamiro/KAMIROのヘルプ.qch "_qs
+                               << u"/usr/lib/kamiro/KAMIROのヘルプ.qch"_qs;
+    QTest::newRow("folder with a blank and a kanji")
+        << u"/home/山田/my apps"_qs << u"/home/山田/my apps/KAMIROのヘルプ.qch "_qs
+        << u"/home/山田/my apps/KAMIROのヘルプ.qch"_qs;
+    QTest::newRow("trailing slash") << u"/opt/kamiro/"_qs << u"/opt/kamiro/KAMIROのヘルプ.qch "_qs
+                                    << u"/opt/kamiro/KAMIROのヘルプ.qch"_qs;
+}
+
+void TestHelp::helpPathIsBesideTheProgram() {
+    QFETCH(QString, folder);
+    const QString path = HelpFile::pathIn(folder);
+    QTEST(path, "path");
+    QTEST(HelpFile::fileOf(path), "file");
+    QCOMPARE(HelpFile::path(), HelpFile::pathIn(QCoreApplication::applicationDirPath()));
+}
+
+void TestHelp::sameFileFromTheChooserAndBothWindows_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("chooser's ヘルプ") << u"chooser"_qs;
+    QTest::newRow("host window's KAMIROのヘルプ") << u"host"_qs;
+    QTest::newRow("participant window's KAMIROのヘルプ") << u"participant"_qs;
+}
+
+// Every way in opens the file beside the program, in a help window owned by the window that
+// asked, which goes when that window goes.
+void TestHelp::sameFileFromTheChooserAndBothWindows() {
+    QFETCH(QString, where);
+    ScriptedDialogs dialogs;
+    std::unique_ptr<QWidget> window;
+    QPointer<HelpWindow> help = openHelpIn(where, dialogs, window);
+    QVERIFY(help != nullptr);
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->windowTitle(), u"KAMIROのヘルプ"_qs);
+    QCOMPARE(help->fileName(),
+             QDir(QCoreApplication::applicationDirPath()).filePath(u"KAMIROのヘルプ.qch"_qs));
+    QCOMPARE(help->parentWidget(), window.get());
+    QVERIFY(help->isWindow());
+    QVERIFY(dialogs.informs.isEmpty());
+    window.reset();
+    QVERIFY(help.isNull());
+}
+
+void TestHelp::opensAtTheTopicsPage() {
+    QWidget owner;
+    show(&owner);
+    HelpWindow* help = HelpWindow::showHelp(&owner, kManual + u' ');
+    QVERIFY(help->isReadable());
+    QCOMPARE(help->fileName(), kManual);
+    auto* tabs = help->findChild<QTabWidget*>(u"helpTabs"_qs);
+    QVERIFY(tabs->isEnabled());
+    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), u"目次"_qs);
+    QTRY_VERIFY_WITH_TIMEOUT(!help->browser()->source().isEmpty(), kWaitMs);
+    QCOMPARE(help->browser()->source().scheme(), u"qthelp"_qs);
+    QVERIFY(!shownText(help).trimmed().isEmpty());
+    auto* contents = help->findChild<QHelpContentWidget*>(u"helpContents"_qs);
+    QVERIFY(contents->model()->rowCount() > 0);
+}
+
+// The index narrows to the typed word and opens its page; the search finds pages by their
+// words.
+void TestHelp::indexAndSearchFindPages() {
+    QWidget owner;
+    show(&owner);
+    HelpWindow* help = HelpWindow::showHelp(&owner, kManual + u' ');
+    QTRY_VERIFY_WITH_TIMEOUT(!help->browser()->source().isEmpty(), kWaitMs);
+    const QUrl topics = help->browser()->source();
+
+    auto* index = help->findChild<QHelpIndexWidget*>(u"helpIndex"_qs);
+    QTRY_VERIFY_WITH_TIMEOUT(index->model()->rowCount() > 0, kWaitMs);
+    help->findChild<QLineEdit*>(u"helpIndexFilter"_qs)->setText(u"ポート"_qs);
+    QTRY_VERIFY_WITH_TIMEOUT(index->model()->rowCount() > 0, kWaitMs);
+    QVERIFY(index->model()->data(index->model()->index(0, 0)).toString().startsWith(u"ポート"));
+    index->setCurrentIndex(index->model()->index(0, 0));
+    index->activateCurrentItem();
+    QTRY_VERIFY_WITH_TIMEOUT(help->browser()->source() != topics, kWaitMs);
+    QVERIFY(shownText(help).contains(u"ポート"));
+
+    // The words are indexed in the background after the window opens: ask until they are.
+    QHelpSearchEngine* search = help->findChild<QHelpEngine*>()->searchEngine();
+    QSignalSpy finished(search, &QHelpSearchEngine::searchingFinished);
+    for (int attempt = 0; attempt < 100 && search->searchResultCount() == 0; ++attempt) {
+        finished.clear();
+        search->search(u"firewall"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), kWaitMs);
+        QTest::qWait(search->searchResultCount() == 0 ? 50 : 0);
+    }
+    QVERIFY(search->searchResultCount() > 0);
+}
+
+void TestHelp::aManualThatCannotBeReadIsReportedByName_data() {
+    QTest::addColumn<QByteArray>("contents");  // empty: no file at all
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("not a help file") << QByteArray("this is no help file\n");
+}
+
+// The help window says which file it could not open; the window that asked goes on as it was.
+void TestHelp::aManualThatCannotBeReadIsReportedByName() {
+    QFETCH(QByteArray, contents);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(u"KAMIROのヘルプ.qch"_qs);
+    if (!contents.isEmpty()) {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(contents);
+    }
+    ScriptedDialogs dialogs;
+    Form6 window(dialogs);
+    show(&window);
+    HelpWindow* help = HelpWindow::showHelp(&window, HelpFile::pathIn(folder.path()));
+    QVERIFY(!help->isReadable());
+    QVERIFY(help->isVisible());
+    QVERIFY2(shownText(help).contains(file), qPrintable(shownText(help)));
+    QVERIFY(!help->findChild<QTabWidget*>(u"helpTabs"_qs)->isEnabled());
+    QVERIFY(dialogs.informs.isEmpty());
+    QVERIFY(window.isVisible());
+    QVERIFY(window.isEnabled());
+}
+
+void TestHelp::aSecondRequestBringsTheSameWindowForward() {
+    ScriptedDialogs dialogs;
+    Form1 window(dialogs);
+    show(&window);
+    QAction* kaisetu = window.findChild<QAction*>(u"kaisetu"_qs);
+    kaisetu->trigger();
+    HelpWindow* first = helpOver(&window);
+    kaisetu->trigger();
+    QCOMPARE(window.findChildren<HelpWindow*>().size(), 1);
+    QCOMPARE(helpOver(&window), first);
+    // Closed, it is gone, and the next request opens a new one.
+    QPointer<HelpWindow> closed = first;
+    first->close();
+    QTRY_VERIFY(closed.isNull());
+    kaisetu->trigger();
+    QVERIFY(helpOver(&window) != nullptr);
+}
+
+QTEST_MAIN(TestHelp)
+#include "tst_help.moc"
