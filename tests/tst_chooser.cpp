@@ -89,6 +89,9 @@ int child(int argc, char** argv, const QByteArray& what) {
             std::puts("chooser not active");
         } else if (what == "close") {
             startup.chooser()->close();
+        } else if (what == "help, then close") {
+            startup.chooser()->findChild<QPushButton*>(u"Command3"_qs)->click();
+            startup.chooser()->close();
         } else {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         }
@@ -129,6 +132,7 @@ class TestChooser : public QObject {
     void quitQuestionTitlesAndNoRefusesTheClose_data();
     void quitQuestionTitlesAndNoRefusesTheClose();
     void noLeavesARunningHostAsItWas();
+    void closeBoxEndsTheProgramWithoutAQuestion_data();
     void closeBoxEndsTheProgramWithoutAQuestion();
     void yesToTheChoosersQuestionEndsAtOnce();
 };
@@ -322,9 +326,17 @@ void TestChooser::noLeavesARunningHostAsItWas() {
     QVERIFY(first.received().startsWith(beforeTheQuestion));
 }
 
+void TestChooser::closeBoxEndsTheProgramWithoutAQuestion_data() {
+    QTest::addColumn<QByteArray>("what");
+    QTest::newRow("chooser alone") << QByteArray("close");
+    // The help window goes with the chooser and keeps nothing running.
+    QTest::newRow("help open over it") << QByteArray("help, then close");
+}
+
 void TestChooser::closeBoxEndsTheProgramWithoutAQuestion() {
+    QFETCH(QByteArray, what);
     int exitCode = -1;
-    const QByteArray out = runChild("close", &exitCode);
+    const QByteArray out = runChild(what.constData(), &exitCode);
     QCOMPARE(out, QByteArray("event loop ended; 0 questions, no chat window\n"));
     QCOMPARE(exitCode, 0);
 }
