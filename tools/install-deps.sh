@@ -8,8 +8,9 @@ packages=(
   cmake g++ ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
   libgl-dev
-  # run: platform plugins, Japanese translations, input methods, sound
-  qt6-qpa-plugins qt6-translations-l10n libqt6multimedia6
+  # run: platform plugins, Japanese translations, input methods, sound, and the SQLite driver
+  # through which Qt Help reads the manual
+  qt6-qpa-plugins qt6-translations-l10n libqt6multimedia6 libqt6sql6-sqlite
   fcitx5-frontend-qt6
   # Japanese fonts standing in for the fonts the windows ask for
   fonts-ipafont-gothic fonts-ipafont-mincho
