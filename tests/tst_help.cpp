@@ -2,13 +2,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QHelpContentWidget>
-#include <QHelpEngine>
-#include <QHelpIndexModel>
 #include <QHelpIndexWidget>
-#include <QHelpSearchEngine>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +18,7 @@
 #include "helpfile.h"
 #include "helpwindow.h"
 #include "japaneseui.h"
+#include "manualsearch.h"
 #include "scripteddialogs.h"
 
 using namespace kamiro;
@@ -81,6 +79,8 @@ class TestHelp : public QObject {
     void sameFileFromTheChooserAndBothWindows();
     void opensAtTheTopicsPage();
     void indexAndSearchFindPages();
+    void searchFindsEveryWordAnywhere_data();
+    void searchFindsEveryWordAnywhere();
     void aManualThatCannotBeReadIsReportedByName_data();
     void aManualThatCannotBeReadIsReportedByName();
     void aSecondRequestBringsTheSameWindowForward();
@@ -150,8 +150,8 @@ void TestHelp::opensAtTheTopicsPage() {
     QVERIFY(contents->model()->rowCount() > 0);
 }
 
-// The index narrows to the typed word and opens its page; the search finds pages by their
-// words.
+// The index narrows to the typed word and opens its page; the search finds the pages that
+// hold a word and shows them.
 void TestHelp::indexAndSearchFindPages() {
     QWidget owner;
     show(&owner);
@@ -169,16 +169,47 @@ void TestHelp::indexAndSearchFindPages() {
     QTRY_VERIFY_WITH_TIMEOUT(help->browser()->source() != topics, kWaitMs);
     QVERIFY(shownText(help).contains(u"ポート"));
 
-    // The words are indexed in the background after the window opens: ask until they are.
-    QHelpSearchEngine* search = help->findChild<QHelpEngine*>()->searchEngine();
-    QSignalSpy finished(search, &QHelpSearchEngine::searchingFinished);
-    for (int attempt = 0; attempt < 100 && search->searchResultCount() == 0; ++attempt) {
-        finished.clear();
-        search->search(u"firewall"_qs);
-        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), kWaitMs);
-        QTest::qWait(search->searchResultCount() == 0 ? 50 : 0);
+    // Japanese words are found inside running text, where nothing sets them apart.
+    for (const QString& word : {u"ポート"_qs, u"切断"_qs, u"firewall"_qs}) {
+        auto* input = help->findChild<QLineEdit*>(u"helpSearchInput"_qs);
+        input->setText(word);
+        QTest::keyClick(input, Qt::Key_Return);
+        auto* results = help->findChild<QListWidget*>(u"helpSearchResults"_qs);
+        QVERIFY2(results->count() > 0, qPrintable(word));
+        QVERIFY2(results->item(0)->flags() & Qt::ItemIsEnabled, qPrintable(word));
+        emit results->itemActivated(results->item(0));
+        QVERIFY2(shownText(help).contains(word, Qt::CaseInsensitive), qPrintable(word));
     }
-    QVERIFY(search->searchResultCount() > 0);
+}
+
+void TestHelp::searchFindsEveryWordAnywhere_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("inside a Japanese sentence")
+        << u"ポート"_qs << QStringList{u"ポート"_qs, u"接続"_qs};
+    QTest::newRow("title first, then most often")
+        << u"切断"_qs << QStringList{u"切断"_qs, u"はじめに"_qs, u"接続"_qs};
+    QTest::newRow("every word, ideographic blank between")
+        << u"ポート　番号"_qs << QStringList{u"接続"_qs};
+    QTest::newRow("letters in either case") << u"LAN"_qs << QStringList{u"はじめに"_qs};
+    QTest::newRow("nowhere") << u"花火"_qs << QStringList{};
+    QTest::newRow("blanks only") << u" 　 "_qs << QStringList{};
+}
+
+void TestHelp::searchFindsEveryWordAnywhere() {
+    QFETCH(QString, query);
+    const ManualSearch search({
+        {QUrl(u"qthelp://x/a.html"_qs), u"はじめに"_qs,
+         u"学校のlanで話します。切断します。切断。"_qs},
+        {QUrl(u"qthelp://x/b.html"_qs), u"接続"_qs, u"ポート番号を入れ、切断もできます。"_qs},
+        {QUrl(u"qthelp://x/c.html"_qs), u"切断"_qs, u"一人ずつ、または全員を。"_qs},
+        {QUrl(u"qthelp://x/d.html"_qs), u"ポート"_qs, u"1024から65535のポートを選びます。"_qs},
+    });
+    QStringList titles;
+    for (const ManualSearch::Page& page : search.find(query)) {
+        titles << page.title;
+    }
+    QTEST(titles, "titles");
 }
 
 void TestHelp::aManualThatCannotBeReadIsReportedByName_data() {

@@ -35,7 +35,8 @@ done
 entry=$prefix/share/applications/kamiro.desktop
 desktop-file-validate "$entry" || fail "the desktop entry is not valid"
 for line in 'Exec=kamiro' 'Icon=kamiro' 'Type=Application' 'Name[ja]=' 'Comment[ja]='; do
-  grep -q "^$line" "$entry" || fail "desktop entry without $line"
+  awk -v start="$line" 'index($0, start) == 1 { found = 1 } END { exit !found }' "$entry" ||
+    fail "desktop entry without $line"
 done
 
 # The installed program, started through the link from another folder, with a runtime folder

@@ -2,20 +2,21 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
 #include <QHelpLink>
-#include <QHelpSearchEngine>
-#include <QHelpSearchQueryWidget>
-#include <QHelpSearchResultWidget>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "helpbrowser.h"
@@ -131,16 +132,66 @@ QWidget* HelpWindow::indexTab() {
 }
 
 QWidget* HelpWindow::searchTab() {
-    QHelpSearchEngine* search = engine_->searchEngine();
     auto* page = new QWidget;
     QVBoxLayout* column = tightColumn(page);
-    column->addWidget(search->queryWidget());
-    column->addWidget(search->resultWidget(), 1);
-    connect(search->queryWidget(), &QHelpSearchQueryWidget::search, search,
-            [search] { search->search(search->queryWidget()->searchInput()); });
-    connect(search->resultWidget(), &QHelpSearchResultWidget::requestShowLink, browser_,
-            [this](const QUrl& page) { browser_->setSource(page); });
+    auto* row = new QHBoxLayout;
+    auto* input = new QLineEdit(page);
+    input->setObjectName(QStringLiteral("helpSearchInput"));
+    input->setPlaceholderText(QStringLiteral("探す語を入力"));
+    auto* start = new QPushButton(QStringLiteral("検索"), page);
+    start->setObjectName(QStringLiteral("helpSearchButton"));
+    row->addWidget(input, 1);
+    row->addWidget(start);
+    results_ = new QListWidget(page);
+    results_->setObjectName(QStringLiteral("helpSearchResults"));
+    column->addLayout(row);
+    column->addWidget(results_, 1);
+    auto search = [this, input] { showSearch(input->text()); };
+    connect(input, &QLineEdit::returnPressed, this, search);
+    connect(start, &QPushButton::clicked, this, search);
+    connect(results_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        const QUrl page = item->data(Qt::UserRole).toUrl();
+        if (!page.isEmpty()) {
+            browser_->setSource(page);
+            browser_->find(lastSearch_.value(0));
+        }
+    });
+    connect(results_, &QListWidget::itemClicked, results_, &QListWidget::itemActivated);
     return page;
+}
+
+// The manual's pages as text, read at the first search: the manual is small, and reading it
+// whole is quicker than any index would be to build.
+const ManualSearch& HelpWindow::search() {
+    if (search_ == nullptr) {
+        QList<ManualSearch::Page> pages;
+        const QString name = QHelpEngineCore::namespaceName(fileName_);
+        for (const QUrl& url : engine_->files(name, QString(), QStringLiteral("html"))) {
+            QTextDocument page;
+            page.setHtml(QString::fromUtf8(engine_->fileData(url)));
+            pages.append(
+                {url, page.metaInformation(QTextDocument::DocumentTitle), page.toPlainText()});
+        }
+        search_ = std::make_unique<ManualSearch>(std::move(pages));
+    }
+    return *search_;
+}
+
+void HelpWindow::showSearch(const QString& query) {
+    results_->clear();
+    lastSearch_ = ManualSearch::words(query);
+    if (lastSearch_.isEmpty()) {
+        return;
+    }
+    const QList<ManualSearch::Page> found = search().find(query);
+    for (const ManualSearch::Page& page : found) {
+        auto* item = new QListWidgetItem(page.title, results_);
+        item->setData(Qt::UserRole, page.url);
+    }
+    if (found.isEmpty()) {
+        auto* none = new QListWidgetItem(QStringLiteral("見つかりませんでした。"), results_);
+        none->setFlags(Qt::NoItemFlags);
+    }
 }
 
 bool HelpWindow::open() {
@@ -150,9 +201,8 @@ bool HelpWindow::open() {
     if (!engine_->setupData() || !engine_->registerDocumentation(fileName_)) {
         return false;
     }
-    // The new manual is read into the contents and the index, and its words into the search.
+    // The new manual is read into the contents and the index.
     engine_->setupData();
-    engine_->searchEngine()->reindexDocumentation();
     return true;
 }
 

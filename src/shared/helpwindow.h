@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <memory>
+
+#include "manualsearch.h"
 
 class QHelpEngine;
+class QListWidget;
 class QTabWidget;
 class QUrl;
 
@@ -37,6 +42,8 @@ class HelpWindow final : public QWidget {
     bool open();
     void showFailure();
     void showTopics();
+    const ManualSearch& search();
+    void showSearch(const QString& query);
 
     const QString fileName_;
     // The engine keeps its own small database of the manual; it lives only as long as the
@@ -45,6 +52,9 @@ class HelpWindow final : public QWidget {
     QHelpEngine* engine_;
     HelpBrowser* browser_;
     QTabWidget* tabs_;
+    QListWidget* results_ = nullptr;
+    std::unique_ptr<ManualSearch> search_;  // once the first search has read the pages
+    QStringList lastSearch_;
     bool readable_ = false;
 };
 
