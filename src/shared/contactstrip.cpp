@@ -80,7 +80,9 @@ void ContactStrip::tick() {
 }
 
 // Whole pixels only: a step of 10 twips is two thirds of one, so the strip stays put on every
-// third tick of its slide, and the position in twips is never rounded.
+// third tick of its slide, and the position in twips is never rounded. Moving the opaque strip
+// lets Qt shift what is already on screen (on X, inside the server) and paint only the row it
+// uncovers; painting the whole area from the picture on every step measured dearer under X.
 void ContactStrip::place() {
     const QPoint at(twips::toPixels(ticker_.stripLeft()), twips::toPixels(ticker_.stripTop()));
     if (at != picture14_->pos()) {
