@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "author.h"
+#include "contactstrip.h"
+#include "contactticker.h"
 #include "controls.h"
 #include "picturepanel.h"
 #include "twips.h"
@@ -40,7 +43,7 @@ BottomPanel::BottomPanel(QWidget* client, int topTwips, const Second& second) {
     text1_ = controls::field("Text1", twips::rect(0, 1530, 7080, 360), panel);
 }
 
-// The contact ticker's frame; the strip that scrolls in it starts empty.
+// The contact ticker: its caption, its blue frame and, inside the frame, the sliding strip.
 void BottomPanel::buildTicker(QWidget* panel) {
     // Three pixels higher than the other captions: the frame starts right below it, and the
     // substitute fonts' taller lines would otherwise run into the frame's edge.
@@ -53,9 +56,8 @@ void BottomPanel::buildTicker(QWidget* panel) {
     QPalette blue = picture13->palette();
     blue.setColor(QPalette::Window, QColor(0, 0, 255));
     picture13->setPalette(blue);
-    auto* picture14 = new QWidget(picture13);
-    picture14->setObjectName(QStringLiteral("Picture14"));
-    picture14->setGeometry(0, 0, 0, 0);
+    new ContactStrip(picture13, ContactTicker::contactText(Author::email(), Author::homePage()),
+                     gothic(11.25, true));
 }
 
 }  // namespace kamiro

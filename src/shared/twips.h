@@ -1,12 +1,24 @@
 #pragma once
 
 #include <QRect>
+#include <cmath>
 
 namespace kamiro::twips {
 
 // 15 twips are one logical pixel; Qt scales logical pixels to the screen.
 constexpr int toPixels(int twips) {
     return (twips * 2 + 15) / 30;
+}
+
+// A position that moves in steps of less than a pixel, kept in twips, shown at the nearest
+// logical pixel (halves round up, as for whole twips).
+inline int toPixels(float twips) {
+    return static_cast<int>(std::floor(twips / 15.0f + 0.5f));
+}
+
+// A measured size in logical pixels, given in twips.
+constexpr int fromPixels(int pixels) {
+    return pixels * 15;
 }
 
 // A rectangle given as left, top, width and height in twips. The edges are rounded, not the

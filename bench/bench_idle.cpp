@@ -1,0 +1,98 @@
+// Shows one window and leaves it alone, for bench/idle.sh to measure from outside: what the
+// window costs while nobody talks. bench_idle KIND, where KIND is
+//   host, participant  the chat windows, as the program makes them;
+//   bare               a plain window of the same size, with a menu bar: the baseline;
+//   bare-timer         the same with a 10 ms timer that does nothing: the wake-ups alone;
+//   bare-strip         the same moving a pre-drawn strip by a pixel on every tick, over a
+//                      transparent parent: the plain way of animating it.
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "form1.h"
+#include "form6.h"
+#include "japaneseui.h"
+#include "qtdialogs.h"
+#include "twips.h"
+
+namespace {
+
+constexpr int kInterval = 10;  // milliseconds, as the ticker's timer
+
+std::unique_ptr<QMainWindow> bare() {
+    auto window = std::make_unique<QMainWindow>();
+    window->menuBar()->addMenu(QStringLiteral("接続(&C)"));
+    auto* client = new QWidget(window.get());
+    // The host window's client area.
+    client->setFixedSize(kamiro::twips::rect(0, 0, 9735, 6270).size());
+    window->setCentralWidget(client);
+    return window;
+}
+
+std::unique_ptr<QWidget> bareWithTimer() {
+    std::unique_ptr<QMainWindow> window = bare();
+    auto* timer = new QTimer(window.get());
+    QObject::connect(timer, &QTimer::timeout, [] {});
+    timer->start(kInterval);
+    return window;
+}
+
+std::unique_ptr<QWidget> bareWithStrip() {
+    std::unique_ptr<QMainWindow> window = bare();
+    QPixmap picture(190, 64);
+    picture.fill(Qt::blue);
+    {
+        QPainter painter(&picture);
+        painter.setPen(Qt::white);
+        painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("メールアドレス"));
+    }
+    auto* strip = new QLabel(window->centralWidget());
+    strip->setPixmap(picture);
+    strip->setGeometry(254, 300, picture.width(), picture.height());
+    auto* timer = new QTimer(window.get());
+    QObject::connect(timer, &QTimer::timeout, strip,
+                     [strip] { strip->move(strip->x(), 300 + (strip->y() - 300 + 1) % 67); });
+    timer->start(kInterval);
+    return window;
+}
+
+std::unique_ptr<QWidget> make(const char* kind, kamiro::Dialogs& dialogs) {
+    if (std::strcmp(kind, "host") == 0) {
+        return std::make_unique<kamiro::Form1>(dialogs);
+    }
+    if (std::strcmp(kind, "participant") == 0) {
+        return std::make_unique<kamiro::Form6>(dialogs);
+    }
+    if (std::strcmp(kind, "bare") == 0) {
+        return bare();
+    }
+    if (std::strcmp(kind, "bare-timer") == 0) {
+        return bareWithTimer();
+    }
+    if (std::strcmp(kind, "bare-strip") == 0) {
+        return bareWithStrip();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    kamiro::JapaneseUi::install(app);
+    kamiro::QtDialogs dialogs;
+    std::unique_ptr<QWidget> window = make(argc > 1 ? argv[1] : "", dialogs);
+    if (!window) {
+        std::fprintf(stderr, "usage: bench_idle host|participant|bare|bare-timer|bare-strip\n");
+        return 2;
+    }
+    window->show();
+    return QApplication::exec();
+}

@@ -1,0 +1,99 @@
+#include "contactstrip.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+#include <algorithm>
+
+#include "twips.h"
+
+namespace kamiro {
+
+namespace {
+
+const QColor kBack(0, 0, 255);
+const QColor kInk(255, 255, 255);
+
+// The notice's lines without their line ends; the last line end opens no line of its own.
+QStringList linesOf(const QString& text) {
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty()) {
+        lines.removeLast();
+    }
+    return lines;
+}
+
+// Every line starts at the left edge: the blanks in front of the headings indent them.
+QPixmap print(const QStringList& lines, const QFont& font, const QFontMetrics& metrics,
+              const QSize& size, qreal ratio) {
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(kBack);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(kInk);
+    for (int i = 0; i < lines.size(); ++i) {
+        painter.drawText(0, i * metrics.lineSpacing() + metrics.ascent(), lines[i]);
+    }
+    return picture;
+}
+
+}  // namespace
+
+ContactStrip::ContactStrip(QFrame* frame, const QString& text, const QFont& font)
+    : QWidget(frame), picture14_(new QLabel(this)), timer1_(new QTimer(this)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setGeometry(frame->contentsRect());
+    picture14_->setObjectName(QStringLiteral("Picture14"));
+    picture14_->setAttribute(Qt::WA_OpaquePaintEvent);
+    picture14_->setFont(font);
+    start(text);
+
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    connect(timer1_, &QTimer::timeout, this, &ContactStrip::tick);
+    timer1_->start(kInterval);
+}
+
+void ContactStrip::start(const QString& text) {
+    const QStringList lines = linesOf(text);
+    const QFontMetrics metrics = picture14_->fontMetrics();
+    int width = 0;
+    for (const QString& line : lines) {
+        width = std::max(width, metrics.horizontalAdvance(line));
+    }
+    const int height = static_cast<int>(lines.size()) * metrics.lineSpacing();
+    ticker_.start(twips::fromPixels(this->width()), twips::fromPixels(width),
+                  twips::fromPixels(height));
+
+    const QSize size(twips::toPixels(ticker_.stripWidth()), twips::toPixels(ticker_.stripHeight()));
+    picture14_->setPixmap(print(lines, picture14_->font(), metrics, size, devicePixelRatio()));
+    picture14_->resize(size);
+    place();
+    picture14_->show();
+}
+
+void ContactStrip::tick() {
+    ticker_.tick();
+    place();
+}
+
+// Whole pixels only: a step of 10 twips is two thirds of one, so the strip stays put on every
+// third tick of its slide, and the position in twips is never rounded. Moving the opaque strip
+// lets Qt shift what is already on screen (on X, inside the server) and paint only the row it
+// uncovers; painting the whole area from the picture on every step measured dearer under X.
+void ContactStrip::place() {
+    const QPoint at(twips::toPixels(ticker_.stripLeft()), twips::toPixels(ticker_.stripTop()));
+    if (at != picture14_->pos()) {
+        picture14_->move(at);
+    }
+}
+
+// Only what the strip leaves behind as it moves, and the sides when it is narrower.
+void ContactStrip::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), kBack);
+}
+
+}  // namespace kamiro

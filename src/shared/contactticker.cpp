@@ -1,0 +1,47 @@
+#include "contactticker.h"
+
+namespace kamiro {
+
+namespace {
+
+constexpr float kStep = 10.0f;
+constexpr float kRestTop = 60.0f;
+constexpr qint16 kRestTicks = 100;
+// Below the frame's inner area, which is 1000 twips less its border.
+constexpr float kGone = 1000.0f;
+
+}  // namespace
+
+QString ContactTicker::contactText(const QString& email, const QString& homePage) {
+    const QString crlf = QStringLiteral("\r\n");
+    const QChar ideographicSpace(0x3000);
+    return ideographicSpace + QString(5, u' ') + QStringLiteral("メールアドレス") + crlf +
+           QString(4, u' ') + email + crlf + QString(2, ideographicSpace) + QString(5, u' ') +
+           QStringLiteral("HPアドレス") + crlf + homePage + crlf;
+}
+
+void ContactTicker::start(int innerWidth, int stripWidth, int stripHeight) {
+    stripWidth_ = stripWidth;
+    stripHeight_ = stripHeight;
+    stripLeft_ = (static_cast<float>(innerWidth) - static_cast<float>(stripWidth)) / 2.0f;
+    stripTop_ = 0.0f;
+}
+
+void ContactTicker::tick() {
+    if (stripTop_ == kGone) {
+        stripTop_ = 0.0f;
+        return;
+    }
+    if (stripTop_ == kRestTop) {
+        // The count is left at 100 when the strip moves on; the next step clears it.
+        ++pauseTicks_;
+        if (pauseTicks_ == kRestTicks) {
+            stripTop_ += kStep;
+        }
+        return;
+    }
+    stripTop_ += kStep;
+    pauseTicks_ = 0;
+}
+
+}  // namespace kamiro

@@ -1,0 +1,268 @@
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "author.h"
+#include "contactstrip.h"
+#include "form1.h"
+#include "form6.h"
+#include "japaneseui.h"
+#include "scripteddialogs.h"
+#include "twips.h"
+
+using namespace kamiro;
+using kamiro::test::ScriptedDialogs;
+
+enum class Kind { Host, Participant };
+Q_DECLARE_METATYPE(Kind)
+
+namespace {
+
+const QColor kBlue(0, 0, 255);
+
+// Counts the paint events of every widget it watches.
+class PaintCounter final : public QObject {
+  public:
+    explicit PaintCounter(QWidget* window) {
+        watch(window);
+        for (QWidget* child : window->findChildren<QWidget*>()) {
+            watch(child);
+        }
+    }
+    QList<QObject*> painted;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted << watched;
+        }
+        return false;
+    }
+
+  private:
+    void watch(QWidget* widget) { widget->installEventFilter(this); }
+};
+
+// A chat window as the program shows it, with the ticker's parts at hand. The timer is left
+// running; tests that drive the ticks themselves stop it first.
+struct Fixture {
+    ScriptedDialogs dialogs;
+    std::unique_ptr<ChatWindow> window;
+    QFrame* frame;
+    ContactStrip* area;
+    QLabel* strip;
+    QTimer* timer;
+
+    explicit Fixture(Kind kind) {
+        if (kind == Kind::Host) {
+            window = std::make_unique<Form1>(dialogs);
+        } else {
+            window = std::make_unique<Form6>(dialogs);
+        }
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) {
+            qFatal("window not shown");
+        }
+        frame = window->findChild<QFrame*>(u"Picture13"_qs);
+        area = window->findChild<ContactStrip*>();
+        strip = window->findChild<QLabel*>(u"Picture14"_qs);
+        timer = window->findChild<QTimer*>(u"Timer1"_qs);
+        if (!frame || !area || !strip || !timer) {
+            qFatal("ticker parts missing");
+        }
+    }
+
+    // Ticks by hand, with nothing else in the window that repaints by itself: the input box's
+    // caret blinks while it has the focus.
+    void takeOverTheTicks() {
+        timer->stop();
+        if (QWidget* focused = QApplication::focusWidget()) {
+            focused->clearFocus();
+        }
+        settle();
+    }
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+    QPoint expectedPlace() const {
+        const ContactTicker& t = area->ticker();
+        return {twips::toPixels(t.stripLeft()), qRound(t.stripTop() / 15.0f)};
+    }
+    // What the screen shows inside the frame's border.
+    QImage shownInside() const {
+        const QRect inner(frame->mapTo(window.get(), frame->contentsRect().topLeft()),
+                          frame->contentsRect().size());
+        return window->screen()
+            ->grabWindow(window->winId(), inner.x(), inner.y(), inner.width(), inner.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    // The inner area as it should look: blue, with the strip's picture where the count puts it.
+    QImage expectedInside() const {
+        QImage image(frame->contentsRect().size(), QImage::Format_RGB32);
+        image.fill(kBlue);
+        QPainter painter(&image);
+        painter.drawPixmap(expectedPlace(), strip->pixmap());
+        return image;
+    }
+};
+
+void bothWindows() {
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("host") << Kind::Host;
+    QTest::newRow("participant") << Kind::Participant;
+}
+
+QStringList noticeLines() {
+    QStringList lines = ContactTicker::contactText(Author::email(), Author::homePage())
+                            .split(u"\r\n"_qs, Qt::SkipEmptyParts);
+    return lines;
+}
+
+}  // namespace
+
+// The contact ticker in both chat windows, driven tick by tick where it can be.
+class TestContactStrip : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { JapaneseUi::install(*qApp); }
+    void stripIsTheNoticeCentredInTheFrame_data() { bothWindows(); }
+    void stripIsTheNoticeCentredInTheFrame();
+    void timerTicksEvery10ms_data() { bothWindows(); }
+    void timerTicksEvery10ms();
+    void screenFollowsTheCountInsideTheBorder_data() { bothWindows(); }
+    void screenFollowsTheCountInsideTheBorder();
+    void onlyTheInnerAreaRepaintsAndOnlyOnAPixelStep_data() { bothWindows(); }
+    void onlyTheInnerAreaRepaintsAndOnlyOnAPixelStep();
+    void frameChangesWhileTheTimerRuns_data() { bothWindows(); }
+    void frameChangesWhileTheTimerRuns();
+};
+
+void TestContactStrip::stripIsTheNoticeCentredInTheFrame() {
+    QFETCH(Kind, kind);
+    Fixture f(kind);
+    const QFont font = f.strip->font();
+    QCOMPARE(font.family(), QString::fromUtf8(JapaneseUi::kGothic));
+    QCOMPARE(font.pointSizeF(), 11.25);
+    QVERIFY(font.bold());
+
+    const QFontMetrics metrics(font);
+    int width = 0;
+    const QStringList lines = noticeLines();
+    QCOMPARE(lines.size(), 4);
+    for (const QString& line : lines) {
+        width = std::max(width, metrics.horizontalAdvance(line));
+    }
+    QCOMPARE(f.strip->size(), QSize(width, 4 * metrics.lineSpacing()));
+    QCOMPARE(f.strip->pixmap().deviceIndependentSize().toSize(), f.strip->size());
+
+    // The frame keeps its border; the area that clips the strip is what lies inside it.
+    QVERIFY(f.frame->frameWidth() > 0);
+    QCOMPARE(f.area->geometry(), f.frame->contentsRect());
+    QCOMPARE(f.strip->parentWidget(), f.area);
+    QVERIFY(qAbs(2 * f.strip->x() - (f.area->width() - f.strip->width())) <= 1);
+
+    const QImage picture = f.strip->pixmap().toImage();
+    QCOMPARE(picture.pixelColor(0, 0), kBlue);
+    bool white = false;
+    for (int y = 0; y < picture.height() && !white; ++y) {
+        for (int x = 0; x < picture.width() && !white; ++x) {
+            white = picture.pixelColor(x, y) == QColor(Qt::white);
+        }
+    }
+    QVERIFY(white);
+}
+
+void TestContactStrip::timerTicksEvery10ms() {
+    QFETCH(Kind, kind);
+    Fixture f(kind);
+    QVERIFY(f.timer->isActive());
+    QCOMPARE(f.timer->interval(), 10);
+    QVERIFY(!f.timer->isSingleShot());
+    QVERIFY(f.window->isAncestorOf(f.area));
+}
+
+// Two rounds, tick by tick: what the screen shows inside the frame is the strip at the place
+// the count gives, cut off by the inner area's edges; the border is never drawn over.
+void TestContactStrip::screenFollowsTheCountInsideTheBorder() {
+    QFETCH(Kind, kind);
+    Fixture f(kind);
+    f.takeOverTheTicks();
+    const auto frameOnScreen = [&f] {
+        const QRect place(f.frame->mapTo(f.window.get(), QPoint()), f.frame->size());
+        return f.window->screen()
+            ->grabWindow(f.window->winId(), place.x(), place.y(), place.width(), place.height())
+            .toImage();
+    };
+    const QImage before = frameOnScreen();
+    const QRect inner = f.frame->contentsRect();
+    bool sawTheStripCut = false;
+    for (int i = 0; i < 400; ++i) {
+        f.area->tick();
+        Fixture::settle();
+        QCOMPARE(f.strip->pos(), f.expectedPlace());
+        QCOMPARE(f.shownInside(), f.expectedInside());
+        sawTheStripCut |= f.strip->geometry().bottom() >= f.area->height();
+        if (i % 20 == 0) {
+            QImage border = frameOnScreen();
+            QImage old = before;
+            QPainter(&border).fillRect(inner, Qt::black);
+            QPainter(&old).fillRect(inner, Qt::black);
+            QCOMPARE(border, old);
+        }
+    }
+    QVERIFY(sawTheStripCut);
+}
+
+// While the strip slides only the inner area and the strip repaint; a tick that leaves the
+// strip on the same pixel repaints nothing at all.
+void TestContactStrip::onlyTheInnerAreaRepaintsAndOnlyOnAPixelStep() {
+    QFETCH(Kind, kind);
+    Fixture f(kind);
+    f.takeOverTheTicks();
+    PaintCounter counter(f.window.get());
+    int steps = 0;
+    int stills = 0;
+    for (int i = 0; i < 200; ++i) {
+        const QPoint before = f.strip->pos();
+        const bool wasInSight = f.strip->geometry().intersects(f.area->rect());
+        counter.painted.clear();
+        f.area->tick();
+        Fixture::settle();
+        const bool moved = f.strip->pos() != before;
+        const bool inSight = wasInSight || f.strip->geometry().intersects(f.area->rect());
+        if (!moved) {
+            QVERIFY2(counter.painted.isEmpty(), qPrintable(QString::number(i)));
+            ++stills;
+            continue;
+        }
+        for (QObject* painted : counter.painted) {
+            QVERIFY2(painted == f.area || painted == f.strip, qPrintable(painted->objectName()));
+        }
+        QCOMPARE(!counter.painted.isEmpty(), inSight);
+        ++steps;
+    }
+    // A slide of two steps in three ticks, the rest and the wrap.
+    QVERIFY(steps > 60);
+    QVERIFY(stills > 100);
+}
+
+void TestContactStrip::frameChangesWhileTheTimerRuns() {
+    QFETCH(Kind, kind);
+    Fixture f(kind);
+    // Long enough to get past the rest near the top.
+    const QImage first = f.shownInside();
+    QTRY_VERIFY_WITH_TIMEOUT(f.shownInside() != first, 10000);
+}
+
+QTEST_MAIN(TestContactStrip)
+#include "tst_contactstrip.moc"
