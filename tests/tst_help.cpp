@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +85,7 @@ class TestHelp : public QObject {
     void aManualThatCannotBeReadIsReportedByName_data();
     void aManualThatCannotBeReadIsReportedByName();
     void aSecondRequestBringsTheSameWindowForward();
+    void opensOverItsOwnerWithinTheScreen();
 };
 
 void TestHelp::helpPathIsBesideTheProgram_data() {
@@ -257,6 +259,24 @@ void TestHelp::aSecondRequestBringsTheSameWindowForward() {
     QTRY_VERIFY(closed.isNull());
     kaisetu->trigger();
     QVERIFY(helpOver(&window) != nullptr);
+}
+
+// Over a window in the screen's corner, the help window moves in rather than off the screen.
+void TestHelp::opensOverItsOwnerWithinTheScreen() {
+    QWidget owner;
+    owner.resize(300, 200);
+    const QRect screen = owner.screen()->availableGeometry();
+    owner.move(screen.topLeft());
+    show(&owner);
+    HelpWindow* help = HelpWindow::showHelp(&owner, kManual);
+    QCOMPARE(help->pos(), screen.topLeft());
+    owner.move(screen.center() - QPoint(150, 100));
+    help->close();
+    QTRY_VERIFY(helpOver(&owner) == nullptr);
+    help = HelpWindow::showHelp(&owner, kManual);
+    if (screen.width() >= help->width() && screen.height() >= help->height()) {
+        QCOMPARE(help->frameGeometry().center(), owner.frameGeometry().center());
+    }
 }
 
 QTEST_MAIN(TestHelp)

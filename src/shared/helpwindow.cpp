@@ -12,12 +12,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "helpbrowser.h"
 #include "helpfile.h"
@@ -76,9 +78,7 @@ HelpWindow::HelpWindow(const QString& fileName, QWidget* owner)
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(splitter);
     resize(820, 600);
-    if (owner != nullptr) {
-        move(owner->frameGeometry().center() - rect().center());
-    }
+    placeOver(owner);
     new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
 
     readable_ = open();
@@ -87,6 +87,27 @@ HelpWindow::HelpWindow(const QString& fileName, QWidget* owner)
     } else {
         showFailure();
     }
+}
+
+// The engine keeps its database open in the collection folder, which goes with the members:
+// the engine and what shows its data go first.
+HelpWindow::~HelpWindow() {
+    delete tabs_;
+    delete browser_;
+    delete engine_;
+}
+
+// Centred over the window that asked, and moved on the screen as far as it must to show whole.
+void HelpWindow::placeOver(QWidget* owner) {
+    if (owner == nullptr) {
+        return;
+    }
+    QRect place(QPoint(), size());
+    place.moveCenter(owner->frameGeometry().center());
+    const QRect screen = owner->screen()->availableGeometry();
+    place.moveLeft(std::max(screen.left(), std::min(place.left(), screen.right() - place.width())));
+    place.moveTop(std::max(screen.top(), std::min(place.top(), screen.bottom() - place.height())));
+    move(place.topLeft());
 }
 
 QWidget* HelpWindow::buildTabs() {

@@ -26,6 +26,7 @@ class HelpWindow final : public QWidget {
     // Opens the manual that the help path names over window, at its topics page; a help window
     // already open over window comes to the front instead.
     static HelpWindow* showHelp(QWidget* window, const QString& helpPath);
+    ~HelpWindow() override;
 
     QString fileName() const { return fileName_; }
     // Whether the manual could be read.
@@ -35,6 +36,7 @@ class HelpWindow final : public QWidget {
   private:
     HelpWindow(const QString& fileName, QWidget* owner);
 
+    void placeOver(QWidget* owner);
     QWidget* buildTabs();
     QWidget* contentsTab();
     QWidget* indexTab();
