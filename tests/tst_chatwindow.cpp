@@ -10,17 +10,17 @@
 #include <QTest>
 #include <memory>
 
+#include "chatwindows.h"
 #include "form1.h"
 #include "form6.h"
 #include "japaneseui.h"
 #include "scripteddialogs.h"
 
 using namespace kamiro;
+using kamiro::test::bothWindows;
+using kamiro::test::Kind;
 using kamiro::test::ScriptedDialogs;
-
-// Which of the two chat windows a row is about.
-enum class Kind { Host, Participant };
-Q_DECLARE_METATYPE(Kind)
+using kamiro::test::showChatWindow;
 
 namespace {
 
@@ -29,17 +29,7 @@ struct Fixture {
     ScriptedDialogs dialogs;
     std::unique_ptr<ChatWindow> window;
 
-    explicit Fixture(Kind kind) {
-        if (kind == Kind::Host) {
-            window = std::make_unique<Form1>(dialogs);
-        } else {
-            window = std::make_unique<Form6>(dialogs);
-        }
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get())) {
-            qFatal("window not shown");
-        }
-    }
+    explicit Fixture(Kind kind) : window(showChatWindow(kind, dialogs)) {}
     template <typename T>
     T* get(const QString& name) {
         T* widget = window->findChild<T*>(name);
@@ -57,13 +47,6 @@ QStringList names(const QList<QAction*>& actions) {
         out << entry->objectName() + (entry->isSeparator() ? u"-"_qs : QString());
     }
     return out;
-}
-
-// The rows that both windows have, for the tests that take the window as their only column.
-void bothWindows() {
-    QTest::addColumn<Kind>("kind");
-    QTest::newRow("host") << Kind::Host;
-    QTest::newRow("participant") << Kind::Participant;
 }
 
 }  // namespace

@@ -8,18 +8,17 @@
 #include <memory>
 
 #include "author.h"
+#include "chatwindows.h"
 #include "contactstrip.h"
-#include "form1.h"
-#include "form6.h"
 #include "japaneseui.h"
 #include "scripteddialogs.h"
 #include "twips.h"
 
 using namespace kamiro;
+using kamiro::test::bothWindows;
+using kamiro::test::Kind;
 using kamiro::test::ScriptedDialogs;
-
-enum class Kind { Host, Participant };
-Q_DECLARE_METATYPE(Kind)
+using kamiro::test::showChatWindow;
 
 namespace {
 
@@ -58,16 +57,7 @@ struct Fixture {
     QLabel* strip;
     QTimer* timer;
 
-    explicit Fixture(Kind kind) {
-        if (kind == Kind::Host) {
-            window = std::make_unique<Form1>(dialogs);
-        } else {
-            window = std::make_unique<Form6>(dialogs);
-        }
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get())) {
-            qFatal("window not shown");
-        }
+    explicit Fixture(Kind kind) : window(showChatWindow(kind, dialogs)) {
         frame = window->findChild<QFrame*>(u"Picture13"_qs);
         area = window->findChild<ContactStrip*>();
         strip = window->findChild<QLabel*>(u"Picture14"_qs);
@@ -114,12 +104,6 @@ struct Fixture {
         return image;
     }
 };
-
-void bothWindows() {
-    QTest::addColumn<Kind>("kind");
-    QTest::newRow("host") << Kind::Host;
-    QTest::newRow("participant") << Kind::Participant;
-}
 
 QStringList noticeLines() {
     QStringList lines = ContactTicker::contactText(Author::email(), Author::homePage())

@@ -8,16 +8,17 @@
 #include <memory>
 
 #include "author.h"
-#include "form1.h"
-#include "form6.h"
+#include "chatwindows.h"
 #include "form8.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "scripteddialogs.h"
 
 using namespace kamiro;
+using kamiro::test::Kind;
 using kamiro::test::ModalDriver;
 using kamiro::test::ScriptedDialogs;
+using kamiro::test::showChatWindow;
 
 namespace {
 
@@ -133,28 +134,21 @@ void TestForm8::content() {
 }
 
 void TestForm8::opensAfreshAndClosesEveryWay_data() {
-    QTest::addColumn<bool>("host");
+    QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("how");
-    QTest::newRow("host, OK") << true << u"ok"_qs;
-    QTest::newRow("host, close box") << true << u"close"_qs;
-    QTest::newRow("participant, OK") << false << u"ok"_qs;
-    QTest::newRow("participant, Esc") << false << u"escape"_qs;
+    QTest::newRow("host, OK") << Kind::Host << u"ok"_qs;
+    QTest::newRow("host, close box") << Kind::Host << u"close"_qs;
+    QTest::newRow("participant, OK") << Kind::Participant << u"ok"_qs;
+    QTest::newRow("participant, Esc") << Kind::Participant << u"escape"_qs;
 }
 
 // Each opening is a new box with the same content, modal and owned by no window; whichever way
 // it closes, nothing of it stays.
 void TestForm8::opensAfreshAndClosesEveryWay() {
-    QFETCH(bool, host);
+    QFETCH(Kind, kind);
     QFETCH(QString, how);
     ScriptedDialogs dialogs;
-    std::unique_ptr<ChatWindow> window;
-    if (host) {
-        window = std::make_unique<Form1>(dialogs);
-    } else {
-        window = std::make_unique<Form6>(dialogs);
-    }
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    std::unique_ptr<ChatWindow> window = showChatWindow(kind, dialogs);
 
     const Seen first = openAndClose(*window, how);
     QVERIFY(first.modal);

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <memory>
 
+#include "chatwindows.h"
 #include "form1.h"
 #include "form3.h"
 #include "form6.h"
@@ -23,7 +24,9 @@
 #include "scripteddialogs.h"
 
 using namespace kamiro;
+using kamiro::test::Kind;
 using kamiro::test::ScriptedDialogs;
+using kamiro::test::showChatWindow;
 
 namespace {
 
@@ -52,12 +55,7 @@ HelpWindow* openHelpIn(const QString& where, ScriptedDialogs& dialogs,
         show(window.get());
         QTest::mouseClick(window->findChild<QPushButton*>(u"Command3"_qs), Qt::LeftButton);
     } else {
-        if (where == u"host") {
-            window = std::make_unique<Form1>(dialogs);
-        } else {
-            window = std::make_unique<Form6>(dialogs);
-        }
-        show(window.get());
+        window = showChatWindow(where == u"host" ? Kind::Host : Kind::Participant, dialogs);
         window->findChild<QAction*>(u"kaisetu"_qs)->trigger();
     }
     return helpOver(window.get());
