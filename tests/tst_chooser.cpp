@@ -120,8 +120,10 @@ class TestChooser : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() { JapaneseUi::install(*qApp); }
+    void initTestCase() { Startup::prepare(*qApp); }
     void startState();
+    void everyWindowCarriesTheProgramIcon_data();
+    void everyWindowCarriesTheProgramIcon();
     void layout_data();
     void layout();
     void tabOrder();
@@ -260,6 +262,26 @@ void TestChooser::helpOpensOverTheChooserAndGoesWithIt() {
     ChatWindow* window = f.choose(1);
     QTRY_VERIFY(help.isNull());
     QCOMPARE(visibleWindows(), QList<QWidget*>{window});
+}
+
+void TestChooser::everyWindowCarriesTheProgramIcon_data() {
+    QTest::addColumn<int>("option");  // 0: the chooser itself
+    QTest::newRow("chooser") << 0;
+    QTest::newRow("host window") << 1;
+    QTest::newRow("participant window") << 2;
+}
+
+void TestChooser::everyWindowCarriesTheProgramIcon() {
+    QFETCH(int, option);
+    Fixture f;
+    QWidget* window = option == 0 ? static_cast<QWidget*>(f.startup.chooser()) : f.choose(option);
+    const QList<QSize> sizes = window->windowIcon().availableSizes();
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+    }
+    // Drawn, not blank: the 16-pixel image has the icon's blue in it.
+    const QImage small = window->windowIcon().pixmap(16, 16).toImage();
+    QVERIFY(small.pixelColor(8, 2).blue() > 120);
 }
 
 void TestChooser::quitQuestionTitlesAndNoRefusesTheClose_data() {
