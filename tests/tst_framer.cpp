@@ -57,6 +57,9 @@ void TestFramer::cuts_data() {
     QTest::newRow("code alone after 300 ms") << host << "E803" << L({}) << 300 << L({"1000:"});
     QTest::newRow("text split across reads")
         << host << "C409616161|626262" << L({}) << 11 << L({"2500:616161626262"});
+    // The high byte of the next code opens the second read; the code began in the first.
+    QTest::newRow("code split across reads after a text")
+        << host << "C40961C4|0962" << L({"2500:61"}) << 11 << L({"2500:62"});
     QTest::newRow("free slot then a name")
         << participant << "E803E8036162" << L({"1000:"}) << 10 << L({"1000:6162"});
     QTest::newRow("wa then leave 5")

@@ -32,6 +32,7 @@ class TestHostSession : public QObject {
     void ownLine();
     void ownLineWithNobodyThere();
     void ownLineGoesOnPastAFailedSlot();
+    void ownLineIsLoggedRightAfterTheFirstSlotThatTookIt();
     void ownLineIgnoresOtherKeysAndEmptyInput();
     void leave();
     void leaveBeforeJoining();
@@ -47,6 +48,9 @@ class TestHostSession : public QObject {
     void joinStopsWhenItsConnectionEnds();
     void lineSentJustBeforeLeavingIsStillRelayed();
     void messageFromAReplacedConnectionIsDropped();
+    void lineFromAReplacedConnectionIsDropped();
+    void loopBoundIsFixedWhenTheLoopStarts_data();
+    void loopBoundIsFixedWhenTheLoopStarts();
     void hostIgnoresCodesItDoesNotHandle();
     void startServer_data();
     void startServer();
@@ -228,6 +232,23 @@ void TestHostSession::ownLineGoesOnPastAFailedSlot() {
     QCOMPARE(host.take(3), L({u"2500:h>>x"}));
     QCOMPARE(host.view.log, L({u"h>>x"}));
     QCOMPARE(host.view.calls.last(), u"clearInput()"_qs);
+}
+
+void TestHostSession::ownLineIsLoggedRightAfterTheFirstSlotThatTookIt() {
+    // Whatever runs at the yields (a save of the log, a line that waits for this one) already
+    // finds the line in the log once one participant has it.
+    HostFixture host;
+    host.start(u"h"_qs);
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.joinNew(u"C"_qs);
+    host.forget();
+    host.endpoints[1]->refuseSends = true;
+    QList<qsizetype> logged;  // the log's length at each yield
+    host.onYield = [&](int) { logged << host.view.log.size(); };
+    host.typeLine(u"x"_qs);
+    QCOMPARE(logged, QList<qsizetype>({0, 1, 1}));
+    QCOMPARE(host.view.log, L({u"h>>x"}));
 }
 
 void TestHostSession::ownLineIgnoresOtherKeysAndEmptyInput() {
@@ -494,6 +515,66 @@ void TestHostSession::messageFromAReplacedConnectionIsDropped() {
     host.chat(1, u"A>>hi"_qs);
     QCOMPARE(host.view.slotNames[2], QString());
     QCOMPARE(host.take(2), L({}));
+}
+
+void TestHostSession::lineFromAReplacedConnectionIsDropped() {
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.forget();
+    host.onYield = [&](int n) {
+        if (n == 1) {
+            host.chat(2, u"B>>old"_qs);  // waits for A's line...
+            host.leave(2);
+            QCOMPARE(host.connect(), 2);  // ...while slot 2 changes hands
+            host.join(2, u"B"_qs);        // under the same handle, also waiting
+        }
+    };
+    host.chat(1, u"A>>hi"_qs);
+    QCOMPARE(host.take(1), L({u"2500:A>>hi", u"2:", u"1000:B"}));
+    QCOMPARE(host.view.log, L({u"A>>hi"}));
+    QCOMPARE(host.view.sounds, 1);
+}
+
+// A handler that runs at a yield accepts a newcomer into a new slot: the loops that are under
+// way do not reach it, so that nothing comes to it before its join's replies.
+void TestHostSession::loopBoundIsFixedWhenTheLoopStarts_data() {
+    QTest::addColumn<QString>("loop");
+    QTest::newRow("relay") << u"relay"_qs;
+    QTest::newRow("own line") << u"own line"_qs;
+    QTest::newRow("leave notice") << u"leave notice"_qs;
+}
+
+void TestHostSession::loopBoundIsFixedWhenTheLoopStarts() {
+    QFETCH(QString, loop);
+    HostFixture host;
+    host.start(u"h"_qs);
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.joinNew(u"C"_qs);
+    host.forget();
+    int newcomer = 0;
+    host.onYield = [&](int n) {
+        if (n == 1) {
+            newcomer = host.connect();
+            if (newcomer == 3) {
+                newcomer = host.connect();  // the slot that was left goes first
+            }
+        }
+    };
+    if (loop == u"relay"_qs) {
+        host.chat(1, u"A>>hi"_qs);
+    } else if (loop == u"own line"_qs) {
+        host.typeLine(u"hi"_qs);
+    } else {
+        host.leave(3);
+    }
+    QCOMPARE(newcomer, 4);
+    QCOMPARE(host.take(4), QStringList());
+    host.onYield = nullptr;
+    host.join(4, u"D"_qs);
+    QCOMPARE(host.take(4).value(0), u"1500:h"_qs);
 }
 
 void TestHostSession::hostIgnoresCodesItDoesNotHandle() {
