@@ -1,5 +1,7 @@
 #include <sys/socket.h>
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -13,7 +15,8 @@ using kamiro::test::StreamingPeer;
 
 namespace {
 
-// Writes down every event as text, and lets a test act on a connection request.
+// Writes down every event as text, and lets a test act on a connection request or a message
+// while it is being raised, as a session's handler does when it yields.
 class Recorder final : public EndpointEvents {
   public:
     void connectionRequest(int index, qintptr requestId) override {
@@ -24,7 +27,11 @@ class Recorder final : public EndpointEvents {
     }
     void connected(int index) override { events << QStringLiteral("connected@%1").arg(index); }
     void messageArrived(int index, MessageCode code, const QString& text) override {
-        events << QStringLiteral("%1:%2@%3").arg(code).arg(text).arg(index);
+        const QString event = QStringLiteral("%1:%2@%3").arg(code).arg(text).arg(index);
+        events << event;
+        if (onMessage) {
+            onMessage(event);
+        }
     }
     void peerClosed(int index) override { events << QStringLiteral("closed@%1").arg(index); }
     void socketError(int index, const SocketError& error) override {
@@ -35,6 +42,7 @@ class Recorder final : public EndpointEvents {
     QStringList events;
     SocketError lastError;
     std::function<void(qintptr)> onRequest;
+    std::function<void(const QString&)> onMessage;
 };
 
 quint16 freePort() {
@@ -47,10 +55,10 @@ quint16 freePort() {
 struct Pair {
     Recorder events;
     TcpEndpoint listener{0, events, hostHandles};
-    TcpEndpoint slot{1, events, hostHandles};
+    TcpEndpoint slot;
     quint16 port = freePort();
 
-    Pair() {
+    explicit Pair(Framer::Handles handles = hostHandles) : slot(1, events, handles) {
         events.onRequest = [this](qintptr id) { QVERIFY(!slot.accept(id)); };
         QVERIFY(!listener.setLocalPort(port));
         QVERIFY(!listener.listen());
@@ -69,7 +77,26 @@ struct Pair {
         events.events.clear();
         return socket;
     }
+
+    // The socket that endpoint 1 reads from, to see what Qt holds for it.
+    QTcpSocket* slotSocket() const { return slot.findChild<QTcpSocket*>(); }
 };
+
+// Lets pending events run, as a session's yield does, until the condition holds or a second
+// has passed. Unlike QTest::qWait it leaves deferred deletions to the loops they belong to.
+bool yieldUntil(const std::function<bool()>& condition) {
+    QTimer wake;  // so that a wait for more events ends in time
+    wake.start(5);
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.hasExpired(1000)) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -90,6 +117,10 @@ class TestTcpEndpoint : public QObject {
     void connectToAClosedPortRaisesAnError();
     void connectAndSendExactBytes();
     void ownCloseRaisesNothingAndDeliversWhatWasQueued();
+    void bytesBufferedDuringAYieldAreTakenAfterIt();
+    void quietTimerTakesBufferedBytesFirst();
+    void eventsDuringAYieldWaitUntilItEnds();
+    void closeDropsWhatWaitsInTheInbox();
     void peerThatStopsReadingIsGivenUp();
     void oversizeTextEndsTheConnection();
 };
@@ -241,6 +272,91 @@ void TestTcpEndpoint::ownCloseRaisesNothingAndDeliversWhatWasQueued() {
     QCOMPARE(got, QByteArray::fromHex("B80B"));
     QTest::qWait(50);
     QCOMPARE(pair.events.events, QStringList());
+}
+
+// Qt reads what comes during a handler's yield into its buffer without a second readyRead; the
+// endpoint takes it when the handler returns, not at the next arrival.
+void TestTcpEndpoint::bytesBufferedDuringAYieldAreTakenAfterIt() {
+    Pair pair(participantHandles);
+    auto peer = pair.peer();
+    QVERIFY(peer);
+    bool buffered = false;
+    pair.events.onMessage = [&](const QString& event) {
+        if (event == u"7:@1"_qs) {
+            peer->write(QByteArray::fromHex("0500"));
+            peer->flush();
+            buffered = yieldUntil([&] { return pair.slotSocket()->bytesAvailable() > 0; });
+        }
+    };
+    peer->write(QByteArray::fromHex("0700"));
+    QTRY_COMPARE_WITH_TIMEOUT(pair.events.events, QStringList({u"7:@1"_qs, u"5:@1"_qs}), 1000);
+    QVERIFY(buffered);
+}
+
+// The quiet time of a code without its text runs out during a handler's yield, while the text
+// already waits in Qt's buffer: the text is taken first and still belongs to its code.
+void TestTcpEndpoint::quietTimerTakesBufferedBytesFirst() {
+    Pair pair(participantHandles);
+    auto peer = pair.peer();
+    QVERIFY(peer);
+    bool buffered = false;
+    bool taken = false;
+    pair.events.onMessage = [&](const QString& event) {
+        if (event == u"7:@1"_qs) {
+            peer->write(QByteArray("b>>2"));
+            peer->flush();
+            buffered = yieldUntil([&] { return pair.slotSocket()->bytesAvailable() > 0; });
+            // Only the quiet timer reads now; it comes due kCodeQuietMs after the code.
+            taken = yieldUntil([&] { return pair.slotSocket()->bytesAvailable() == 0; });
+        }
+    };
+    peer->write(QByteArray::fromHex("0700C409"));  // a leave, then a chat line's code alone
+    QTRY_COMPARE_WITH_TIMEOUT(pair.events.events, QStringList({u"7:@1"_qs, u"2500:b>>2@1"_qs}),
+                              2000);
+    QVERIFY(buffered);
+    QVERIFY(taken);
+}
+
+// What comes while a handler yields (here the last message and the peer's close) is raised
+// after that handler has returned, in order, never inside it.
+void TestTcpEndpoint::eventsDuringAYieldWaitUntilItEnds() {
+    Pair pair(participantHandles);
+    auto peer = pair.peer();
+    QVERIFY(peer);
+    QPointer<QTcpSocket> socket = pair.slotSocket();
+    bool ended = false;
+    pair.events.onMessage = [&](const QString& event) {
+        if (event == u"7:@1"_qs) {
+            peer->write(QByteArray::fromHex("0500"));
+            peer->disconnectFromHost();
+            ended = yieldUntil([&] { return socket.isNull() || !socket->isOpen(); });
+            pair.events.events << u"handled 7"_qs;
+        }
+    };
+    peer->write(QByteArray::fromHex("0700"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        pair.events.events, QStringList({u"7:@1"_qs, u"handled 7"_qs, u"5:@1"_qs, u"closed@1"_qs}),
+        2000);
+    QVERIFY(ended);
+}
+
+// A handler that closes the endpoint (the host ending a slot) drops the messages that came in
+// the same read; the next connection on the endpoint does not get them.
+void TestTcpEndpoint::closeDropsWhatWaitsInTheInbox() {
+    Pair pair(participantHandles);
+    auto first = pair.peer();
+    QVERIFY(first);
+    pair.events.onMessage = [&](const QString& event) {
+        if (event == u"7:@1"_qs) {
+            pair.slot.close();
+        }
+    };
+    first->write(QByteArray::fromHex("07000500"));
+    QTRY_COMPARE_WITH_TIMEOUT(pair.events.events, QStringList({u"7:@1"_qs}), 1000);
+    auto second = pair.peer();
+    QVERIFY(second);
+    second->write(QByteArray::fromHex("0300"));
+    QTRY_COMPARE_WITH_TIMEOUT(pair.events.events, QStringList({u"3:@1"_qs}), 1000);
 }
 
 void TestTcpEndpoint::peerThatStopsReadingIsGivenUp() {
