@@ -724,11 +724,11 @@ void report(const Options& o, const Shared& shared,
                 static_cast<long long>(all.skipped));
     std::printf(
         "result deliveries=%lld seconds=%.4f rate=%.1f p50_us=%.1f p99_us=%.1f lost=%lld "
-        "cut=%lld duplicated=%lld out_of_order=%lld sent=%lld client_cpu=%.3f\n",
+        "cut=%lld duplicated=%lld out_of_order=%lld sent=%lld received=%lld client_cpu=%.3f\n",
         static_cast<long long>(all.deliveries), seconds, rate, p50, p99,
         static_cast<long long>(all.lost), static_cast<long long>(all.cut),
         static_cast<long long>(all.duplicated), static_cast<long long>(all.outOfOrder),
-        static_cast<long long>(all.sent), cpu);
+        static_cast<long long>(all.sent), static_cast<long long>(all.received), cpu);
 }
 
 }  // namespace
