@@ -24,12 +24,14 @@ packages=(
 # ibus with the Mozc engine (the Qt 6 front ends for ibus and fcitx5 are in the list above).
 # With --assets, also what the scripts under assets/ need to make the sound, icons and pictures
 # again: Python 3 and rsvg-convert (ImageMagick is in the list above).
+# With --bench, also the IRC daemon that bench/relay.sh measures the host's relay against.
 for option in "$@"; do
   case "$option" in
     --input-method) packages+=(ibus ibus-mozc dbus-x11) ;;
     --assets) packages+=(python3 librsvg2-bin) ;;
+    --bench) packages+=(ngircd) ;;
     *)
-      echo "usage: $0 [--input-method] [--assets]" >&2
+      echo "usage: $0 [--input-method] [--assets] [--bench]" >&2
       exit 2
       ;;
   esac
