@@ -5,8 +5,6 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 
-#include "waveimage.h"
-
 namespace kamiro {
 
 namespace {
@@ -51,7 +49,7 @@ void QtSoundOutput::stop() {
 
 void QtSoundOutput::play(const QByteArray& wave) {
     stop();
-    const std::optional<WaveImage> image = WaveImage::parse(wave);
+    const std::optional<WaveImage>& image = imageOf(wave);
     if (!image) {
         return;
     }
@@ -62,6 +60,14 @@ void QtSoundOutput::play(const QByteArray& wave) {
     samples_.setData(image->samples);
     samples_.open(QIODevice::ReadOnly);
     sink_->start(&samples_);
+}
+
+const std::optional<WaveImage>& QtSoundOutput::imageOf(const QByteArray& wave) {
+    if (!wave.isSharedWith(wave_)) {
+        wave_ = wave;
+        image_ = WaveImage::parse(wave);
+    }
+    return image_;
 }
 
 bool QtSoundOutput::openSink(const QAudioFormat& format) {

@@ -4,8 +4,10 @@
 #include <QBuffer>
 #include <QMediaDevices>
 #include <memory>
+#include <optional>
 
 #include "soundoutput.h"
+#include "waveimage.h"
 
 class QAudioFormat;
 class QAudioSink;
@@ -23,6 +25,7 @@ class QtSoundOutput final : public SoundOutput {
     void play(const QByteArray& wave) override;
 
   private:
+    const std::optional<WaveImage>& imageOf(const QByteArray& wave);
     bool openSink(const QAudioFormat& format);
 
     // Asked once and then told of changes: looking for a device at every chat line would cost
@@ -30,6 +33,10 @@ class QtSoundOutput final : public SoundOutput {
     QMediaDevices devices_;
     QAudioDevice device_;
     std::unique_ptr<QAudioSink> sink_;  // for the device and format of the last sound
+    // The last image and what it holds: the notification plays the same image every time, so
+    // it is read once, not at every chat line.
+    QByteArray wave_;
+    std::optional<WaveImage> image_;
     QBuffer samples_;
 };
 
