@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <optional>
 
 #include "author.h"
 #include "controls.h"
@@ -13,19 +14,16 @@ namespace {
 
 const QColor kBlue(0, 0, 255);
 
-// A label that takes the size of its text, at its left and top edge.
-QLabel* autoLabel(const char* name, const QString& text, int left, int top, QWidget* parent) {
+// A label that takes the size of its text, at its left and top edge; in the box's own font
+// unless one is given.
+QLabel* autoLabel(const char* name, const QString& text, int left, int top, QWidget* parent,
+                  const std::optional<QFont>& font = std::nullopt) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
+    if (font) {
+        label->setFont(*font);
+    }
     label->move(twips::rect(left, top, 0, 0).topLeft());
-    label->adjustSize();
-    return label;
-}
-
-QLabel* autoLabel(const char* name, const QString& text, int left, int top, const QFont& font,
-                  QWidget* parent) {
-    auto* label = autoLabel(name, text, left, top, parent);
-    label->setFont(font);
     label->adjustSize();
     return label;
 }
@@ -72,9 +70,9 @@ Form8::Form8(QWidget* parent) : QDialog(parent, controls::fixedWindow(Qt::Dialog
     setFixedSize(twips::rect(0, 0, 5070, 3780).size());
 
     picture(this);
-    autoLabel("Label1", QStringLiteral("KAMIRO"), 1560, 120, controls::gothic(21.75, true), this);
-    autoLabel("Label2", QStringLiteral("バージョン　") + Author::version(), 1630, 720,
-              controls::gothic(9, true), this);
+    autoLabel("Label1", QStringLiteral("KAMIRO"), 1560, 120, this, controls::gothic(21.75, true));
+    autoLabel("Label2", QStringLiteral("バージョン　") + Author::version(), 1630, 720, this,
+              controls::gothic(9, true));
     autoLabel("Label3", QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝの説明"), 1680, 1080, this);
     wrapped("Label4",
             QStringLiteral("このチャットは、50人でチャットをすることができます。"
@@ -82,14 +80,14 @@ Form8::Form8(QWidget* parent) : QDialog(parent, controls::fixedWindow(Qt::Dialog
                            "学校や企業のLANに最適なチャットソフトです。"),
             twips::rect(40, 1320, 5055, 615), this);
 
-    autoLabel("Label5", QStringLiteral("製作者："), 45, 1920, controls::gothic(9.75), this);
-    autoLabel("Label6", Author::name(), 1920, 1920, controls::gothic(12), this);
-    autoLabel("Label7", QStringLiteral("メールアドレス："), 45, 2205, controls::gothic(9.75), this);
-    paint(autoLabel("Label8", shownEmail(Author::email()), 1920, 2175, controls::gothic(12), this),
+    autoLabel("Label5", QStringLiteral("製作者："), 45, 1920, this, controls::gothic(9.75));
+    autoLabel("Label6", Author::name(), 1920, 1920, this, controls::gothic(12));
+    autoLabel("Label7", QStringLiteral("メールアドレス："), 45, 2205, this, controls::gothic(9.75));
+    paint(autoLabel("Label8", shownEmail(Author::email()), 1920, 2175, this, controls::gothic(12)),
           kBlue);
-    autoLabel("Label9", QStringLiteral("ホームページアドレス："), 0, 2520, controls::gothic(9.75),
-              this);
-    paint(autoLabel("Label10", Author::homePage(), 1920, 2490, controls::gothic(11.25), this),
+    autoLabel("Label9", QStringLiteral("ホームページアドレス："), 0, 2520, this,
+              controls::gothic(9.75));
+    paint(autoLabel("Label10", Author::homePage(), 1920, 2490, this, controls::gothic(11.25)),
           kBlue);
     rule(this);
 
