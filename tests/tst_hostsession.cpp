@@ -32,7 +32,6 @@ class TestHostSession : public QObject {
     void ownLine();
     void ownLineWithNobodyThere();
     void ownLineGoesOnPastAFailedSlot();
-    void ownLineIsLoggedRightAfterTheFirstSlotThatTookIt();
     void ownLineIgnoresOtherKeysAndEmptyInput();
     void leave();
     void leaveBeforeJoining();
@@ -227,28 +226,17 @@ void TestHostSession::ownLineGoesOnPastAFailedSlot() {
     host.forget();
     host.endpoints[1]->refuseSends = true;  // its connection has gone
     host.view.calls.clear();
+    // Whatever runs at the yields (a save of the log, a line that waits for this one) already
+    // finds the line in the log once one participant has it: it is logged right after the
+    // first slot that took it.
+    QList<qsizetype> logged;  // the log's length at each yield
+    host.onYield = [&](int) { logged << host.view.log.size(); };
     host.typeLine(u"x"_qs);
     QCOMPARE(host.take(2), L({u"2500:h>>x"}));
     QCOMPARE(host.take(3), L({u"2500:h>>x"}));
     QCOMPARE(host.view.log, L({u"h>>x"}));
-    QCOMPARE(host.view.calls.last(), u"clearInput()"_qs);
-}
-
-void TestHostSession::ownLineIsLoggedRightAfterTheFirstSlotThatTookIt() {
-    // Whatever runs at the yields (a save of the log, a line that waits for this one) already
-    // finds the line in the log once one participant has it.
-    HostFixture host;
-    host.start(u"h"_qs);
-    host.joinNew(u"A"_qs);
-    host.joinNew(u"B"_qs);
-    host.joinNew(u"C"_qs);
-    host.forget();
-    host.endpoints[1]->refuseSends = true;
-    QList<qsizetype> logged;  // the log's length at each yield
-    host.onYield = [&](int) { logged << host.view.log.size(); };
-    host.typeLine(u"x"_qs);
     QCOMPARE(logged, QList<qsizetype>({0, 1, 1}));
-    QCOMPARE(host.view.log, L({u"h>>x"}));
+    QCOMPARE(host.view.calls.last(), u"clearInput()"_qs);
 }
 
 void TestHostSession::ownLineIgnoresOtherKeysAndEmptyInput() {
