@@ -26,11 +26,10 @@ constexpr int kStartLimitMs = 5000;
 // message box (a port in use, say) comes up instead or when the dialog does not come.
 void driveStartDialog(const QString& port) {
     auto* poll = new QTimer(qApp);
-    auto* waited = new int(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, waited, port] {
+    QObject::connect(poll, &QTimer::timeout, [poll, port, waited = 0]() mutable {
         QWidget* modal = QApplication::activeModalWidget();
-        *waited += kPollMs;
-        if (qobject_cast<QMessageBox*>(modal) != nullptr || *waited > kStartLimitMs) {
+        waited += kPollMs;
+        if (qobject_cast<QMessageBox*>(modal) != nullptr || waited > kStartLimitMs) {
             std::fprintf(stderr, "bench_host: the server did not start on port %s\n",
                          qPrintable(port));
             std::_Exit(1);
@@ -43,7 +42,6 @@ void driveStartDialog(const QString& port) {
         modal->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
         if (!modal->isVisible()) {
             poll->stop();
-            delete waited;
         }
     });
     poll->start(kPollMs);
