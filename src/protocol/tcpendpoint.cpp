@@ -50,6 +50,12 @@ SocketError wrongState() {
     return {10022, QStringLiteral("この操作はソケットの現在の状態では行えません。")};
 }
 
+// Sockets whose output has waited since the last flush.
+std::vector<QPointer<QTcpSocket>>& unflushed() {
+    static std::vector<QPointer<QTcpSocket>> sockets;
+    return sockets;
+}
+
 bool isPort(qint32 port) {
     return port > 0 && port <= 65535;
 }
@@ -143,6 +149,9 @@ bool TcpEndpoint::send(MessageCode code, const QString& text) {
     if (state_ != State::Connected) {
         return false;
     }
+    if (socket_->bytesToWrite() == 0) {
+        unflushed().emplace_back(socket_);
+    }
     socket_->write(WireMessage::encode(code, text));
     if (socket_->bytesToWrite() > kMaxUnsentBytes) {
         // The peer has stopped reading. Its end is reported from the event loop, not from
@@ -152,6 +161,14 @@ bool TcpEndpoint::send(MessageCode code, const QString& text) {
         return false;
     }
     return true;
+}
+
+void TcpEndpoint::flushOutput() {
+    for (const QPointer<QTcpSocket>& socket : std::exchange(unflushed(), {})) {
+        if (socket != nullptr) {
+            socket->flush();
+        }
+    }
 }
 
 void TcpEndpoint::close() {

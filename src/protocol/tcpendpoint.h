@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <deque>
 
@@ -40,6 +41,10 @@ class TcpEndpoint final : public QObject, public Endpoint {
 
     // The machine's first non-loopback IPv4 address, 127.0.0.1 where there is none.
     static QString firstLocalIPv4();
+
+    // Writes out what every endpoint has queued. Queued output otherwise leaves at the event
+    // loop's next pass, in one write per socket however many messages went to it.
+    static void flushOutput();
 
   private:
     enum class State { Closed, Listening, Connecting, Connected };

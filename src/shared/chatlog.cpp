@@ -33,9 +33,13 @@ ChatLog::ChatLog(Dialogs& dialogs, QWidget* parent)
     italic_ = font.italic();
     bold_ = font.bold();
     pointSize_ = font.pointSizeF();
+    frame_.setSingleShot(true);
+    frame_.setInterval(kFrameMs);
+    QObject::connect(&frame_, &QTimer::timeout, view_, [this] { view_->setUpdatesEnabled(true); });
 }
 
 void ChatLog::appendLine(const QString& line) {
+    holdRepaint();
     // Inserting at the end lays out only the new blocks, so a line costs the same at any length.
     // One edit block: the view hears of one change and lays out the new line once.
     QTextCursor cursor(view_->document());
@@ -45,6 +49,17 @@ void ChatLog::appendLine(const QString& line) {
     cursor.insertBlock();
     cursor.endEditBlock();
     view_->setTextCursor(cursor);
+}
+
+// Lines can come thousands a second, and the handler that adds each one lets the event loop run
+// right after it: the view would be painted for nearly every line. The text takes every line at
+// once; the view is painted at most once a frame, with all lines that came in it.
+void ChatLog::holdRepaint() {
+    if (frame_.isActive()) {
+        return;
+    }
+    view_->setUpdatesEnabled(false);
+    frame_.start();
 }
 
 void ChatLog::clear() {

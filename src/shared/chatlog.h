@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 
 class QPlainTextEdit;
 class QWidget;
@@ -32,9 +33,15 @@ class ChatLog {
 
   private:
     void applyFontValues();
+    void holdRepaint();
+
+    // How long the view may go unpainted while lines come in: one frame.
+    static constexpr int kFrameMs = 16;
 
     Dialogs& dialogs_;
     QPlainTextEdit* view_;
+    // Runs while the view's painting is held; at its end the view shows every line since.
+    QTimer frame_;
     // What the font chooser holds between uses.
     bool italic_;
     bool bold_;

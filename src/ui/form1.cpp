@@ -1,13 +1,13 @@
 #include "form1.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "chatlog.h"
 #include "controls.h"
+#include "eventyield.h"
 #include "form5.h"
 #include "hostsession.h"
 #include "japaneseui.h"
@@ -44,8 +44,7 @@ ChatWindow::Shape shape() {
 
 Form1::Form1(Dialogs& dialogs, const EndpointMaker& makeEndpoint, QWidget* parent)
     : ChatWindow(dialogs, shape(), parent) {
-    session_ = std::make_unique<HostSession>(*this, makeEndpoint,
-                                             [] { QCoreApplication::processEvents(); });
+    session_ = std::make_unique<HostSession>(*this, makeEndpoint, EventYield());
     routeEvents();
     load();
 }

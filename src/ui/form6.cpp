@@ -1,7 +1,6 @@
 #include "form6.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +8,7 @@
 #include "chatlog.h"
 #include "clientsession.h"
 #include "controls.h"
+#include "eventyield.h"
 #include "form4.h"
 #include "tcpendpoint.h"
 
@@ -38,8 +38,7 @@ ChatWindow::Shape shape() {
 
 Form6::Form6(Dialogs& dialogs, const EndpointMaker& makeEndpoint, QWidget* parent)
     : ChatWindow(dialogs, shape(), parent) {
-    session_ = std::make_unique<ClientSession>(*this, makeEndpoint,
-                                               [] { QCoreApplication::processEvents(); });
+    session_ = std::make_unique<ClientSession>(*this, makeEndpoint, EventYield());
     routeEvents();
     load();
 }

@@ -1,0 +1,23 @@
+#include "eventyield.h"
+
+#include <QCoreApplication>
+
+#include "tcpendpoint.h"
+
+namespace kamiro {
+
+EventYield::EventYield() : sinceLook_(std::make_shared<QElapsedTimer>()) {}
+
+void EventYield::operator()() {
+    if (sinceLook_->isValid() &&
+        sinceLook_->nsecsElapsed() < std::chrono::nanoseconds(kSkipTime).count()) {
+        return;
+    }
+    // What the handler sent since the last look is handed to the kernel first, so that the
+    // look already finds the peers' answers to it.
+    TcpEndpoint::flushOutput();
+    QCoreApplication::processEvents();
+    sinceLook_->start();
+}
+
+}  // namespace kamiro

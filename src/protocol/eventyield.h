@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <chrono>
+#include <memory>
+
+namespace kamiro {
+
+// The program's yield: lets pending events run, as one look at the event loop. A handler yields
+// after every message it sends, so most yields come microseconds after the one before; such a
+// yield skips the look. No event can tell whether it came just before the last look or just
+// after it, so a skipped look still lets every pending event run in its turn, and what waits is
+// never older than kSkipTime.
+class EventYield {
+  public:
+    static constexpr std::chrono::microseconds kSkipTime{500};
+
+    EventYield();
+    void operator()();
+
+  private:
+    // Shared by the copies that std::function makes: one clock for one caller.
+    std::shared_ptr<QElapsedTimer> sinceLook_;
+};
+
+}  // namespace kamiro
