@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "clientsession.h"
+#include "cp932.h"
 #include "fakeendpoint.h"
 #include "recordingclientview.h"
 
@@ -32,7 +33,7 @@ class Rig {
     EndpointEvents& events() { return session; }
 
     void arrive(MessageCode code, const QString& text = QString()) {
-        events().messageArrived(ClientSession::kEndpointIndex, code, text);
+        events().messageArrived(ClientSession::kEndpointIndex, {code, Cp932::encode(text)});
     }
 
     void establish() {

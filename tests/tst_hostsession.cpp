@@ -29,6 +29,9 @@ class TestHostSession : public QObject {
     void relayReachesEveryOpenSlotAndTheWriter();
     void onlyTheJoinedHandleSpeaks_data();
     void onlyTheJoinedHandleSpeaks();
+    void relayKeepsTheBytesThatCame_data();
+    void relayKeepsTheBytesThatCame();
+    void handleIsComparedAsTheBytesItJoinedWith();
     void ownLine();
     void ownLineWithNobodyThere();
     void ownLineGoesOnPastAFailedSlot();
@@ -187,6 +190,43 @@ void TestHostSession::onlyTheJoinedHandleSpeaks() {
     QCOMPARE(host.take(1), relayed ? QStringList{u"2500:"_qs + line} : QStringList());
     QCOMPARE(host.view.log, relayed ? QStringList{line} : QStringList());
     QCOMPARE(host.view.sounds, relayed ? 1 : 0);
+}
+
+// Decoding and encoding again would change these bytes; the participants get them as they came,
+// and the host's log shows them decoded.
+void TestHostSession::relayKeepsTheBytesThatCame_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("the second form of a character") << QByteArray("A>>\x87\x90") << u"A>>≒"_qs;
+    QTest::newRow("an invalid byte") << QByteArray("A>>\x80x") << u"A>>\uFFFDx"_qs;
+    QTest::newRow("a lead byte at the end") << QByteArray("A>>x\x81") << u"A>>x\uFFFD"_qs;
+}
+
+void TestHostSession::relayKeepsTheBytesThatCame() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, logged);
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.forget();
+    host.session.messageArrived(1, {MSG_CHAT, text});
+    QCOMPARE(host.endpoints[1]->messages, QList<QByteArray>{"\xC4\x09" + text});
+    QCOMPARE(host.endpoints[2]->messages, QList<QByteArray>{"\xC4\x09" + text});
+    QCOMPARE(host.view.log, QStringList{logged});
+}
+
+// ≒ has two CP932 forms; a line must open with the form that the connection joined with.
+void TestHostSession::handleIsComparedAsTheBytesItJoinedWith() {
+    HostFixture host;
+    host.start();
+    const int slot = host.connect();
+    host.session.messageArrived(slot, {MSG_JOIN, "\x87\x90"});
+    host.forget();
+    host.session.messageArrived(slot, {MSG_CHAT, "\x81\xE0>>a"});
+    host.session.messageArrived(slot, {MSG_CHAT, "\x87\x90>>b"});
+    QCOMPARE(host.endpoints[slot]->messages, QList<QByteArray>{"\xC4\x09\x87\x90>>b"});
+    QCOMPARE(host.view.log, QStringList{u"≒>>b"_qs});
 }
 
 void TestHostSession::ownLine() {
@@ -572,7 +612,7 @@ void TestHostSession::hostIgnoresCodesItDoesNotHandle() {
     host.forget();
     host.view.calls.clear();
     for (int code : {1, 50, 1500, 3000, 0, -1, 999, 2501}) {
-        host.session.messageArrived(1, static_cast<MessageCode>(code), u"A>>x"_qs);
+        host.session.messageArrived(1, {static_cast<MessageCode>(code), "A>>x"});
     }
     QCOMPARE(host.view.calls, QStringList());
     QCOMPARE(host.take(1), QStringList());

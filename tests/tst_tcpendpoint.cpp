@@ -7,6 +7,7 @@
 #include <QTest>
 #include <functional>
 
+#include "cp932.h"
 #include "streamingpeer.h"
 #include "tcpendpoint.h"
 
@@ -26,8 +27,11 @@ class Recorder final : public EndpointEvents {
         }
     }
     void connected(int index) override { events << QStringLiteral("connected@%1").arg(index); }
-    void messageArrived(int index, MessageCode code, const QString& text) override {
-        const QString event = QStringLiteral("%1:%2@%3").arg(code).arg(text).arg(index);
+    void messageArrived(int index, const WireMessage& message) override {
+        const QString event = QStringLiteral("%1:%2@%3")
+                                  .arg(message.code)
+                                  .arg(Cp932::decode(message.text))
+                                  .arg(index);
         events << event;
         if (onMessage) {
             onMessage(event);

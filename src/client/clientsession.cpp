@@ -118,8 +118,8 @@ void ClientSession::connected(int) {
     onConnected();
 }
 
-void ClientSession::messageArrived(int, MessageCode code, const QString& text) {
-    onMessage(code, text);
+void ClientSession::messageArrived(int, const WireMessage& message) {
+    onMessage(message.code, Cp932::decode(message.text));
 }
 
 void ClientSession::peerClosed(int) {

@@ -47,7 +47,7 @@ class ClientSession final : public EndpointEvents {
 
     void connectionRequest(int index, qintptr requestId) override;
     void connected(int index) override;
-    void messageArrived(int index, MessageCode code, const QString& text) override;
+    void messageArrived(int index, const WireMessage& message) override;
     void peerClosed(int index) override;
     void socketError(int index, const SocketError& error) override;
 

@@ -1,5 +1,6 @@
 #include "hostsession.h"
 
+#include "cp932.h"
 #include "portnumber.h"
 #include "wiremessage.h"
 
@@ -33,7 +34,7 @@ bool HostSession::sendTo(int slot, MessageCode code, const QString& text) {
 // loop reaches its slot, so handlers that run at the yields cannot change which slot comes
 // next. A slot whose connection has gone is skipped; afterFirst runs once, right after the
 // first slot that took the message.
-void HostSession::sendToOpenSlots(MessageCode code, const QString& text,
+void HostSession::sendToOpenSlots(const QByteArray& message,
                                   const std::function<void()>& afterFirst) {
     bool taken = false;
     const int bound = table_.highSlot();
@@ -41,7 +42,7 @@ void HostSession::sendToOpenSlots(MessageCode code, const QString& text,
         if (table_.slot(s).closed) {
             continue;
         }
-        if (sendTo(s, code, text) && !taken) {
+        if (endpoints_[s]->sendEncoded(message) && !taken) {
             taken = true;
             if (afterFirst) {
                 afterFirst();
@@ -79,12 +80,13 @@ void HostSession::connected(int) {}
 
 // --- Messages -----------------------------------------------------------------------------
 
-void HostSession::messageArrived(int index, MessageCode code, const QString& text) {
-    if (index == kListener || !hostHandles(code)) {
+void HostSession::messageArrived(int index, const WireMessage& message) {
+    if (index == kListener || !hostHandles(message.code)) {
         return;
     }
     const Sender sender{index, table_.slot(index).connection};
-    if (code == MSG_JOIN) {
+    const QByteArray text = message.text;
+    if (message.code == MSG_JOIN) {
         gate_.run([this, sender, text] { join(sender, text); });
     } else {
         gate_.run([this, sender, text] { relay(sender, text); });
@@ -96,8 +98,9 @@ bool HostSession::holds(Sender sender) const {
     return slot.occupied && slot.connection == sender.connection;
 }
 
-void HostSession::join(Sender sender, const QString& name) {
+void HostSession::join(Sender sender, const QByteArray& handle) {
     const int n = sender.slot;
+    const QString name = Cp932::decode(handle);
     if (!holds(sender)) {
         return;  // the connection ended while its join waited
     }
@@ -110,7 +113,7 @@ void HostSession::join(Sender sender, const QString& name) {
     }
     view_.setSlotName(n, name);
     view_.setSlotButtonEnabled(n, true);
-    table_.slot(n).joinedHandle = name;
+    table_.slot(n).joinedHandle = handle;
 
     const int firstBound = table_.highSlot() - 1;
     for (int s = 1; s <= firstBound; ++s) {
@@ -135,15 +138,18 @@ void HostSession::join(Sender sender, const QString& name) {
     }
 }
 
-void HostSession::relay(Sender sender, const QString& line) {
+// The line goes on as the bytes that came: decoding and encoding again could change them (CP932
+// has characters with two forms, and invalid bytes would come back as "?"), and it is encoded
+// once, not once a slot.
+void HostSession::relay(Sender sender, const QByteArray& line) {
     // Only the handle that the sending connection joined with may open its lines.
     const SlotTable::Slot& from = table_.slot(sender.slot);
     if (from.connection != sender.connection || !from.joinedHandle ||
-        !line.startsWith(*from.joinedHandle + kChatSeparator)) {
+        !line.startsWith(*from.joinedHandle + Cp932::encode(kChatSeparator))) {
         return;
     }
-    sendToOpenSlots(MSG_CHAT, line);
-    view_.appendLogLine(line);
+    sendToOpenSlots(WireMessage::frame(MSG_CHAT, line));
+    view_.appendLogLine(Cp932::decode(line));
     view_.playChatSound();
     yield_();
 }
@@ -165,7 +171,8 @@ void HostSession::inputKeyPressed(int charCode) {
 }
 
 void HostSession::sendOwnLine(const QString& line) {
-    sendToOpenSlots(MSG_CHAT, line, [this, line] { view_.appendLogLine(line); });
+    sendToOpenSlots(WireMessage::encode(MSG_CHAT, line),
+                    [this, line] { view_.appendLogLine(line); });
     view_.clearInput();
 }
 
@@ -178,7 +185,7 @@ void HostSession::endSlot(int n, const QString& name, const QString& suffix) {
     view_.setSlotName(n, QString());
     view_.setSlotButtonEnabled(n, false);
     view_.setStatus(name + suffix);
-    sendToOpenSlots(static_cast<MessageCode>(n));
+    sendToOpenSlots(WireMessage::encode(static_cast<MessageCode>(n)));
 }
 
 void HostSession::peerClosed(int index) {
@@ -206,7 +213,7 @@ void HostSession::disconnectAllClicked() {
                         QStringLiteral("KAMIRO Server"))) {
         return;
     }
-    sendToOpenSlots(MSG_ALL_CLOSED);
+    sendToOpenSlots(WireMessage::encode(MSG_ALL_CLOSED));
     for (auto& endpoint : endpoints_) {
         endpoint->close();
     }

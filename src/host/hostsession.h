@@ -36,7 +36,7 @@ class HostSession final : public EndpointEvents {
 
     void connectionRequest(int index, qintptr requestId) override;
     void connected(int index) override;
-    void messageArrived(int index, MessageCode code, const QString& text) override;
+    void messageArrived(int index, const WireMessage& message) override;
     void peerClosed(int index) override;
     void socketError(int index, const SocketError& error) override;
 
@@ -46,15 +46,14 @@ class HostSession final : public EndpointEvents {
         quint64 connection;
     };
 
-    void join(Sender sender, const QString& name);
-    void relay(Sender sender, const QString& line);
+    void join(Sender sender, const QByteArray& handle);
+    void relay(Sender sender, const QByteArray& line);
     void sendOwnLine(const QString& line);
     bool holds(Sender sender) const;
     void endSlot(int n, const QString& name, const QString& suffix);
     void startFailed(const SocketError& error, const QString& portText);
     bool sendTo(int slot, MessageCode code, const QString& text = QString());
-    void sendToOpenSlots(MessageCode code, const QString& text = QString(),
-                         const std::function<void()>& afterFirst = {});
+    void sendToOpenSlots(const QByteArray& message, const std::function<void()>& afterFirst = {});
     void showMemberCount();
 
     HostView& view_;

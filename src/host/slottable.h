@@ -18,10 +18,10 @@ class SlotTable {
         // Counts the connections accepted into the slot, so that a waiting message can tell
         // whether its sender still holds the slot.
         quint64 connection = 0;
-        // The handle the current (or, once it ended, the last) connection joined with; the
-        // window's name label is emptied at the end, but a line that the participant sent
-        // before leaving is still checked against it.
-        std::optional<QString> joinedHandle;
+        // The handle the current (or, once it ended, the last) connection joined with, as the
+        // bytes that came; the window's name label is emptied at the end, but a line that the
+        // participant sent before leaving is still checked against it.
+        std::optional<QByteArray> joinedHandle;
     };
 
     int highSlot() const { return highSlot_; }

@@ -8,6 +8,7 @@
 #include "endpointevents.h"
 #include "messagecode.h"
 #include "socketerror.h"
+#include "wiremessage.h"
 
 namespace kamiro {
 
@@ -33,8 +34,13 @@ class Endpoint {
     // Takes over the pending connection of a connectionRequest.
     virtual Result accept(qintptr requestId) = 0;
 
-    // Queues one message, code and text in a single write. False when not connected.
-    virtual bool send(MessageCode code, const QString& text = QString()) = 0;
+    // Queues one message in its wire form (WireMessage::encode or frame). False when not
+    // connected.
+    virtual bool sendEncoded(const QByteArray& message) = 0;
+    // Queues one message, code and text.
+    bool send(MessageCode code, const QString& text = QString()) {
+        return sendEncoded(WireMessage::encode(code, text));
+    }
 
     // Ends the connection or stops listening; harmless on a closed endpoint.
     virtual void close() = 0;

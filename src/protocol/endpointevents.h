@@ -4,6 +4,7 @@
 
 #include "messagecode.h"
 #include "socketerror.h"
+#include "wiremessage.h"
 
 namespace kamiro {
 
@@ -16,8 +17,8 @@ class EndpointEvents {
     virtual void connectionRequest(int index, qintptr requestId) = 0;
     // connect() has succeeded.
     virtual void connected(int index) = 0;
-    // One whole message has arrived.
-    virtual void messageArrived(int index, MessageCode code, const QString& text) = 0;
+    // One whole message has arrived, its text as the bytes that came.
+    virtual void messageArrived(int index, const WireMessage& message) = 0;
     // The peer closed the connection (also by a reset), or it was given up by the endpoint.
     virtual void peerClosed(int index) = 0;
     virtual void socketError(int index, const SocketError& error) = 0;

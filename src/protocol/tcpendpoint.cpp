@@ -7,7 +7,6 @@
 #include <QSet>
 #include <QTcpSocket>
 
-#include "cp932.h"
 #include "tcplistener.h"
 
 namespace kamiro {
@@ -145,14 +144,14 @@ Endpoint::Result TcpEndpoint::accept(qintptr requestId) {
     return std::nullopt;
 }
 
-bool TcpEndpoint::send(MessageCode code, const QString& text) {
+bool TcpEndpoint::sendEncoded(const QByteArray& message) {
     if (state_ != State::Connected) {
         return false;
     }
     if (socket_->bytesToWrite() == 0) {
         unflushed().emplace_back(socket_);
     }
-    socket_->write(WireMessage::encode(code, text));
+    socket_->write(message);
     if (socket_->bytesToWrite() > kMaxUnsentBytes) {
         // The peer has stopped reading. Its end is reported from the event loop, not from
         // inside the caller's send loop.
@@ -326,7 +325,7 @@ void TcpEndpoint::deliver() {
         inbox_.pop_front();
         switch (next.kind) {
             case Inbound::Message:
-                events_.messageArrived(index_, next.message.code, Cp932::decode(next.message.text));
+                events_.messageArrived(index_, next.message);
                 break;
             case Inbound::Connected:
                 events_.connected(index_);

@@ -36,7 +36,7 @@ class TcpEndpoint final : public QObject, public Endpoint {
     Result setRemotePort(qint32 port) override;
     Result connect() override;
     Result accept(qintptr requestId) override;
-    bool send(MessageCode code, const QString& text = QString()) override;
+    bool sendEncoded(const QByteArray& message) override;
     void close() override;
 
     // The machine's first non-loopback IPv4 address, 127.0.0.1 where there is none.

@@ -5,12 +5,16 @@
 namespace kamiro {
 
 QByteArray WireMessage::encode(MessageCode code, QStringView text) {
+    return frame(code, Cp932::encode(Cp932::withoutControls(text)));
+}
+
+QByteArray WireMessage::frame(MessageCode code, QByteArrayView text) {
     const auto value = static_cast<quint16>(code);
     QByteArray bytes;
-    bytes.reserve(2 + text.size() * 2);
+    bytes.reserve(2 + text.size());
     bytes.append(static_cast<char>(value & 0xFF));
     bytes.append(static_cast<char>(value >> 8));
-    bytes.append(Cp932::encode(Cp932::withoutControls(text)));
+    bytes.append(text);
     return bytes;
 }
 

@@ -18,6 +18,9 @@ struct WireMessage {
     // The bytes of one message: the code, low byte first, then the text in CP932 with its
     // control characters removed, so that no text byte can be mistaken for a code's high byte.
     static QByteArray encode(MessageCode code, QStringView text = {});
+    // The bytes of one message whose text is already in its wire form, such as a text that
+    // came in and goes out again unchanged.
+    static QByteArray frame(MessageCode code, QByteArrayView text);
 
     friend bool operator==(const WireMessage&, const WireMessage&) = default;
 };

@@ -41,13 +41,12 @@ Endpoint::Result FakeEndpoint::accept(qintptr requestId) {
     return std::nullopt;
 }
 
-bool FakeEndpoint::send(MessageCode code, const QString& text) {
+bool FakeEndpoint::sendEncoded(const QByteArray& message) {
     if (!connected || refuseSends) {
         return false;
     }
-    const QByteArray bytes = WireMessage::encode(code, text);
-    sent += bytes;
-    messages.append(bytes);
+    sent += message;
+    messages.append(message);
     return true;
 }
 

@@ -21,7 +21,7 @@ class FakeEndpoint final : public Endpoint {
     Result setRemotePort(qint32 port) override;
     Result connect() override;
     Result accept(qintptr requestId) override;
-    bool send(MessageCode code, const QString& text = QString()) override;
+    bool sendEncoded(const QByteArray& message) override;
     void close() override;
 
     int index() const { return index_; }

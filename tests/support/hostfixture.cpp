@@ -44,11 +44,11 @@ int HostFixture::joinNew(const QString& name) {
 }
 
 void HostFixture::join(int slot, const QString& name) {
-    session.messageArrived(slot, MSG_JOIN, name);
+    session.messageArrived(slot, {MSG_JOIN, Cp932::encode(name)});
 }
 
 void HostFixture::chat(int slot, const QString& line) {
-    session.messageArrived(slot, MSG_CHAT, line);
+    session.messageArrived(slot, {MSG_CHAT, Cp932::encode(line)});
 }
 
 void HostFixture::typeLine(const QString& text) {
