@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -17,6 +18,15 @@ QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
+
+// Counts the paint events of a widget.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
 
 // A log in a shown window, as the chat windows hold it.
 struct Fixture {
@@ -40,6 +50,8 @@ class TestChatLog : public QObject {
     void append_data();
     void append();
     void appendMovesTheCaretToTheEndAndDropsSelection();
+    void aFloodOfLinesIsPaintedOnceAFrameAndEndsInSight();
+    void clearWhileLinesAreHeldLeavesAnEmptyView();
     void userEditsStayInTheTranscript();
     void clearEmptiesTheTranscript();
     void saveWritesTheRecordChosenInTheSaveChooser();
@@ -107,6 +119,52 @@ void TestChatLog::appendMovesTheCaretToTheEndAndDropsSelection() {
     QTextCursor newest(f.log.view()->document()->findBlockByNumber(100));
     QVERIFY(f.log.view()->viewport()->rect().contains(f.log.view()->cursorRect(newest)));
     QVERIFY(f.log.view()->viewport()->rect().contains(f.log.view()->cursorRect()));
+}
+
+// Each line is followed by a pass of the event loop, as in the program. The text has every line
+// at once; the view is painted at most once a frame and then shows the newest line.
+void TestChatLog::aFloodOfLinesIsPaintedOnceAFrameAndEndsInSight() {
+    Fixture f;
+    f.log.setEnabled(true);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QPlainTextEdit* view = f.log.view();
+    PaintCounter counter;
+    view->viewport()->installEventFilter(&counter);
+    QElapsedTimer clock;
+    clock.start();
+    constexpr int kLines = 300;
+    for (int i = 0; i < kLines; ++i) {
+        f.log.appendLine(QStringLiteral("a>>line %1").arg(i));
+        QCOMPARE(view->blockCount(), i + 2);
+        QCoreApplication::processEvents();
+    }
+    const qint64 frames = clock.elapsed() / 16 + 1;
+    QVERIFY2(counter.paints <= frames + 1,
+             qPrintable(QStringLiteral("%1 paints in %2 frames").arg(counter.paints).arg(frames)));
+
+    QTextCursor newest(view->document()->findBlockByNumber(kLines - 1));
+    QTRY_VERIFY(view->verticalScrollBar()->value() > 0 &&
+                view->viewport()->rect().contains(view->cursorRect(newest)));
+    QVERIFY(view->viewport()->rect().contains(view->cursorRect()));
+    QVERIFY(view->textCursor().atEnd());
+    QTRY_VERIFY(counter.paints > 0);
+}
+
+void TestChatLog::clearWhileLinesAreHeldLeavesAnEmptyView() {
+    Fixture f;
+    f.log.setEnabled(true);
+    for (int i = 0; i < 100; ++i) {
+        f.log.appendLine(QStringLiteral("a>>line %1").arg(i));
+    }
+    f.log.clear();
+    QCOMPARE(f.log.transcript(), QString());
+    QScrollBar* bar = f.log.view()->verticalScrollBar();
+    QCOMPARE(bar->maximum(), 0);
+    QVERIFY(f.log.view()->updatesEnabled());
+    f.log.appendLine(u"b>>after"_qs);
+    QTRY_VERIFY(f.log.view()->updatesEnabled());
+    QCOMPARE(bar->maximum(), 0);
+    QCOMPARE(f.log.transcript(), u"b>>after\r\n"_qs);
 }
 
 void TestChatLog::userEditsStayInTheTranscript() {

@@ -1,5 +1,6 @@
 #include "chatlog.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -35,11 +36,11 @@ ChatLog::ChatLog(Dialogs& dialogs, QWidget* parent)
     pointSize_ = font.pointSizeF();
     frame_.setSingleShot(true);
     frame_.setInterval(kFrameMs);
-    QObject::connect(&frame_, &QTimer::timeout, view_, [this] { view_->setUpdatesEnabled(true); });
+    QObject::connect(&frame_, &QTimer::timeout, view_, [this] { showHeldLines(); });
 }
 
 void ChatLog::appendLine(const QString& line) {
-    holdRepaint();
+    holdView();
     // Inserting at the end lays out only the new blocks, so a line costs the same at any length.
     // One edit block: the view hears of one change and lays out the new line once.
     QTextCursor cursor(view_->document());
@@ -48,21 +49,43 @@ void ChatLog::appendLine(const QString& line) {
     cursor.insertText(line);
     cursor.insertBlock();
     cursor.endEditBlock();
-    view_->setTextCursor(cursor);
+    // A caret at the end moves on with the text by itself, and comes into sight at the end of
+    // the frame. One that the user has put elsewhere is brought to the newest line at once.
+    if (!view_->textCursor().atEnd() || view_->textCursor().hasSelection()) {
+        view_->setTextCursor(cursor);
+        showHeldLines();
+    }
 }
 
 // Lines can come thousands a second, and the handler that adds each one lets the event loop run
-// right after it: the view would be painted for nearly every line. The text takes every line at
-// once; the view is painted at most once a frame, with all lines that came in it.
-void ChatLog::holdRepaint() {
+// right after it. The text takes every line at once, but the view follows at most once a frame:
+// until then it is not painted, and the layout's reports of every new line (which would resize
+// the scroll bars and lay the line out for its width) do not reach it.
+void ChatLog::holdView() {
     if (frame_.isActive()) {
         return;
     }
     view_->setUpdatesEnabled(false);
+    view_->document()->documentLayout()->blockSignals(true);
     frame_.start();
 }
 
+// The view catches up with every line of the frame at once: the scroll bars take the size of the
+// text, the caret is brought into sight and the view is painted.
+void ChatLog::showHeldLines() {
+    frame_.stop();
+    QAbstractTextDocumentLayout* layout = view_->document()->documentLayout();
+    if (!layout->signalsBlocked()) {
+        return;
+    }
+    layout->blockSignals(false);
+    emit layout->documentSizeChanged(layout->documentSize());
+    view_->ensureCursorVisible();
+    view_->setUpdatesEnabled(true);
+}
+
 void ChatLog::clear() {
+    showHeldLines();
     view_->clear();
 }
 
@@ -107,6 +130,7 @@ void ChatLog::chooseFont() {
 }
 
 void ChatLog::applyFontValues() {
+    showHeldLines();
     QFont font = view_->font();
     font.setItalic(italic_);
     font.setBold(bold_);

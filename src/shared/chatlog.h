@@ -33,14 +33,15 @@ class ChatLog {
 
   private:
     void applyFontValues();
-    void holdRepaint();
+    void holdView();
+    void showHeldLines();
 
     // How long the view may go unpainted while lines come in: one frame.
     static constexpr int kFrameMs = 16;
 
     Dialogs& dialogs_;
     QPlainTextEdit* view_;
-    // Runs while the view's painting is held; at its end the view shows every line since.
+    // Runs while the view is held; at its end the view shows every line since.
     QTimer frame_;
     // What the font chooser holds between uses.
     bool italic_;
