@@ -9,6 +9,7 @@ namespace kamiro {
 namespace {
 
 constexpr int kEnterKey = 13;
+const QByteArray kWireSeparator = Cp932::encode(kChatSeparator);
 
 }  // namespace
 
@@ -145,7 +146,7 @@ void HostSession::relay(Sender sender, const QByteArray& line) {
     // Only the handle that the sending connection joined with may open its lines.
     const SlotTable::Slot& from = table_.slot(sender.slot);
     if (from.connection != sender.connection || !from.joinedHandle ||
-        !line.startsWith(*from.joinedHandle + Cp932::encode(kChatSeparator))) {
+        !line.startsWith(*from.joinedHandle + kWireSeparator)) {
         return;
     }
     sendToOpenSlots(WireMessage::frame(MSG_CHAT, line));

@@ -13,7 +13,7 @@ namespace kamiro {
 // never older than kSkipTime.
 class EventYield {
   public:
-    static constexpr std::chrono::microseconds kSkipTime{500};
+    static constexpr std::chrono::microseconds kSkipTime{2000};
 
     EventYield();
     void operator()();

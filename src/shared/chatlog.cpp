@@ -42,10 +42,11 @@ ChatLog::ChatLog(Dialogs& dialogs, QWidget* parent)
 void ChatLog::appendLine(const QString& line) {
     holdView();
     // Inserting at the end lays out only the new blocks, so a line costs the same at any length.
-    // One edit block: the view hears of one change and lays out the new line once.
+    // One edit block: the view hears of one change. Inside it the cursor's moves do not lay out
+    // the block they land in.
     QTextCursor cursor(view_->document());
-    cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::End);
     cursor.insertText(line);
     cursor.insertBlock();
     cursor.endEditBlock();
