@@ -64,6 +64,7 @@ bool isPort(qint32 port) {
 TcpEndpoint::TcpEndpoint(int index, EndpointEvents& events, Framer::Handles handles)
     : index_(index), events_(events), handles_(handles), framer_(handles) {
     quietTimer_.setSingleShot(true);
+    quietTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&quietTimer_, &QTimer::timeout, this, &TcpEndpoint::onQuiet);
     clock_.start();
 }

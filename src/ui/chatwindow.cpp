@@ -38,7 +38,8 @@ ChatWindow::ChatWindow(Dialogs& dialogs, const Shape& shape, QWidget* parent)
       client_(clientArea(this, shape.clientWidth, shape.clientHeight)),
       log_(std::make_unique<ChatLog>(dialogs_, client_)),
       bottom_(client_, shape.bottomTop, shape.second),
-      participants_(client_, shape.columns) {
+      participants_(client_, shape.columns),
+      soundPacer_(kSoundInterval, [this] { restartSound(); }) {
     setObjectName(QLatin1String(shape.objectName));
     setWindowTitle(shape.title);
     log_->view()->setObjectName(QStringLiteral("Text100"));
@@ -108,7 +109,7 @@ bool ChatWindow::ask(const QString& text, const QString& title) {
     return dialogs_.ask(owner(), text, title);
 }
 
-void ChatWindow::playIncoming() {
+void ChatWindow::restartSound() {
     if (sound_ == nullptr) {
         // Made at the first line, so that the window opens without waiting for the sound
         // server.
@@ -116,6 +117,10 @@ void ChatWindow::playIncoming() {
         sound_ = std::make_unique<NotificationSound>(*soundOutput_);
     }
     sound_->playIncoming();
+}
+
+void ChatWindow::playIncoming() {
+    soundPacer_.request();
     // A line that sounds while the user is in another program also marks the window in the
     // task bar until it is brought forward. Any window of the program being active (a dialog,
     // the help) means the user is here already.

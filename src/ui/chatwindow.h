@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "bottompanel.h"
+#include "pacer.h"
 #include "participantpanel.h"
 
 class QAction;
@@ -73,6 +74,7 @@ class ChatWindow : public QMainWindow {
 
   private:
     void buildMenus(const Items& items);
+    void restartSound();
     QWidget* owner();
 
     Dialogs& dialogs_;
@@ -85,6 +87,10 @@ class ChatWindow : public QMainWindow {
     QAction* disconnectItem_ = nullptr;
     std::unique_ptr<QtSoundOutput> soundOutput_;
     std::unique_ptr<NotificationSound> sound_;
+    // Each restart cuts off the one before, so in a burst of lines only the last is heard; the
+    // sound is restarted at most once in this time.
+    static constexpr std::chrono::milliseconds kSoundInterval{50};
+    Pacer soundPacer_;
 };
 
 }  // namespace kamiro

@@ -1,0 +1,28 @@
+#include "pacer.h"
+
+namespace kamiro {
+
+Pacer::Pacer(std::chrono::milliseconds interval, std::function<void()> action)
+    : action_(std::move(action)) {
+    interval_.setSingleShot(true);
+    interval_.setInterval(interval);
+    QObject::connect(&interval_, &QTimer::timeout, [this] { onIntervalEnd(); });
+}
+
+void Pacer::request() {
+    if (interval_.isActive()) {
+        pending_ = true;
+        return;
+    }
+    interval_.start();
+    action_();
+}
+
+void Pacer::onIntervalEnd() {
+    if (std::exchange(pending_, false)) {
+        interval_.start();
+        action_();
+    }
+}
+
+}  // namespace kamiro
