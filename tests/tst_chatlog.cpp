@@ -7,6 +7,7 @@
 #include <QTextBlock>
 
 #include "chatlog.h"
+#include "eventyield.h"
 #include "scripteddialogs.h"
 
 using namespace kamiro;
@@ -121,8 +122,8 @@ void TestChatLog::appendMovesTheCaretToTheEndAndDropsSelection() {
     QVERIFY(f.log.view()->viewport()->rect().contains(f.log.view()->cursorRect()));
 }
 
-// Each line is followed by a pass of the event loop, as in the program. The text has every line
-// at once; the view is painted at most once a frame and then shows the newest line.
+// Each line is followed by the program's yield. The text has every line at once; while the lines
+// keep coming, the view is painted at most once a frame, but it is painted.
 void TestChatLog::aFloodOfLinesIsPaintedOnceAFrameAndEndsInSight() {
     Fixture f;
     f.log.setEnabled(true);
@@ -130,19 +131,21 @@ void TestChatLog::aFloodOfLinesIsPaintedOnceAFrameAndEndsInSight() {
     QPlainTextEdit* view = f.log.view();
     PaintCounter counter;
     view->viewport()->installEventFilter(&counter);
+    EventYield yield;
     QElapsedTimer clock;
     clock.start();
-    constexpr int kLines = 300;
-    for (int i = 0; i < kLines; ++i) {
-        f.log.appendLine(QStringLiteral("a>>line %1").arg(i));
-        QCOMPARE(view->blockCount(), i + 2);
-        QCoreApplication::processEvents();
+    int lines = 0;
+    while (clock.elapsed() < 300) {
+        f.log.appendLine(QStringLiteral("a>>line %1").arg(lines++));
+        QCOMPARE(view->blockCount(), lines + 1);
+        yield();
     }
     const qint64 frames = clock.elapsed() / 16 + 1;
-    QVERIFY2(counter.paints <= frames + 1,
-             qPrintable(QStringLiteral("%1 paints in %2 frames").arg(counter.paints).arg(frames)));
+    const QString counts = QStringLiteral("%1 paints in %2 frames").arg(counter.paints).arg(frames);
+    QVERIFY2(counter.paints <= frames + 1, qPrintable(counts));
+    QVERIFY2(counter.paints >= 3, qPrintable(counts));
 
-    QTextCursor newest(view->document()->findBlockByNumber(kLines - 1));
+    QTextCursor newest(view->document()->findBlockByNumber(lines - 1));
     QTRY_VERIFY(view->verticalScrollBar()->value() > 0 &&
                 view->viewport()->rect().contains(view->cursorRect(newest)));
     QVERIFY(view->viewport()->rect().contains(view->cursorRect()));
