@@ -114,6 +114,7 @@ class TestTcpEndpoint : public QObject {
     void portOutsideTheRangeIsRefused();
     void localIPIsDottedIPv4();
     void oneEventPerMessageInOneWrite();
+    void outputWaitsForTheNextPassOrAFlush();
     void codeAndTextInSeparateWrites();
     void lastLineArrivesBeforeThePeersClose();
     void resetIsAClose();
@@ -261,6 +262,24 @@ void TestTcpEndpoint::connectAndSendExactBytes() {
     peer->write(QByteArray::fromHex("DC0568E8030700B80B"));
     QTRY_COMPARE(events.events, QStringList({u"connected@0"_qs, u"1500:h@0"_qs, u"1000:@0"_qs,
                                              u"7:@0"_qs, u"3000:@0"_qs}));
+}
+
+// Sent messages queue in the endpoint and leave together: at the event loop's next pass, or
+// when the yield flushes every endpoint before it looks.
+void TestTcpEndpoint::outputWaitsForTheNextPassOrAFlush() {
+    Pair pair;
+    auto peer = pair.peer();
+    QVERIFY(peer);
+    QVERIFY(pair.slot.send(MSG_JOIN, u"a"_qs));
+    QVERIFY(pair.slot.send(MSG_JOIN, u"b"_qs));
+    QVERIFY(pair.slot.send(MSG_ALL_CLOSED));
+    QVERIFY(!peer->waitForReadyRead(50));  // nothing has run that would write
+    TcpEndpoint::flushOutput();
+    QByteArray got;
+    while (got.size() < 8 && peer->waitForReadyRead(1000)) {
+        got += peer->readAll();
+    }
+    QCOMPARE(got, QByteArray::fromHex("E80361E80362B80B"));
 }
 
 void TestTcpEndpoint::ownCloseRaisesNothingAndDeliversWhatWasQueued() {

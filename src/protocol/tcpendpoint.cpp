@@ -49,10 +49,10 @@ SocketError wrongState() {
     return {10022, QStringLiteral("この操作はソケットの現在の状態では行えません。")};
 }
 
-// Sockets whose output has waited since the last flush.
-std::vector<QPointer<QTcpSocket>>& unflushed() {
-    static std::vector<QPointer<QTcpSocket>> sockets;
-    return sockets;
+// Endpoints that have queued output since the last flush, each once.
+std::vector<QPointer<TcpEndpoint>>& unflushed() {
+    static std::vector<QPointer<TcpEndpoint>> endpoints;
+    return endpoints;
 }
 
 bool isPort(qint32 port) {
@@ -149,8 +149,9 @@ bool TcpEndpoint::sendEncoded(const QByteArray& message) {
     if (state_ != State::Connected) {
         return false;
     }
-    if (socket_->bytesToWrite() == 0) {
-        unflushed().emplace_back(socket_);
+    if (!awaitingFlush_) {
+        awaitingFlush_ = true;
+        unflushed().emplace_back(this);
     }
     socket_->write(message);
     if (socket_->bytesToWrite() > kMaxUnsentBytes) {
@@ -164,9 +165,12 @@ bool TcpEndpoint::sendEncoded(const QByteArray& message) {
 }
 
 void TcpEndpoint::flushOutput() {
-    for (const QPointer<QTcpSocket>& socket : std::exchange(unflushed(), {})) {
-        if (socket != nullptr) {
-            socket->flush();
+    for (const QPointer<TcpEndpoint>& endpoint : std::exchange(unflushed(), {})) {
+        if (endpoint != nullptr) {
+            endpoint->awaitingFlush_ = false;
+            if (endpoint->socket_ != nullptr) {
+                endpoint->socket_->flush();
+            }
         }
     }
 }

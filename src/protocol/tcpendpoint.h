@@ -83,6 +83,7 @@ class TcpEndpoint final : public QObject, public Endpoint {
     QElapsedTimer clock_;
     std::deque<Inbound> inbox_;
     bool delivering_ = false;
+    bool awaitingFlush_ = false;  // listed for the next flushOutput
 };
 
 }  // namespace kamiro
