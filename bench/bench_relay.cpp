@@ -1,8 +1,9 @@
 // Relay throughput and latency: a host session with a headless window and 50 raw participants
 // on loopback, each sending its next line as soon as its previous one has come back. The
 // participants run on their own thread, so the host's thread is what is measured. The run is
-// made twice in one process: with the program's yield (one pass of the event loop) and, as
-// the baseline, with a yield that does nothing.
+// made three times in one process: with the program's yield (a look at the event loop that is
+// skipped within its skip time of the last one), with a full look at every yield, and, as the
+// baseline, with a yield that does nothing.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,6 +18,7 @@
 
 #include "benchhostview.h"
 #include "cp932.h"
+#include "eventyield.h"
 #include "framer.h"
 #include "hostsession.h"
 #include "tcpendpoint.h"
@@ -193,11 +195,11 @@ Result relay(Yield yield, int participants, double seconds) {
 }
 
 // What one yield costs when nothing is pending.
-double idleYieldUs() {
+double idleYieldUs(const Yield& yield) {
     constexpr int kRounds = 200000;
     const auto start = Clock::now();
     for (int i = 0; i < kRounds; ++i) {
-        QCoreApplication::processEvents();
+        yield();
     }
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kRounds;
 }
@@ -216,13 +218,16 @@ int main(int argc, char** argv) {
     const int participants = kSlotCount;
 
     std::printf("relay: %d participants, %.1f s per run\n", participants, seconds);
-    std::printf("idle yield: %.2f us\n", idleYieldUs());
-    Result real = relay([] { QCoreApplication::processEvents(); }, participants, seconds);
+    const Yield everyTime = [] { QCoreApplication::processEvents(); };
+    std::printf("idle yield: %.2f us the program's, %.2f us a look every time\n",
+                idleYieldUs(EventYield()), idleYieldUs(everyTime));
+    Result real = relay(EventYield(), participants, seconds);
+    Result full = relay(everyTime, participants, seconds);
     Result base = relay([] {}, participants, seconds);
-    report("yield = event loop pass", real);
+    report("the program's yield", real);
+    report("a look at every yield", full);
     report("baseline (no yield)", base);
-    std::printf("throughput ratio (yield / baseline): %.2f\n",
-                (static_cast<double>(real.deliveries) / real.seconds) /
-                    (static_cast<double>(base.deliveries) / base.seconds));
+    const auto rate = [](const Result& r) { return static_cast<double>(r.deliveries) / r.seconds; };
+    std::printf("throughput ratio (program's yield / baseline): %.2f\n", rate(real) / rate(base));
     return 0;
 }
