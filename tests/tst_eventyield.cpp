@@ -1,6 +1,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
+#include <memory>
 
 #include "eventyield.h"
 
@@ -16,11 +17,13 @@ class TestEventYield : public QObject {
 
 namespace {
 
-// Posts an event that records its delivery.
-void postMark(bool& ran) {
-    ran = false;
+// An event that records its delivery in a flag of its own, which outlives the test: an event
+// still waiting when the test ends may be delivered later.
+std::shared_ptr<bool> postMark() {
+    auto ran = std::make_shared<bool>(false);
     QMetaObject::invokeMethod(
-        qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
+        qApp, [ran] { *ran = true; }, Qt::QueuedConnection);
+    return ran;
 }
 
 }  // namespace
@@ -31,14 +34,13 @@ void postMark(bool& ran) {
 void TestEventYield::aYieldRightAfterALookSkipsIt() {
     EventYield yield;
     for (int attempt = 0; attempt < 20; ++attempt) {
-        bool ran = false;
         yield();
         QElapsedTimer sinceLook;
         sinceLook.start();
-        postMark(ran);
+        const auto ran = postMark();
         yield();
         if (sinceLook.nsecsElapsed() < std::chrono::nanoseconds(EventYield::kSkipTime).count()) {
-            QVERIFY(!ran);
+            QVERIFY(!*ran);
             return;
         }
     }
@@ -47,12 +49,11 @@ void TestEventYield::aYieldRightAfterALookSkipsIt() {
 
 void TestEventYield::aYieldAfterTheSkipTimeLetsPendingEventsRun() {
     EventYield yield;
-    bool ran = false;
     yield();
-    postMark(ran);
+    const auto ran = postMark();
     QThread::usleep(std::chrono::microseconds(EventYield::kSkipTime).count() + 500);
     yield();
-    QVERIFY(ran);
+    QVERIFY(*ran);
 }
 
 QTEST_MAIN(TestEventYield)
