@@ -43,12 +43,11 @@ void ChatLog::appendLine(const QString& line) {
     holdView();
     // Inserting at the end lays out only the new blocks, so a line costs the same at any length.
     // One edit block: the view hears of one change. Inside it the cursor's moves do not lay out
-    // the block they land in.
+    // the block they land in. The paragraph separator ends the line as a new block would.
     QTextCursor cursor(view_->document());
     cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(line);
-    cursor.insertBlock();
+    cursor.insertText(line + QChar(QChar::ParagraphSeparator));
     cursor.endEditBlock();
     // A caret at the end moves on with the text by itself, and comes into sight at the end of
     // the frame. One that the user has put elsewhere is brought to the newest line at once.
