@@ -749,16 +749,10 @@ bool awaitJoins(Shared& shared, const std::vector<std::unique_ptr<Worker>>& work
     return shared.joined.load() == shared.options.connections;
 }
 
-void measure(Shared& shared, const std::vector<std::unique_ptr<Worker>>& workers) {
-    markInterval(shared.options);
-    shared.runStartNs = nowNs();
-    shared.phase = Phase::run;
-    std::this_thread::sleep_for(std::chrono::duration<double>(shared.options.seconds));
-    shared.runEndNs = nowNs();
-    markInterval(shared.options);
+// No line is sent any more; whatever is still on its way may arrive, as long as some of it keeps
+// arriving. A line that does not is lost.
+void drain(Shared& shared, const std::vector<std::unique_ptr<Worker>>& workers) {
     shared.phase = Phase::drain;
-    // Whatever is still on its way may arrive, as long as some of it keeps arriving; a line
-    // that does not is lost.
     const auto limit = Clock::now() + kDrainLimit;
     auto progressed = Clock::now();
     std::int64_t received = 0;
@@ -773,6 +767,16 @@ void measure(Shared& shared, const std::vector<std::unique_ptr<Worker>>& workers
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+void measure(Shared& shared, const std::vector<std::unique_ptr<Worker>>& workers) {
+    markInterval(shared.options);
+    shared.runStartNs = nowNs();
+    shared.phase = Phase::run;
+    std::this_thread::sleep_for(std::chrono::duration<double>(shared.options.seconds));
+    shared.runEndNs = nowNs();
+    markInterval(shared.options);
+    drain(shared, workers);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     shared.phase = Phase::done;
 }
@@ -785,7 +789,9 @@ struct FloodResult {
 };
 
 // Sends until every connection holds every line of the flood, or the limit, or no line has come
-// for a while (one that never comes is lost), or the server closed a connection.
+// for a while, or the server closed a connection. A flood that did not get there stops sending
+// and lets what is on its way arrive, so that the lines counted lost are lost and the server's
+// log holds every line sent when its memory is read.
 FloodResult flood(Shared& shared, const std::vector<std::unique_ptr<Worker>>& workers) {
     const Options& o = shared.options;
     FloodResult result;
@@ -818,6 +824,9 @@ FloodResult flood(Shared& shared, const std::vector<std::unique_ptr<Worker>>& wo
     }
     shared.runEndNs = result.reached ? last : nowNs();
     markInterval(o);
+    if (!result.reached) {
+        drain(shared, workers);
+    }
     result.rssAfterKiB = o.serverPid > 0 ? residentKiB(o.serverPid) : 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     shared.phase = Phase::done;
@@ -894,18 +903,23 @@ void reportFlood(const Options& o, const Shared& shared,
     const Counts all = total(workers);
     const std::int64_t lines = floodLines(o);
     const double seconds = static_cast<double>(shared.runEndNs - shared.runStartNs) / 1e9;
-    const double text = static_cast<double>(lines) * o.chatBytes;
-    const double rate = static_cast<double>(all.received) / seconds;
+    // The server logs a line once it has relayed it: by now every line sent, but those lost.
+    const double text = static_cast<double>(all.sent) * o.chatBytes;
+    const double rate = static_cast<double>(all.deliveries) / seconds;
     std::printf(
         "kamiro flood, %d of %d connections sending on %d threads: %lld lines of %d bytes "
         "(%.1f MiB of text)\n",
-        o.senders, o.connections, o.threads, static_cast<long long>(lines), o.chatBytes, mib(text));
+        o.senders, o.connections, o.threads, static_cast<long long>(lines), o.chatBytes,
+        mib(static_cast<double>(lines) * o.chatBytes));
     if (flood.reached) {
         std::printf("  every connection held every line after %.2f s (goal 10 s)\n", seconds);
     } else {
-        std::printf("  not reached: after %.2f s, %lld of %lld deliveries (%.1f %%)\n", seconds,
-                    static_cast<long long>(all.received), static_cast<long long>(flood.owed),
-                    100.0 * static_cast<double>(all.received) / static_cast<double>(flood.owed));
+        std::printf(
+            "  not reached: after %.2f s, %lld of %lld deliveries (%.1f %%); %lld lines "
+            "sent by then\n",
+            seconds, static_cast<long long>(all.deliveries), static_cast<long long>(flood.owed),
+            100.0 * static_cast<double>(all.deliveries) / static_cast<double>(flood.owed),
+            static_cast<long long>(all.sent));
     }
     std::printf("  %.0f deliveries/s, %.1f MiB/s out of the server; load client CPU %.2f s\n", rate,
                 mib(rate * (2 + o.chatBytes)), cpu);
@@ -915,20 +929,20 @@ void reportFlood(const Options& o, const Shared& shared,
     const double growth = 1024.0 * static_cast<double>(flood.rssAfterKiB - flood.rssBeforeKiB);
     if (o.serverPid > 0) {
         std::printf(
-            "  server VmRSS %.1f MiB before, %.1f MiB after: %.1f MiB more for %.1f MiB "
-            "of text in its log (%.2f times)\n",
+            "  server VmRSS %.1f MiB before, %.1f MiB after: %.1f MiB more for the %.1f "
+            "MiB of text in its log (%.2f times)\n",
             flood.rssBeforeKiB / 1024.0, flood.rssAfterKiB / 1024.0, mib(growth), mib(text),
             growth / text);
     }
     std::printf(
-        "result mode=flood reached=%d seconds=%.4f lines=%lld line_bytes=%d text_bytes=%.0f "
-        "received=%lld owed=%lld rate=%.1f lost=%lld cut=%lld duplicated=%lld out_of_order=%lld "
-        "rss_before_kib=%ld rss_after_kib=%ld client_cpu=%.3f\n",
-        flood.reached ? 1 : 0, seconds, static_cast<long long>(lines), o.chatBytes, text,
-        static_cast<long long>(all.received), static_cast<long long>(flood.owed), rate,
-        static_cast<long long>(all.lost), static_cast<long long>(all.cut),
-        static_cast<long long>(all.duplicated), static_cast<long long>(all.outOfOrder),
-        flood.rssBeforeKiB, flood.rssAfterKiB, cpu);
+        "result mode=flood reached=%d seconds=%.4f lines=%lld sent=%lld line_bytes=%d "
+        "text_bytes=%.0f deliveries=%lld owed=%lld rate=%.1f lost=%lld cut=%lld duplicated=%lld "
+        "out_of_order=%lld rss_before_kib=%ld rss_after_kib=%ld client_cpu=%.3f\n",
+        flood.reached ? 1 : 0, seconds, static_cast<long long>(lines),
+        static_cast<long long>(all.sent), o.chatBytes, text, static_cast<long long>(all.deliveries),
+        static_cast<long long>(flood.owed), rate, static_cast<long long>(all.lost),
+        static_cast<long long>(all.cut), static_cast<long long>(all.duplicated),
+        static_cast<long long>(all.outOfOrder), flood.rssBeforeKiB, flood.rssAfterKiB, cpu);
 }
 
 }  // namespace

@@ -69,15 +69,16 @@ else
     echo "Relay: no figures"
 fi
 if [ -n "$flood" ]; then
-    echo "Long-line flood: 3 of 50 connections send $(mib "$(($(field "$flood" text_bytes) / 1024))") MiB" \
-        "in $(field "$flood" lines) lines of $(field "$flood" line_bytes) bytes; every connection reads"
+    flood_kib=$(($(field "$flood" lines) * $(field "$flood" line_bytes) / 1024))
+    echo "Long-line flood: 3 of 50 connections send $(mib "$flood_kib") MiB in" \
+        "$(field "$flood" lines) lines of $(field "$flood" line_bytes) bytes; every connection reads"
     if [ "$(field "$flood" reached)" = 1 ]; then
         printf "  every reader held every line after %.2f s (goal 10 s: %s times it)\n" \
             "$(field "$flood" seconds)" "$(ratio "$(field "$flood" seconds)" 10)"
     else
         printf "  not reached: after %.0f s, %s of %s deliveries (%s of them); at that pace all\n" \
-            "$(field "$flood" seconds)" "$(field "$flood" received)" "$(field "$flood" owed)" \
-            "$(ratio "$(field "$flood" received)" "$(field "$flood" owed)")"
+            "$(field "$flood" seconds)" "$(field "$flood" deliveries)" "$(field "$flood" owed)" \
+            "$(ratio "$(field "$flood" deliveries)" "$(field "$flood" owed)")"
         printf "  would take %s s (goal 10 s: %s times it)\n" \
             "$(awk -v o="$(field "$flood" owed)" -v r="$(field "$flood" rate)" 'BEGIN { printf "%.0f", o / r }')" \
             "$(awk -v o="$(field "$flood" owed)" -v r="$(field "$flood" rate)" 'BEGIN { printf "%.1f", o / r / 10 }')"
@@ -88,7 +89,7 @@ if [ -n "$flood" ]; then
     before=$(field "$flood" rss_before_kib)
     after=$(field "$flood" rss_after_kib)
     text_kib=$(($(field "$flood" text_bytes) / 1024))
-    printf "  host VmRSS %s MiB before, %s MiB after: %s MiB more for %s MiB of text in its log" \
+    printf "  host VmRSS %s MiB before, %s MiB after: %s MiB more for the %s MiB of text in its log" \
         "$(mib "$before")" "$(mib "$after")" "$(mib $((after - before)))" "$(mib "$text_kib")"
     printf " (%s times)\n" "$(ratio $((after - before)) "$text_kib")"
 else
