@@ -98,8 +98,11 @@ void InputProbe::post() {
     while (running_) {
         postedNs_.push_back(nowNs());
         waitedNs_.push_back(-1);
-        QCoreApplication::postEvent(target_,
-                                    new ProbeKey(generation_, postedNs_.size() - 1, keyboard_));
+        auto* key = new ProbeKey(generation_, postedNs_.size() - 1, keyboard_);
+        // Qt takes a lock of its own to post; ours is not held meanwhile, so the two never nest.
+        lock.unlock();
+        QCoreApplication::postEvent(target_, key);
+        lock.lock();
         next += kPeriod;
         wake_.wait_until(lock, next, [this] { return !running_; });
     }
