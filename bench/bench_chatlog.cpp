@@ -1,5 +1,7 @@
 // Appends a million lines to a shown chat log and prints what a line costs at the start and at
-// the end, and how much memory the log holds.
+// the end, and how much memory the log holds; the last line is one record of key=value pairs
+// for bench/run.sh.
+//   bench_chatlog      after tools/build.sh build
 #include <unistd.h>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,5 +76,10 @@ int main(int argc, char** argv) {
     std::printf("middle lines, unpainted:     %.1f s in all\n", fillSeconds);
     std::printf("memory held (RSS growth):    %.1f MiB, %.0f bytes per line\n",
                 (after - before) / 1024.0, (after - before) * 1024.0 / kLines);
+    std::printf(
+        "result lines=%d first_us=%.2f last_us=%.2f ratio=%.3f fill_s=%.2f rss_mib=%.1f "
+        "bytes_per_line=%.0f\n",
+        kLines, first, last, last / first, fillSeconds, (after - before) / 1024.0,
+        (after - before) * 1024.0 / kLines);
     return 0;
 }

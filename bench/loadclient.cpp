@@ -2,23 +2,34 @@
 // epoll loop each, so that the relay and not the load is what is measured. It speaks either
 // this program's wire protocol (kamiro) or IRC (irc) and checks every line it gets back.
 //
-//   bench_loadclient kamiro|irc PORT throughput SECONDS [CONNECTIONS] [THREADS]
-//   bench_loadclient kamiro|irc PORT latency RATE SECONDS [CONNECTIONS] [THREADS]
+//   bench_loadclient [--pid PID] kamiro|irc PORT throughput SECONDS [CONNECTIONS] [THREADS]
+//   bench_loadclient [--pid PID] kamiro|irc PORT latency RATE SECONDS [CONNECTIONS] [THREADS]
+//   bench_loadclient [--pid PID] kamiro PORT flood SENDERS MIB LINEBYTES [CONNECTIONS] [THREADS]
 //
 // throughput: closed loop, each connection keeps up to 128 lines in flight and sends its next
 // one when one of its own comes back (kamiro: to the writer itself; irc does not echo to the
 // writer, so to the writer's neighbour on the same thread). latency: open loop, RATE lines a
-// second spread evenly over the connections.
+// second spread evenly over the connections. flood: SENDERS of the connections, spread over
+// the threads, send MIB MiB of chat lines of LINEBYTES bytes in all (the whole text of the
+// message, the writer's handle and ">>" included, as the host logs it), closed loop as in
+// throughput; every connection reads, and the run ends when every connection holds every line
+// or after 120 s.
 //
-// Every line is 64 bytes: the writer, its sequence number, the send time and a filler that
-// follows from the sequence number, so that a receiver can tell a whole line from a cut one
-// and measure the latency when the whole line is held. The last line of output is one record
-// of key=value pairs for scripts.
+// The line after the writer's handle and ">>" is 64 bytes (in a flood, what LINEBYTES leaves):
+// the writer, its sequence number, the send time and a filler that follows from the sequence
+// number, so that a receiver can tell a whole line from a cut one and measure the latency when
+// the whole line is held. The last line of output is one record of key=value pairs for
+// scripts.
+//
+// --pid names the server's process: it is sent SIGUSR1 at the start and at the end of the
+// measured interval (bench_host then prints how long its input waited in between), and a flood
+// reads its resident memory before and after.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <signal.h>
 #include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -45,11 +56,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kLineBytes = 64;
-constexpr int kWindow = 128;  // lines in flight per connection
+constexpr int kLineHead = 33;  // the writer, the sequence number and the send time
+constexpr int kWindow = 128;   // lines in flight per connection
 constexpr auto kJoinLimit = std::chrono::seconds(20);
 constexpr auto kSettle = std::chrono::milliseconds(300);
 constexpr auto kDrainLimit = std::chrono::seconds(60);
 constexpr auto kDrainStall = std::chrono::seconds(2);
+constexpr auto kFloodLimit = std::chrono::seconds(120);
+constexpr auto kFloodStall = std::chrono::seconds(10);
 // A text that nothing follows is complete once the line has been quiet this long.
 constexpr std::int64_t kQuietNs = 10'000'000;
 
@@ -60,16 +74,23 @@ constexpr int kChat = 2500;
 constexpr int kAllClosed = 3000;
 
 enum class Protocol { kamiro, irc };
+enum class Mode { throughput, latency, flood };
 enum class Phase : int { setup, run, drain, done };
 
 struct Options {
     Protocol protocol = Protocol::kamiro;
     int port = 0;
+    Mode mode = Mode::throughput;
     bool latency = false;
     double rate = 0;
     double seconds = 0;
     int connections = 50;
     int threads = 4;
+    int lineBytes = kLineBytes;  // what follows the writer's handle and ">>"
+    int senders = 0;             // flood
+    double mib = 0;
+    int chatBytes = 0;
+    pid_t serverPid = 0;
 };
 
 std::int64_t nowNs() {
@@ -89,13 +110,13 @@ char fillerOf(std::uint32_t seq) {
     return static_cast<char>('a' + seq % 26);
 }
 
-// "s007:0000000042:<16 hex digits of the send time>:" and the filler up to 64 bytes.
-std::string makeLine(int sender, std::uint32_t seq, std::int64_t sentNs) {
+// "s007:0000000042:<16 hex digits of the send time>:" and the filler up to the line's length.
+std::string makeLine(int sender, std::uint32_t seq, std::int64_t sentNs, int bytes) {
     char head[40];
     const int n = std::snprintf(head, sizeof head, "s%03d:%010u:%016llx:", sender, seq,
                                 static_cast<unsigned long long>(sentNs));
     std::string line(head, static_cast<size_t>(n));
-    line.append(kLineBytes - line.size(), fillerOf(seq));
+    line.append(static_cast<size_t>(bytes) - line.size(), fillerOf(seq));
     return line;
 }
 
@@ -105,20 +126,20 @@ struct Line {
     std::int64_t sentNs;
 };
 
-bool parseLine(std::string_view text, int connections, Line& out) {
-    if (text.size() != kLineBytes || text[0] != 's' || text[4] != ':' || text[15] != ':' ||
-        text[32] != ':') {
+bool parseLine(std::string_view text, const Options& o, Line& out) {
+    if (text.size() != static_cast<size_t>(o.lineBytes) || text[0] != 's' || text[4] != ':' ||
+        text[15] != ':' || text[32] != ':') {
         return false;
     }
     const std::string head(text.substr(0, 33));
     unsigned long long sent = 0;
     if (std::sscanf(head.c_str(), "s%3d:%10u:%16llx:", &out.sender, &out.seq, &sent) != 3 ||
-        out.sender < 0 || out.sender >= connections) {
+        out.sender < 0 || out.sender >= o.connections) {
         return false;
     }
     out.sentNs = static_cast<std::int64_t>(sent);
     const char fill = fillerOf(out.seq);
-    return std::all_of(text.begin() + 33, text.end(), [fill](char c) { return c == fill; });
+    return std::all_of(text.begin() + kLineHead, text.end(), [fill](char c) { return c == fill; });
 }
 
 // --- counts ------------------------------------------------------------------------------
@@ -133,8 +154,55 @@ struct Counts {
     std::int64_t outOfOrder = 0;
     std::int64_t lost = 0;
     std::int64_t skipped = 0;  // open loop: a due line not sent as the window was full
+    std::int64_t lastDeliveryNs = 0;
     std::vector<std::int64_t> latenciesNs;
 };
+
+// --- a flood ---------------------------------------------------------------------------------
+
+std::int64_t floodLines(const Options& o) {
+    return static_cast<std::int64_t>(o.mib * 1048576.0) / o.chatBytes;
+}
+
+// The senders are spread over the connections, and so over the threads.
+std::int64_t floodQuota(const Options& o, int index) {
+    if (o.mode != Mode::flood) {
+        return -1;
+    }
+    const std::int64_t lines = floodLines(o);
+    for (int k = 0; k < o.senders; ++k) {
+        if (index == k * o.connections / o.senders) {
+            return lines / o.senders + (k < lines % o.senders ? 1 : 0);
+        }
+    }
+    return 0;
+}
+
+// VmRSS of the process in KiB, 0 when it cannot be read.
+long residentKiB(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
+    FILE* status = std::fopen(path, "r");
+    if (status == nullptr) {
+        return 0;
+    }
+    long kib = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1) {
+            break;
+        }
+    }
+    std::fclose(status);
+    return kib;
+}
+
+// Tells the server that the measured interval starts or ends.
+void markInterval(const Options& o) {
+    if (o.serverPid > 0) {
+        kill(o.serverPid, SIGUSR1);
+    }
+}
 
 // --- connections ---------------------------------------------------------------------------
 
@@ -151,6 +219,7 @@ struct Connection {
     std::int64_t lastArrivalNs = 0;
     std::uint32_t nextSeq = 0;
     int inFlight = 0;
+    std::int64_t quota = -1;  // lines still to send in a flood; -1 for no end
     std::int64_t nextDueNs = 0;
     int credited = -1;  // whose returned lines free this connection's window (irc: a neighbour)
     // Per writer: the next sequence number due from it, and the numbers that were skipped.
@@ -178,6 +247,7 @@ class Worker {
             c->index = first + i;
             c->expectedSeq.assign(static_cast<size_t>(shared.options.connections), 0);
             c->missing.resize(static_cast<size_t>(shared.options.connections));
+            c->quota = floodQuota(shared.options, c->index);
             conns_.push_back(std::move(c));
         }
         for (int i = 0; i < count; ++i) {
@@ -238,6 +308,7 @@ class Worker {
     std::atomic<std::int64_t> publishedReceived{0};
     std::atomic<std::int64_t> publishedExpected{0};
     std::atomic<std::int64_t> publishedClosed{0};
+    std::atomic<std::int64_t> publishedLastDeliveryNs{0};
 
   private:
     bool open(Connection& c) {
@@ -294,7 +365,7 @@ class Worker {
                 // Connection i sends at start + (i + k * N) / RATE: evenly spread.
                 c->nextDueNs = start + static_cast<std::int64_t>(1e9 * c->index / o.rate);
             } else {
-                for (int k = 0; k < kWindow; ++k) {
+                for (int k = 0; k < kWindow && c->quota != 0; ++k) {
                     sendLine(*c);
                 }
             }
@@ -318,10 +389,13 @@ class Worker {
     }
 
     void sendLine(Connection& c) {
-        if (c.closed) {
+        if (c.closed || c.quota == 0) {
             return;
         }
-        const std::string line = makeLine(c.index, c.nextSeq++, nowNs());
+        if (c.quota > 0) {
+            --c.quota;
+        }
+        const std::string line = makeLine(c.index, c.nextSeq++, nowNs(), shared_.options.lineBytes);
         if (shared_.options.protocol == Protocol::kamiro) {
             queue(c, code(kChat) + handleOf(c.index) + ">>" + line);
             counts.expected += shared_.options.connections;
@@ -433,7 +507,8 @@ class Worker {
     // line of the known length is complete when it is held, without waiting for what follows.
     void splitMessages(Connection& c, bool quiet) {
         const std::string& s = c.in;
-        const size_t chatText = handleOf(c.index).size() + 2 + kLineBytes;
+        const size_t chatText =
+            handleOf(c.index).size() + 2 + static_cast<size_t>(shared_.options.lineBytes);
         while (s.size() - c.inStart >= 2) {
             const auto lo = static_cast<unsigned char>(s[c.inStart]);
             const auto hi = static_cast<unsigned char>(s[c.inStart + 1]);
@@ -536,13 +611,13 @@ class Worker {
     // One whole line has reached receiver c; writer is the name that the relay put before it.
     void deliver(Connection& c, std::string_view payload, std::string_view writer) {
         Line line{};
-        if (!parseLine(payload, shared_.options.connections, line) ||
-            writer != handleOf(line.sender)) {
+        if (!parseLine(payload, shared_.options, line) || writer != handleOf(line.sender)) {
             ++counts.cut;
             return;
         }
         const std::int64_t now = nowNs();
         ++counts.received;
+        counts.lastDeliveryNs = now;
         if (shared_.phase.load() == Phase::run) {
             ++counts.deliveries;
             counts.latenciesNs.push_back(now - line.sentNs);
@@ -586,6 +661,7 @@ class Worker {
     void publish() {
         publishedReceived.store(counts.received, std::memory_order_relaxed);
         publishedExpected.store(counts.expected, std::memory_order_relaxed);
+        publishedLastDeliveryNs.store(counts.lastDeliveryNs, std::memory_order_relaxed);
         publishedClosed.store(
             std::count_if(conns_.begin(), conns_.end(), [](const auto& c) { return c->closed; }),
             std::memory_order_relaxed);
@@ -603,29 +679,52 @@ class Worker {
 // --- the run -------------------------------------------------------------------------------
 
 bool parseOptions(int argc, char** argv, Options& o) {
-    if (argc < 5) {
+    int next = 1;
+    if (argc > 2 && std::strcmp(argv[1], "--pid") == 0) {
+        o.serverPid = static_cast<pid_t>(std::atoi(argv[2]));
+        next = 3;
+    }
+    if (argc - next < 4) {
         return false;
     }
-    o.protocol = std::strcmp(argv[1], "irc") == 0 ? Protocol::irc : Protocol::kamiro;
-    o.port = std::atoi(argv[2]);
-    o.latency = std::strcmp(argv[3], "latency") == 0;
-    int next = 4;
-    if (o.latency) {
+    o.protocol = std::strcmp(argv[next], "irc") == 0 ? Protocol::irc : Protocol::kamiro;
+    o.port = std::atoi(argv[next + 1]);
+    const std::string_view mode = argv[next + 2];
+    next += 3;
+    if (mode == "throughput") {
+        o.mode = Mode::throughput;
+    } else if (mode == "latency") {
+        o.mode = Mode::latency;
         o.rate = std::atof(argv[next++]);
-    }
-    if (next >= argc) {
+    } else if (mode == "flood" && argc - next >= 3) {
+        o.mode = Mode::flood;
+        o.senders = std::atoi(argv[next++]);
+        o.mib = std::atof(argv[next++]);
+        o.chatBytes = std::atoi(argv[next++]);
+        o.lineBytes = o.chatBytes - static_cast<int>(handleOf(0).size()) - 2;
+        o.seconds = std::chrono::duration<double>(kFloodLimit).count();
+    } else {
         return false;
     }
-    o.seconds = std::atof(argv[next++]);
+    if (o.mode != Mode::flood) {
+        if (next >= argc) {
+            return false;
+        }
+        o.seconds = std::atof(argv[next++]);
+    }
     if (next < argc) {
         o.connections = std::atoi(argv[next++]);
     }
     if (next < argc) {
         o.threads = std::atoi(argv[next++]);
     }
+    o.latency = o.mode == Mode::latency;
     o.threads = std::clamp(o.threads, 1, std::max(1, o.connections / 2));
+    const bool flood = o.mode != Mode::flood ||
+                       (o.protocol == Protocol::kamiro && o.senders >= 1 &&
+                        o.senders <= o.connections && o.mib > 0 && o.lineBytes >= kLineHead);
     return o.port > 0 && o.seconds > 0 && o.connections >= 2 && o.connections <= 999 &&
-           (!o.latency || o.rate > 0) && (std::strcmp(argv[3], "throughput") == 0 || o.latency);
+           (!o.latency || o.rate > 0) && flood;
 }
 
 template <typename F>
@@ -650,14 +749,10 @@ bool awaitJoins(Shared& shared, const std::vector<std::unique_ptr<Worker>>& work
     return shared.joined.load() == shared.options.connections;
 }
 
-void measure(Shared& shared, const std::vector<std::unique_ptr<Worker>>& workers) {
-    shared.runStartNs = nowNs();
-    shared.phase = Phase::run;
-    std::this_thread::sleep_for(std::chrono::duration<double>(shared.options.seconds));
-    shared.runEndNs = nowNs();
+// No line is sent any more; whatever is still on its way may arrive, as long as some of it keeps
+// arriving. A line that does not is lost.
+void drain(Shared& shared, const std::vector<std::unique_ptr<Worker>>& workers) {
     shared.phase = Phase::drain;
-    // Whatever is still on its way may arrive, as long as some of it keeps arriving; a line
-    // that does not is lost.
     const auto limit = Clock::now() + kDrainLimit;
     auto progressed = Clock::now();
     std::int64_t received = 0;
@@ -672,8 +767,70 @@ void measure(Shared& shared, const std::vector<std::unique_ptr<Worker>>& workers
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+void measure(Shared& shared, const std::vector<std::unique_ptr<Worker>>& workers) {
+    markInterval(shared.options);
+    shared.runStartNs = nowNs();
+    shared.phase = Phase::run;
+    std::this_thread::sleep_for(std::chrono::duration<double>(shared.options.seconds));
+    shared.runEndNs = nowNs();
+    markInterval(shared.options);
+    drain(shared, workers);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     shared.phase = Phase::done;
+}
+
+struct FloodResult {
+    bool reached = false;
+    std::int64_t owed = 0;  // deliveries: every line to every connection
+    long rssBeforeKiB = 0;
+    long rssAfterKiB = 0;
+};
+
+// Sends until every connection holds every line of the flood, or the limit, or no line has come
+// for a while, or the server closed a connection. A flood that did not get there stops sending
+// and lets what is on its way arrive, so that the lines counted lost are lost and the server's
+// log holds every line sent when its memory is read.
+FloodResult flood(Shared& shared, const std::vector<std::unique_ptr<Worker>>& workers) {
+    const Options& o = shared.options;
+    FloodResult result;
+    result.owed = floodLines(o) * o.connections;
+    result.rssBeforeKiB = o.serverPid > 0 ? residentKiB(o.serverPid) : 0;
+    markInterval(o);
+    shared.runStartNs = nowNs();
+    shared.phase = Phase::run;
+    const auto limit = Clock::now() + kFloodLimit;
+    auto progressed = Clock::now();
+    std::int64_t received = 0;
+    while (Clock::now() < limit && Clock::now() - progressed < kFloodStall) {
+        const std::int64_t now = sum(workers, [](Worker& w) { return w.publishedReceived.load(); });
+        if (now >= result.owed) {
+            result.reached = true;
+            break;
+        }
+        if (sum(workers, [](Worker& w) { return w.publishedClosed.load(); }) > 0) {
+            break;
+        }
+        if (now != received) {
+            received = now;
+            progressed = Clock::now();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::int64_t last = 0;
+    for (const auto& w : workers) {
+        last = std::max(last, w->publishedLastDeliveryNs.load());
+    }
+    shared.runEndNs = result.reached ? last : nowNs();
+    markInterval(o);
+    if (!result.reached) {
+        drain(shared, workers);
+    }
+    result.rssAfterKiB = o.serverPid > 0 ? residentKiB(o.serverPid) : 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    shared.phase = Phase::done;
+    return result;
 }
 
 double percentileUs(std::vector<std::int64_t>& values, double p) {
@@ -692,8 +849,7 @@ double cpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-void report(const Options& o, const Shared& shared,
-            const std::vector<std::unique_ptr<Worker>>& workers, double cpu) {
+Counts total(const std::vector<std::unique_ptr<Worker>>& workers) {
     Counts all;
     for (const auto& w : workers) {
         const Counts& c = w->counts;
@@ -708,6 +864,12 @@ void report(const Options& o, const Shared& shared,
         all.skipped += c.skipped;
         all.latenciesNs.insert(all.latenciesNs.end(), c.latenciesNs.begin(), c.latenciesNs.end());
     }
+    return all;
+}
+
+void report(const Options& o, const Shared& shared,
+            const std::vector<std::unique_ptr<Worker>>& workers, double cpu) {
+    Counts all = total(workers);
     const double seconds = static_cast<double>(shared.runEndNs - shared.runStartNs) / 1e9;
     const double rate = static_cast<double>(all.deliveries) / seconds;
     const double p50 = percentileUs(all.latenciesNs, 0.50);
@@ -731,15 +893,70 @@ void report(const Options& o, const Shared& shared,
         static_cast<long long>(all.sent), static_cast<long long>(all.received), cpu);
 }
 
+double mib(double bytes) {
+    return bytes / 1048576.0;
+}
+
+void reportFlood(const Options& o, const Shared& shared,
+                 const std::vector<std::unique_ptr<Worker>>& workers, const FloodResult& flood,
+                 double cpu) {
+    const Counts all = total(workers);
+    const std::int64_t lines = floodLines(o);
+    const double seconds = static_cast<double>(shared.runEndNs - shared.runStartNs) / 1e9;
+    // The server logs a line once it has relayed it: by now every line sent, but those lost.
+    const double text = static_cast<double>(all.sent) * o.chatBytes;
+    const double rate = static_cast<double>(all.deliveries) / seconds;
+    std::printf(
+        "kamiro flood, %d of %d connections sending on %d threads: %lld lines of %d bytes "
+        "(%.1f MiB of text)\n",
+        o.senders, o.connections, o.threads, static_cast<long long>(lines), o.chatBytes,
+        mib(static_cast<double>(lines) * o.chatBytes));
+    if (flood.reached) {
+        std::printf("  every connection held every line after %.2f s (goal 10 s)\n", seconds);
+    } else {
+        std::printf(
+            "  not reached: after %.2f s, %lld of %lld deliveries (%.1f %%); %lld lines "
+            "sent by then\n",
+            seconds, static_cast<long long>(all.deliveries), static_cast<long long>(flood.owed),
+            100.0 * static_cast<double>(all.deliveries) / static_cast<double>(flood.owed),
+            static_cast<long long>(all.sent));
+    }
+    std::printf("  %.0f deliveries/s, %.1f MiB/s out of the server; load client CPU %.2f s\n", rate,
+                mib(rate * (2 + o.chatBytes)), cpu);
+    std::printf("  lost %lld, cut %lld, duplicated %lld, out of order %lld\n",
+                static_cast<long long>(all.lost), static_cast<long long>(all.cut),
+                static_cast<long long>(all.duplicated), static_cast<long long>(all.outOfOrder));
+    const double growth = 1024.0 * static_cast<double>(flood.rssAfterKiB - flood.rssBeforeKiB);
+    if (o.serverPid > 0) {
+        std::printf(
+            "  server VmRSS %.1f MiB before, %.1f MiB after: %.1f MiB more for the %.1f "
+            "MiB of text in its log (%.2f times)\n",
+            flood.rssBeforeKiB / 1024.0, flood.rssAfterKiB / 1024.0, mib(growth), mib(text),
+            growth / text);
+    }
+    std::printf(
+        "result mode=flood reached=%d seconds=%.4f lines=%lld sent=%lld line_bytes=%d "
+        "text_bytes=%.0f deliveries=%lld owed=%lld rate=%.1f lost=%lld cut=%lld duplicated=%lld "
+        "out_of_order=%lld rss_before_kib=%ld rss_after_kib=%ld client_cpu=%.3f\n",
+        flood.reached ? 1 : 0, seconds, static_cast<long long>(lines),
+        static_cast<long long>(all.sent), o.chatBytes, text, static_cast<long long>(all.deliveries),
+        static_cast<long long>(flood.owed), rate, static_cast<long long>(all.lost),
+        static_cast<long long>(all.cut), static_cast<long long>(all.duplicated),
+        static_cast<long long>(all.outOfOrder), flood.rssBeforeKiB, flood.rssAfterKiB, cpu);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: bench_loadclient kamiro|irc PORT throughput SECONDS [N] [THREADS]\n"
-                     "       bench_loadclient kamiro|irc PORT latency RATE SECONDS [N] "
-                     "[THREADS]\n");
+                     "usage: bench_loadclient [--pid PID] kamiro|irc PORT throughput SECONDS [N] "
+                     "[THREADS]\n"
+                     "       bench_loadclient [--pid PID] kamiro|irc PORT latency RATE SECONDS "
+                     "[N] [THREADS]\n"
+                     "       bench_loadclient [--pid PID] kamiro PORT flood SENDERS MIB LINEBYTES "
+                     "[N] [THREADS]\n");
         return 2;
     }
     Shared shared(options);
@@ -759,7 +976,10 @@ int main(int argc, char** argv) {
         threads.emplace_back([&w] { w->run(); });
     }
     const bool joined = awaitJoins(shared, workers);
-    if (joined) {
+    FloodResult flooded;
+    if (joined && options.mode == Mode::flood) {
+        flooded = flood(shared, workers);
+    } else if (joined) {
         measure(shared, workers);
     } else {
         std::fprintf(stderr, "only %d of %d connections joined\n", shared.joined.load(),
@@ -772,6 +992,10 @@ int main(int argc, char** argv) {
     if (!joined) {
         return 1;
     }
-    report(options, shared, workers, cpuSeconds());
+    if (options.mode == Mode::flood) {
+        reportFlood(options, shared, workers, flooded, cpuSeconds());
+    } else {
+        report(options, shared, workers, cpuSeconds());
+    }
     return 0;
 }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QInputDevice>
+#include <QObject>
+#include <QWidget>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// How long a user's input waits for the GUI thread. A thread of its own posts a key event to
+// the target every period, as a user typing would queue one, stamped with the time of posting;
+// the target's event filter notes when the GUI thread comes to it. Posted events take the same
+// turn in the event loop as the window system's input, and a window that only runs its loop
+// between chat lines leaves both waiting alike.
+class InputProbe final : public QObject {
+  public:
+    struct Figures {
+        int events = 0;   // handled, plus those still waiting (counted with their wait so far)
+        int waiting = 0;  // posted and not handled yet
+        double p50Ms = 0;
+        double p99Ms = 0;
+        double worstMs = 0;
+
+        // "N key events every 20 ms: p50 …, p99 …, worst … ms"
+        std::string text() const;
+        // "input_events=N input_p50_ms=… input_p99_ms=… input_worst_ms=… input_waiting=N"
+        std::string record() const;
+    };
+
+    static constexpr std::chrono::milliseconds kPeriod{20};
+
+    // The target must outlive the probe.
+    explicit InputProbe(QWidget* target);
+    ~InputProbe() override;
+
+    // Starts posting; the figures start afresh.
+    void start();
+    // Stops posting; what was posted stays in the figures.
+    void stop();
+    // Over the events posted since start() or the last restart(); restart() then starts afresh.
+    Figures figures() const;
+    Figures restart();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void post();
+
+    QWidget* const target_;
+    const QInputDevice* const keyboard_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool running_ = false;
+    // Per event posted since the last restart: when it was posted, and how long it waited
+    // (-1 while it waits).
+    std::vector<std::int64_t> postedNs_;
+    std::vector<std::int64_t> waitedNs_;
+    std::uint32_t generation_ = 0;  // events of an earlier interval are not counted
+    std::thread thread_;
+};

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Every benchmark in turn, then one summary of their figures and ratios: the relay against
+# ngircd (bench/relay.sh, RUNS turns each, default 3), the long-line flood through the host
+# window (bench/flood.sh: 40 MiB of 1000-byte lines from 3 of 50 connections), the participant
+# window taking 200000 lines from a raw host (bench_client), a million lines into a chat log
+# (bench_chatlog), and how long input waited for the windows during the relay's throughput
+# runs and the two floods. Builds nothing. Each flood stops at 120 s when it does not reach its
+# end before; while they do not, the whole takes about 8 minutes.
+#   bash bench/run.sh      after tools/build.sh build and tools/install-deps.sh --bench;
+#                          BUILD=dir for another tree, RUNS=n for the relay's turns
+set -euo pipefail
+# shellcheck source=bench/lib.sh
+source "$(dirname "$0")/lib.sh"
+require "$bin/bench_host" "$bin/bench_loadclient" "$bin/bench_client" "$bin/bench_chatlog"
+
+# Runs one benchmark, shows its output as it comes and keeps it in work/NAME.out; its errors
+# are shown only when it fails.
+step() {
+    local name=$1 title=$2
+    shift 2
+    echo
+    echo "== $title"
+    if ! "$@" 2>"$work/$name.err" | tee "$work/$name.out"; then
+        echo "$name failed:" >&2
+        cat "$work/$name.err" >&2
+    fi
+}
+
+record() {
+    grep '^result' "$work/$1.out" 2>/dev/null | tail -n 1
+}
+
+step relay "Relay: the host window against ngircd" bash "$root/bench/relay.sh"
+step flood "Long-line flood through the host window" bash "$root/bench/flood.sh"
+step client "The participant window taking a flood" env QT_QPA_PLATFORM=offscreen \
+    "$bin/bench_client"
+step chatlog "A million lines into a chat log" "$bin/bench_chatlog"
+
+relay=$(record relay)
+flood=$(record flood)
+client=$(record client)
+chatlog=$(record chatlog)
+
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.4g", a / b; else print "-" }'
+}
+mib() {
+    awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'
+}
+
+echo
+echo "== Summary"
+if [ -n "$relay" ]; then
+    echo "Relay, 50 connections, 64-byte lines (medians of ${RUNS:-3} turns):  host window / ngircd"
+    printf "  %-34s %12s %12s  ratio %s\n" "deliveries/s" "$(field "$relay" rate)" \
+        "$(field "$relay" irc_rate)" "$(ratio "$(field "$relay" rate)" "$(field "$relay" irc_rate)")"
+    printf "  %-34s %12s %12s  ratio %s\n" "server CPU us per delivery" \
+        "$(field "$relay" cpu_us)" "$(field "$relay" irc_cpu_us)" \
+        "$(ratio "$(field "$relay" cpu_us)" "$(field "$relay" irc_cpu_us)")"
+    printf "  %-34s %12s %12s  ratio %s\n" "latency p50 us at 200 lines/s" \
+        "$(field "$relay" p50_us)" "$(field "$relay" irc_p50_us)" \
+        "$(ratio "$(field "$relay" p50_us)" "$(field "$relay" irc_p50_us)")"
+    printf "  %-34s %12s %12s  ratio %s\n" "latency p99 us at 200 lines/s" \
+        "$(field "$relay" p99_us)" "$(field "$relay" irc_p99_us)" \
+        "$(ratio "$(field "$relay" p99_us)" "$(field "$relay" irc_p99_us)")"
+    printf "  %-34s %12s %12s\n" "lost/cut/duplicated/out of order" "$(field "$relay" faults)" \
+        "$(field "$relay" irc_faults)"
+else
+    echo "Relay: no figures"
+fi
+if [ -n "$flood" ]; then
+    flood_kib=$(($(field "$flood" lines) * $(field "$flood" line_bytes) / 1024))
+    echo "Long-line flood: 3 of 50 connections send $(mib "$flood_kib") MiB in" \
+        "$(field "$flood" lines) lines of $(field "$flood" line_bytes) bytes; every connection reads"
+    if [ "$(field "$flood" reached)" = 1 ]; then
+        printf "  every reader held every line after %.2f s (goal 10 s: %s times it)\n" \
+            "$(field "$flood" seconds)" "$(ratio "$(field "$flood" seconds)" 10)"
+    else
+        printf "  not reached: after %.0f s, %s of %s deliveries (%s of them); at that pace all\n" \
+            "$(field "$flood" seconds)" "$(field "$flood" deliveries)" "$(field "$flood" owed)" \
+            "$(ratio "$(field "$flood" deliveries)" "$(field "$flood" owed)")"
+        printf "  would take %s s (goal 10 s: %s times it)\n" \
+            "$(awk -v o="$(field "$flood" owed)" -v r="$(field "$flood" rate)" 'BEGIN { printf "%.0f", o / r }')" \
+            "$(awk -v o="$(field "$flood" owed)" -v r="$(field "$flood" rate)" 'BEGIN { printf "%.1f", o / r / 10 }')"
+    fi
+    printf "  %.0f deliveries/s; lost %s, cut %s, duplicated %s, out of order %s\n" \
+        "$(field "$flood" rate)" "$(field "$flood" lost)" "$(field "$flood" cut)" \
+        "$(field "$flood" duplicated)" "$(field "$flood" out_of_order)"
+    before=$(field "$flood" rss_before_kib)
+    after=$(field "$flood" rss_after_kib)
+    text_kib=$(($(field "$flood" text_bytes) / 1024))
+    printf "  host VmRSS %s MiB before, %s MiB after: %s MiB more for the %s MiB of text in its log" \
+        "$(mib "$before")" "$(mib "$after")" "$(mib $((after - before)))" "$(mib "$text_kib")"
+    printf " (%s times)\n" "$(ratio $((after - before)) "$text_kib")"
+else
+    echo "Long-line flood: no figures"
+fi
+if [ -n "$client" ]; then
+    echo "Participant window: $(field "$client" lines) lines of 64 bytes from a raw host"
+    if [ "$(field "$client" reached)" = 1 ]; then
+        printf "  every line in the log after %.2f s: " "$(field "$client" seconds)"
+    else
+        printf "  not reached: after %.0f s, %s lines in the log: " "$(field "$client" seconds)" \
+            "$(field "$client" logged)"
+    fi
+    printf "%.0f lines/s (aim 50000/s: %s of it); the host sent all in %.3f s\n" \
+        "$(field "$client" rate)" "$(ratio "$(field "$client" rate)" 50000)" \
+        "$(field "$client" send_seconds)"
+    printf "  log: %s lines held, %s whole and in order\n" "$(field "$client" held)" \
+        "$(field "$client" in_order)"
+    before=$(field "$client" rss_before_kib)
+    after=$(field "$client" rss_after_kib)
+    text_kib=$(($(field "$client" logged) * 64 / 1024))
+    printf "  VmRSS %s MiB more for %s MiB of text in the log (%s times)\n" \
+        "$(mib $((after - before)))" "$(mib "$text_kib")" "$(ratio $((after - before)) "$text_kib")"
+else
+    echo "Participant window: no figures"
+fi
+if [ -n "$chatlog" ]; then
+    echo "Chat log, $(field "$chatlog" lines) lines, painted after every line at both ends:"
+    printf "  %s us per line over the first 10000, %s over the last (%s times); %s bytes per line\n" \
+        "$(field "$chatlog" first_us)" "$(field "$chatlog" last_us)" "$(field "$chatlog" ratio)" \
+        "$(field "$chatlog" bytes_per_line)"
+else
+    echo "Chat log: no figures"
+fi
+echo "Input wait: a key event posted every 20 ms (goal: worst 100 ms)"
+printf "  %-40s %10s %10s\n" "" "p99 ms" "worst ms"
+input_row() {
+    if [ -n "$2" ] && [ -n "$(field "$2" input_worst_ms)" ]; then
+        printf "  %-40s %10s %10s\n" "$1" "$(field "$2" input_p99_ms)" "$(field "$2" input_worst_ms)"
+    else
+        printf "  %-40s %10s %10s\n" "$1" - -
+    fi
+}
+input_row "host, relay throughput runs" "$relay"
+input_row "host, long-line flood" "$flood"
+input_row "participant, its flood" "$client"
