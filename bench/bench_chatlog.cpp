@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "chatlog.h"
+#include "eventyield.h"
 #include "qtdialogs.h"
 
 namespace {
@@ -30,13 +31,15 @@ QString line(int i) {
     return QStringLiteral("参加者%1>>こんにちは、今日の会議は %2 時からです").arg(i % 50).arg(i);
 }
 
-// As in the program: every line is followed by a pass of the event loop, which paints.
+// As in the program: every line is followed by the program's yield, which looks at the event
+// loop (and so lets the log's view be painted, once a frame) when the last look is 2 ms old.
 double microsPerLine(kamiro::ChatLog& log, int from, int count) {
+    kamiro::EventYield yield;
     QElapsedTimer timer;
     timer.start();
     for (int i = from; i < from + count; ++i) {
         log.appendLine(line(i));
-        QCoreApplication::processEvents();
+        yield();
     }
     return double(timer.nsecsElapsed()) / 1000.0 / count;
 }

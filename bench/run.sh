@@ -5,7 +5,7 @@
 # window taking 200000 lines from a raw host (bench_client), a million lines into a chat log
 # (bench_chatlog), and how long input waited for the windows during the relay's throughput
 # runs and the two floods. Builds nothing. Each flood stops at 120 s when it does not reach its
-# end before; while they do not, the whole takes about 8 minutes.
+# end before; the whole takes about 2 minutes.
 #   bash bench/run.sh      after tools/build.sh build and tools/install-deps.sh --bench;
 #                          BUILD=dir for another tree, RUNS=n for the relay's turns
 set -euo pipefail
@@ -117,7 +117,7 @@ else
     echo "Participant window: no figures"
 fi
 if [ -n "$chatlog" ]; then
-    echo "Chat log, $(field "$chatlog" lines) lines, painted after every line at both ends:"
+    echo "Chat log, $(field "$chatlog" lines) lines, each followed by the program's yield:"
     printf "  %s us per line over the first 10000, %s over the last (%s times); %s bytes per line\n" \
         "$(field "$chatlog" first_us)" "$(field "$chatlog" last_us)" "$(field "$chatlog" ratio)" \
         "$(field "$chatlog" bytes_per_line)"
