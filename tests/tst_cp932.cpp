@@ -5,6 +5,19 @@
 
 using namespace kamiro;
 
+namespace {
+
+// 0x20 to 0x7E: CP932 and ASCII agree on every one, the backslash and the tilde included.
+QString printableAscii() {
+    QString text;
+    for (char16_t c = 0x20; c <= 0x7E; ++c) {
+        text += QChar(c);
+    }
+    return text;
+}
+
+}  // namespace
+
 class TestCp932 : public QObject {
     Q_OBJECT
 
@@ -21,6 +34,8 @@ void TestCp932::encodes_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("ascii") << u"abc>>hi"_qs << QByteArray("abc>>hi");
+    QTest::newRow("every printable ascii") << printableAscii() << printableAscii().toLatin1();
+    QTest::newRow("ascii and a control") << u"a\tb"_qs << QByteArray("a\tb");
     QTest::newRow("taro") << u"太郎"_qs << QByteArray::fromHex("91BE9859");
     QTest::newRow("hiragana a") << u"あ"_qs << QByteArray::fromHex("82A0");
     QTest::newRow("fullwidth tilde") << u"\uFF5E"_qs << QByteArray::fromHex("8160");
@@ -45,6 +60,8 @@ void TestCp932::decodes_data() {
     QTest::addColumn<QString>("text");
     const QString bad(QChar(QChar::ReplacementCharacter));
     QTest::newRow("taro") << QByteArray::fromHex("91BE9859") << u"太郎"_qs;
+    QTest::newRow("every printable ascii") << printableAscii().toLatin1() << printableAscii();
+    QTest::newRow("ascii and a lead byte") << QByteArray("abc\x82") << u"abc"_qs + bad;
     QTest::newRow("halfwidth wa") << QByteArray::fromHex("DC") << u"ﾜ"_qs;
     QTest::newRow("invalid 80") << QByteArray::fromHex("80") << bad;
     QTest::newRow("invalid A0 in text") << QByteArray::fromHex("61A062") << u"a"_qs + bad + u"b"_qs;

@@ -27,9 +27,19 @@ QByteArray encodeEach(QStringView text) {
     return out;
 }
 
+// CP932 and ASCII agree on 0x20 to 0x7E, and a line all in that range, as many are, needs no
+// converter. Opening one looks its name up among all of ICU's.
+bool isPrintableAscii(char16_t c) {
+    return c >= 0x20 && c <= 0x7E;
+}
+
 }  // namespace
 
 QByteArray Cp932::encode(QStringView text) {
+    if (std::all_of(text.begin(), text.end(),
+                    [](QChar c) { return isPrintableAscii(c.unicode()); })) {
+        return text.toLatin1();
+    }
     // The converter drops an unpaired surrogate without flagging it, so text with surrogates
     // always takes the careful path.
     const bool surrogates =
@@ -45,6 +55,10 @@ QByteArray Cp932::encode(QStringView text) {
 }
 
 QString Cp932::decode(QByteArrayView bytes) {
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [](char b) { return isPrintableAscii(static_cast<unsigned char>(b)); })) {
+        return QString::fromLatin1(bytes);
+    }
     // The converter holds back a lone lead byte at the end and turns invalid bytes into U+001A.
     // A trailing blank forces the held-back byte out as invalid; CP932's own 0x1A decodes to
     // U+001C, so every U+001A that comes out stands for invalid input.
