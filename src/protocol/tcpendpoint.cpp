@@ -62,10 +62,9 @@ bool isPort(qint32 port) {
 }  // namespace
 
 TcpEndpoint::TcpEndpoint(int index, EndpointEvents& events, Framer::Handles handles)
-    : index_(index), events_(events), handles_(handles), framer_(handles) {
-    quietTimer_.setSingleShot(true);
-    quietTimer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&quietTimer_, &QTimer::timeout, this, &TcpEndpoint::onQuiet);
+    : index_(index), events_(events), handles_(handles), framer_(handles), quietTimer_([this] {
+          onQuiet();
+      }) {
     clock_.start();
 }
 
@@ -246,7 +245,7 @@ void TcpEndpoint::onQuiet() {
     if (socket_ != nullptr &&
         ::ioctl(static_cast<int>(socket_->socketDescriptor()), FIONREAD, &unread) == 0 &&
         unread > 0) {
-        quietTimer_.start(1);
+        quietTimer_.start(std::chrono::milliseconds(1));
         return;
     }
     absorb(QByteArray(), true);
@@ -309,7 +308,9 @@ void TcpEndpoint::take(QList<WireMessage> messages) {
     }
     const auto due = framer_.deadline();
     if (due) {
-        quietTimer_.start(static_cast<int>(std::max<qint64>(0, *due - clock_.elapsed())));
+        // Whole milliseconds from now, as the framer counts them: the deadline is never reached
+        // before that much time has really passed since the last byte.
+        quietTimer_.start(std::chrono::milliseconds(std::max<qint64>(0, *due - clock_.elapsed())));
     } else {
         quietTimer_.stop();
     }

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "endpoint.h"
+#include "exacttimer.h"
 #include "framer.h"
 
 class QTcpSocket;
@@ -79,7 +80,7 @@ class TcpEndpoint final : public QObject, public Endpoint {
     quint16 localPort_ = 0;
     QTcpSocket* socket_ = nullptr;
     TcpListener* listener_ = nullptr;
-    QTimer quietTimer_;
+    ExactTimer quietTimer_;
     QElapsedTimer clock_;
     std::deque<Inbound> inbox_;
     bool delivering_ = false;

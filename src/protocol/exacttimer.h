@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QSocketNotifier>
+#include <chrono>
+#include <functional>
+
+namespace kamiro {
+
+// A single-shot timer that comes due on time. Qt's timers on the GLib event loop can come due up
+// to a millisecond late, since GLib waits in whole milliseconds; this one is a kernel timer
+// whose descriptor wakes the loop at the moment itself.
+class ExactTimer {
+  public:
+    explicit ExactTimer(std::function<void()> timeout);
+    ~ExactTimer();
+    ExactTimer(const ExactTimer&) = delete;
+    ExactTimer& operator=(const ExactTimer&) = delete;
+
+    // Starts or restarts the timer; it comes due once, the given time from now.
+    void start(std::chrono::nanoseconds interval);
+    void stop();
+
+  private:
+    void onReadable();
+
+    std::function<void()> timeout_;
+    int descriptor_;
+    QSocketNotifier notifier_;
+};
+
+}  // namespace kamiro
