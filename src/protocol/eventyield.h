@@ -9,8 +9,8 @@ namespace kamiro {
 // The program's yield: lets pending events run, as one look at the event loop. A handler yields
 // after every message it sends, so most yields come microseconds after the one before; such a
 // yield skips the look. No event can tell whether it came just before the last look or just
-// after it, so a skipped look still lets every pending event run in its turn, and what waits is
-// never older than kSkipTime.
+// after it, so a skipped look changes no order; while the handler goes on yielding, what is
+// pending waits at most kSkipTime longer.
 class EventYield {
   public:
     static constexpr std::chrono::microseconds kSkipTime{2000};
