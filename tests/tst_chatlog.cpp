@@ -131,6 +131,8 @@ void TestChatLog::aFloodOfLinesIsPaintedOnceAFrameAndEndsInSight() {
     QPlainTextEdit* view = f.log.view();
     PaintCounter counter;
     view->viewport()->installEventFilter(&counter);
+    PaintCounter scrollBar;
+    view->verticalScrollBar()->installEventFilter(&scrollBar);
     EventYield yield;
     QElapsedTimer clock;
     clock.start();
@@ -144,6 +146,8 @@ void TestChatLog::aFloodOfLinesIsPaintedOnceAFrameAndEndsInSight() {
     const QString counts = QStringLiteral("%1 paints in %2 frames").arg(counter.paints).arg(frames);
     QVERIFY2(counter.paints <= frames + 1, qPrintable(counts));
     QVERIFY2(counter.paints >= 3, qPrintable(counts));
+    // The scroll bar shows where the text has got to while it grows, not only after.
+    QVERIFY(scrollBar.paints >= 3);
 
     QTextCursor newest(view->document()->findBlockByNumber(lines - 1));
     QTRY_VERIFY(view->verticalScrollBar()->value() > 0 &&

@@ -82,6 +82,9 @@ void ChatLog::showHeldLines() {
     emit layout->documentSizeChanged(layout->documentSize());
     view_->ensureCursorVisible();
     view_->setUpdatesEnabled(true);
+    // Painted here and now: a paint left to the event loop can come after the next line has
+    // held the view again, and the scroll bars then go unpainted for as long as lines come.
+    view_->repaint();
 }
 
 void ChatLog::clear() {
