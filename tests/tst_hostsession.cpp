@@ -33,6 +33,8 @@ class TestHostSession : public QObject {
     void relayKeepsTheBytesThatCame();
     void handleIsComparedAsTheBytesItJoinedWith();
     void ownLine();
+    void ownLineWithoutItsControlCharacters_data();
+    void ownLineWithoutItsControlCharacters();
     void ownLineWithNobodyThere();
     void ownLineGoesOnPastAFailedSlot();
     void ownLineIgnoresOtherKeysAndEmptyInput();
@@ -242,6 +244,34 @@ void TestHostSession::ownLine() {
     QCOMPARE(host.take(1), QStringList());
     QCOMPARE(host.view.calls, L({u"appendLogLine(太郎>>やあ)", u"clearInput()"}));
     QCOMPARE(host.view.sounds, 0);
+}
+
+// The log shows what the participants get: the line without the control characters that the
+// wire cannot carry, and no line at all for an input of nothing else.
+void TestHostSession::ownLineWithoutItsControlCharacters_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("a tab and an escape") << u"a\tb\u001Bc"_qs << u"太郎>>abc"_qs;
+    QTest::newRow("only control characters") << u"\t\r\n"_qs << QString();
+}
+
+void TestHostSession::ownLineWithoutItsControlCharacters() {
+    QFETCH(QString, input);
+    QFETCH(QString, line);
+    HostFixture host;
+    host.start(u"太郎"_qs);
+    host.joinNew(u"A"_qs);
+    host.forget();
+    host.view.calls.clear();
+    host.typeLine(input);
+    if (line.isEmpty()) {
+        QCOMPARE(host.take(1), QStringList());
+        QCOMPARE(host.view.calls, L({u"clearInput()"}));
+    } else {
+        QCOMPARE(host.take(1), QStringList{u"2500:"_qs + line});
+        QCOMPARE(host.view.calls,
+                 QStringList({u"appendLogLine(%1)"_qs.arg(line), u"clearInput()"_qs}));
+    }
 }
 
 void TestHostSession::ownLineWithNobodyThere() {

@@ -1,5 +1,6 @@
 #include "clientsession.h"
 
+#include "chatline.h"
 #include "cp932.h"
 #include "portnumber.h"
 #include "wiremessage.h"
@@ -220,10 +221,8 @@ void ClientSession::sendLine(const QString& input) {
     if (input.isEmpty()) {
         return;
     }
-    // The wire carries no control characters; a line of nothing else is not sent.
-    const QString line = Cp932::withoutControls(input);
-    if (!line.isEmpty()) {
-        endpoint_->send(MSG_CHAT, ownHandle_ + kChatSeparator + line);
+    if (const auto line = ChatLine::compose(ownHandle_, input)) {
+        endpoint_->send(MSG_CHAT, *line);
     }
     view_.clearInput();
 }

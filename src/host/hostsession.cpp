@@ -1,5 +1,6 @@
 #include "hostsession.h"
 
+#include "chatline.h"
 #include "cp932.h"
 #include "portnumber.h"
 #include "wiremessage.h"
@@ -167,8 +168,12 @@ void HostSession::inputKeyPressed(int charCode) {
     }
     // Taken at the key press: a line that has to wait for another message's handling is still
     // the one that was typed.
-    const QString line = view_.ownHandle() + kChatSeparator + input;
-    gate_.run([this, line] { sendOwnLine(line); });
+    const auto line = ChatLine::compose(view_.ownHandle(), input);
+    if (!line) {
+        view_.clearInput();
+        return;
+    }
+    gate_.run([this, line = *line] { sendOwnLine(line); });
 }
 
 void HostSession::sendOwnLine(const QString& line) {
