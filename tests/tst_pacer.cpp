@@ -13,10 +13,13 @@ constexpr auto kInterval = 50ms;
 // Records when each run happened, from the fixture's start.
 struct Fixture {
     QElapsedTimer clock;
-    QList<qint64> runs;
-    Pacer pacer{kInterval, [this] { runs << clock.elapsed(); }};
+    QList<std::chrono::nanoseconds> runs;
+    Pacer pacer{kInterval, [this] { runs << std::chrono::nanoseconds(clock.nsecsElapsed()); }};
     Fixture() { clock.start(); }
 };
+
+// A run is recorded a moment after its interval has started.
+constexpr auto kRecordSlack = 1ms;
 
 }  // namespace
 
@@ -36,7 +39,7 @@ void TestPacer::aBurstRunsOnceAtOnceAndOnceAtTheIntervalsEnd() {
     }
     QCOMPARE(f.runs.size(), 1);
     QTRY_COMPARE(f.runs.size(), 2);
-    QVERIFY(f.runs[1] - f.runs[0] >= kInterval.count());
+    QVERIFY(f.runs[1] - f.runs[0] >= kInterval - kRecordSlack);
     QTest::qWait(3 * kInterval.count());
     QCOMPARE(f.runs.size(), 2);
 }
@@ -57,7 +60,7 @@ void TestPacer::requestsDuringTheTrailingRunsIntervalWaitForItsEnd() {
     f.pacer.request();
     QCOMPARE(f.runs.size(), 2);
     QTRY_COMPARE(f.runs.size(), 3);
-    QVERIFY(f.runs[2] - f.runs[1] >= kInterval.count());
+    QVERIFY(f.runs[2] - f.runs[1] >= kInterval - kRecordSlack);
 }
 
 QTEST_MAIN(TestPacer)
