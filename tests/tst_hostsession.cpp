@@ -104,7 +104,7 @@ void TestHostSession::newcomerInReusedSlot() {
     QCOMPARE(host.take(2), L({u"1500:host", u"1000:A", u"1000:D", u"1000:C2"}));
     QCOMPARE(host.take(1), L({u"1000:D"}));
     QCOMPARE(host.take(3), L({u"1000:D"}));
-    QVERIFY(!host.session.table().slot(2).closed);
+    QVERIFY(!host.session.table().slot(2).closed());
 }
 
 void TestHostSession::twoConnectBeforeTheFirstJoins() {
@@ -340,8 +340,8 @@ void TestHostSession::leave() {
     QCOMPARE(host.take(1), L({u"2:"}));
     QCOMPARE(host.take(3), L({u"2:"}));
     QCOMPARE(host.take(2), QStringList());
-    QVERIFY(host.session.table().slot(2).closed);
-    QVERIFY(!host.session.table().slot(2).occupied);
+    QVERIFY(host.session.table().slot(2).closed());
+    QVERIFY(!host.session.table().slot(2).occupied());
 }
 
 void TestHostSession::leaveBeforeJoining() {
@@ -381,7 +381,7 @@ void TestHostSession::disconnectOneAnsweredNo() {
     host.session.slotButtonClicked(1);
     QCOMPARE(host.view.calls.size(), 1);  // the question only
     QCOMPARE(host.endpoints[1]->closeCount, 0);
-    QVERIFY(host.session.table().slot(1).occupied);
+    QVERIFY(host.session.table().slot(1).occupied());
 }
 
 void TestHostSession::disconnectOneWhenTheSlotChangedHands() {
@@ -397,7 +397,7 @@ void TestHostSession::disconnectOneWhenTheSlotChangedHands() {
     host.session.slotButtonClicked(2);
     QCOMPARE(host.view.slotNames[2], u"newcomer"_qs);
     QCOMPARE(host.endpoints[2]->closeCount, 1);  // the leave's, not a second one
-    QVERIFY(host.session.table().slot(2).occupied);
+    QVERIFY(host.session.table().slot(2).occupied());
 }
 
 void TestHostSession::disconnectAll() {
@@ -420,7 +420,7 @@ void TestHostSession::disconnectAll() {
     for (int n = 1; n <= kSlotCount; ++n) {
         QCOMPARE(host.view.slotNames[n], QString());
         QVERIFY(!host.view.slotButtons[n]);
-        QVERIFY(!host.session.table().slot(n).closed);
+        QVERIFY(!host.session.table().slot(n).closed());
     }
     QVERIFY(host.view.startItem);
     QVERIFY(!host.view.disconnectItem);
@@ -537,7 +537,7 @@ void TestHostSession::joinStopsWhenItsConnectionEnds() {
     QCOMPARE(host.view.slotNames[slot], QString());
     QVERIFY(!host.view.slotButtons[slot]);
     QCOMPARE(host.take(1), L({u"2:"}));  // the leave, and never the name
-    QVERIFY(host.session.table().slot(slot).closed);
+    QVERIFY(host.session.table().slot(slot).closed());
 }
 
 void TestHostSession::lineSentJustBeforeLeavingIsStillRelayed() {

@@ -41,7 +41,7 @@ void HostSession::sendToOpenSlots(const QByteArray& message,
     bool taken = false;
     const int bound = table_.highSlot();
     for (int s = 1; s <= bound; ++s) {
-        if (table_.slot(s).closed) {
+        if (table_.slot(s).closed()) {
             continue;
         }
         if (endpoints_[s]->sendEncoded(message) && !taken) {
@@ -97,9 +97,11 @@ void HostSession::messageArrived(int index, const WireMessage& message) {
 
 bool HostSession::holds(Sender sender) const {
     const SlotTable::Slot& slot = table_.slot(sender.slot);
-    return slot.occupied && slot.connection == sender.connection;
+    return slot.occupied() && slot.connection == sender.connection;
 }
 
+// A join whose connection ends during one of its yields stops there: the departed participant
+// is not written into the panel, and nobody is sent its name after its leave notice.
 void HostSession::join(Sender sender, const QByteArray& handle) {
     const int n = sender.slot;
     const QString name = Cp932::decode(handle);
@@ -108,29 +110,44 @@ void HostSession::join(Sender sender, const QByteArray& handle) {
     }
     sendTo(n, MSG_HOST_NAME, view_.ownName());
     yield_();
-    // A join whose connection ends during one of its yields stops there: the departed
-    // participant is not written into the panel, and its slot keeps the closed flag.
     if (!holds(sender)) {
         return;
     }
     view_.setSlotName(n, name);
     view_.setSlotButtonEnabled(n, true);
-    table_.slot(n).joinedHandle = handle;
+    table_.join(n, handle);
+    if (sendRosterToNewcomer(sender)) {
+        announceNewcomer(sender, name);
+    }
+}
 
-    const int firstBound = table_.highSlot() - 1;
-    for (int s = 1; s <= firstBound; ++s) {
-        sendTo(n, MSG_JOIN, view_.slotName(s));
+// The first pass: the newcomer is sent the names of slots 1 to highSlot - 1, its own among
+// them when it took a reused slot (an empty name for a slot that nobody holds). False when the
+// newcomer's connection ended on the way.
+bool HostSession::sendRosterToNewcomer(Sender sender) {
+    const int bound = table_.highSlot() - 1;
+    for (int s = 1; s <= bound; ++s) {
+        sendTo(sender.slot, MSG_JOIN, view_.slotName(s));
         yield_();
         if (!holds(sender)) {
-            return;
+            return false;
         }
     }
-    const int secondBound = table_.highSlot();
-    for (int s = 1; s <= secondBound; ++s) {
-        if (s == n && table_.slot(n).closed) {
+    return true;
+}
+
+// The second pass: every open slot is sent the newcomer's name, the newcomer's own slot too.
+// A newcomer in a reused slot is still closed when the pass reaches it, and it was sent its own
+// name in the first pass already; what that pass left out is the name of the last slot, so the
+// newcomer is sent that one at its own turn, and its slot opens.
+void HostSession::announceNewcomer(Sender sender, const QString& name) {
+    const int n = sender.slot;
+    const int bound = table_.highSlot();
+    for (int s = 1; s <= bound; ++s) {
+        if (s == n && table_.slot(n).closed()) {
             sendTo(n, MSG_JOIN, view_.slotName(table_.highSlot()));
-            table_.slot(n).closed = false;
-        } else if (!table_.slot(s).closed) {
+            table_.open(n);
+        } else if (!table_.slot(s).closed()) {
             sendTo(s, MSG_JOIN, name);
             yield_();
             if (!holds(sender)) {
@@ -195,7 +212,7 @@ void HostSession::endSlot(int n, const QString& name, const QString& suffix) {
 }
 
 void HostSession::peerClosed(int index) {
-    if (index == kListener || !table_.slot(index).occupied) {
+    if (index == kListener || !table_.slot(index).occupied()) {
         return;
     }
     endSlot(index, view_.slotName(index), QStringLiteral("が切断しました"));

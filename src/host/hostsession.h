@@ -47,6 +47,8 @@ class HostSession final : public EndpointEvents {
     };
 
     void join(Sender sender, const QByteArray& handle);
+    bool sendRosterToNewcomer(Sender sender);
+    void announceNewcomer(Sender sender, const QString& name);
     void relay(Sender sender, const QByteArray& line);
     void sendOwnLine(const QString& line);
     bool holds(Sender sender) const;

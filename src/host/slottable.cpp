@@ -4,7 +4,7 @@ namespace kamiro {
 
 int SlotTable::firstFreeSlot() const {
     for (int n = 1; n <= highSlot_; ++n) {
-        if (!slot(n).occupied) {
+        if (!slot(n).occupied()) {
             return n;
         }
     }
@@ -12,28 +12,41 @@ int SlotTable::firstFreeSlot() const {
 }
 
 int SlotTable::occupy(int n) {
-    if (n == 0) {
+    const bool reused = n != 0;
+    if (!reused) {
         n = ++highSlot_;
     }
     Slot& s = slot(n);
-    s.occupied = true;
+    s.state = reused ? Slot::State::AcceptedReused : Slot::State::AcceptedNew;
     ++s.connection;
     s.joinedHandle.reset();
     ++memberCount_;
     return n;
 }
 
-void SlotTable::end(int n) {
+void SlotTable::join(int n, const QByteArray& handle) {
     Slot& s = slot(n);
-    s.closed = true;
-    s.occupied = false;
+    s.joinedHandle = handle;
+    if (s.state == Slot::State::AcceptedNew) {
+        s.state = Slot::State::Joined;
+    }
+}
+
+void SlotTable::open(int n) {
+    Slot& s = slot(n);
+    if (s.state == Slot::State::AcceptedReused) {
+        s.state = Slot::State::Joined;
+    }
+}
+
+void SlotTable::end(int n) {
+    slot(n).state = Slot::State::Ended;
     --memberCount_;
 }
 
 void SlotTable::reset() {
     for (Slot& s : slots_) {
-        s.closed = false;
-        s.occupied = false;
+        s.state = Slot::State::NotHandedOut;
         s.joinedHandle.reset();
     }
     highSlot_ = 0;

@@ -13,8 +13,24 @@ namespace kamiro {
 class SlotTable {
   public:
     struct Slot {
-        bool closed = false;    // the connection has ended: nothing is sent on it
-        bool occupied = false;  // a connection has been accepted and has not ended
+        enum class State {
+            NotHandedOut,    // above highSlot, or everybody was disconnected since
+            AcceptedNew,     // a connection taken into a slot above the old highSlot
+            AcceptedReused,  // a connection taken into a slot whose last one ended
+            Joined,          // the connection has joined and is sent everything
+            Ended,           // the connection has ended; the slot waits to be reused
+        };
+        State state = State::NotHandedOut;
+
+        // Nothing is sent on the slot: its connection has ended, or it was reused and its
+        // join has not yet reached it in the pass that tells everybody of the newcomer.
+        bool closed() const { return state == State::AcceptedReused || state == State::Ended; }
+        // A connection has been accepted and has not ended.
+        bool occupied() const {
+            return state == State::AcceptedNew || state == State::AcceptedReused ||
+                   state == State::Joined;
+        }
+
         // Counts the connections accepted into the slot, so that a waiting message can tell
         // whether its sender still holds the slot.
         quint64 connection = 0;
@@ -34,6 +50,11 @@ class SlotTable {
     // Takes the connection into slot n, or into a new slot above highSlot when n is 0; returns
     // the slot.
     int occupy(int n);
+    // Slot n's connection joined with the handle given. A new slot is joined at once; a reused
+    // one only when open() is called for it.
+    void join(int n, const QByteArray& handle);
+    // A reused slot whose join has reached it: from now on it is sent everything.
+    void open(int n);
     // The connection of slot n has ended.
     void end(int n);
     // Every slot back to not handed out.
