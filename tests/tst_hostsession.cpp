@@ -700,7 +700,7 @@ void TestHostSession::startServer() {
         QCOMPARE(host.view.calls.size(), 1);  // the message alone
         return;
     }
-    QCOMPARE(host.view.ownHandle(), handle);
+    QCOMPARE(host.session.ownHandle(), handle);
     QCOMPARE(host.view.startItem, !started);
     QVERIFY(!host.view.disconnectItem);
     if (started) {

@@ -58,6 +58,16 @@ void HostSession::showMemberCount() {
     view_.setMemberCount(QString::number(table_.memberCount()));
 }
 
+void HostSession::showSlotName(int n, const QString& name) {
+    table_.slot(n).name = name;
+    view_.setSlotName(n, name);
+}
+
+void HostSession::showOwnName(const QString& name) {
+    ownName_ = name;
+    view_.setOwnName(name);
+}
+
 // --- Acceptance ---------------------------------------------------------------------------
 
 void HostSession::connectionRequest(int index, qintptr requestId) {
@@ -108,12 +118,12 @@ void HostSession::join(Sender sender, const QByteArray& handle) {
     if (!holds(sender)) {
         return;  // the connection ended while its join waited
     }
-    sendTo(n, MSG_HOST_NAME, view_.ownName());
+    sendTo(n, MSG_HOST_NAME, ownName_);
     yield_();
     if (!holds(sender)) {
         return;
     }
-    view_.setSlotName(n, name);
+    showSlotName(n, name);
     view_.setSlotButtonEnabled(n, true);
     table_.join(n, handle);
     if (sendRosterToNewcomer(sender)) {
@@ -127,7 +137,7 @@ void HostSession::join(Sender sender, const QByteArray& handle) {
 bool HostSession::sendRosterToNewcomer(Sender sender) {
     const int bound = table_.highSlot() - 1;
     for (int s = 1; s <= bound; ++s) {
-        sendTo(sender.slot, MSG_JOIN, view_.slotName(s));
+        sendTo(sender.slot, MSG_JOIN, table_.slot(s).name);
         yield_();
         if (!holds(sender)) {
             return false;
@@ -145,7 +155,7 @@ void HostSession::announceNewcomer(Sender sender, const QString& name) {
     const int bound = table_.highSlot();
     for (int s = 1; s <= bound; ++s) {
         if (s == n && table_.slot(n).closed()) {
-            sendTo(n, MSG_JOIN, view_.slotName(table_.highSlot()));
+            sendTo(n, MSG_JOIN, table_.slot(table_.highSlot()).name);
             table_.open(n);
         } else if (!table_.slot(s).closed()) {
             sendTo(s, MSG_JOIN, name);
@@ -185,7 +195,7 @@ void HostSession::inputKeyPressed(int charCode) {
     }
     // Taken at the key press: a line that has to wait for another message's handling is still
     // the one that was typed.
-    const auto line = ChatLine::compose(view_.ownHandle(), input);
+    const auto line = ChatLine::compose(ownHandle_, input);
     if (!line) {
         view_.clearInput();
         return;
@@ -201,11 +211,11 @@ void HostSession::sendOwnLine(const QString& line) {
 
 // --- Ending slots -------------------------------------------------------------------------
 
-void HostSession::endSlot(int n, const QString& name, const QString& suffix) {
+void HostSession::endSlot(int n, QString name, const QString& suffix) {
     endpoints_[n]->close();
     table_.end(n);
     showMemberCount();
-    view_.setSlotName(n, QString());
+    showSlotName(n, QString());
     view_.setSlotButtonEnabled(n, false);
     view_.setStatus(name + suffix);
     sendToOpenSlots(WireMessage::encode(static_cast<MessageCode>(n)));
@@ -215,11 +225,11 @@ void HostSession::peerClosed(int index) {
     if (index == kListener || !table_.slot(index).occupied()) {
         return;
     }
-    endSlot(index, view_.slotName(index), QStringLiteral("が切断しました"));
+    endSlot(index, table_.slot(index).name, QStringLiteral("が切断しました"));
 }
 
 void HostSession::slotButtonClicked(int n) {
-    const QString name = view_.slotName(n);
+    const QString name = table_.slot(n).name;
     const Sender holder{n, table_.slot(n).connection};
     if (!view_.askYesNo(name + QStringLiteral("切断しますか?"), QStringLiteral("KAMIRO Server"))) {
         return;
@@ -240,11 +250,11 @@ void HostSession::disconnectAllClicked() {
     for (auto& endpoint : endpoints_) {
         endpoint->close();
     }
+    table_.reset();
     for (int n = 1; n <= kSlotCount; ++n) {
         view_.setSlotName(n, QString());
         view_.setSlotButtonEnabled(n, false);
     }
-    table_.reset();
     view_.setStartItemEnabled(true);
     view_.setDisconnectItemEnabled(false);
     view_.clearLog();
@@ -272,8 +282,8 @@ bool HostSession::startServer(const QString& handleText, const QString& portText
     }
     view_.setStartItemEnabled(false);
     view_.setDisconnectItemEnabled(false);
-    view_.setOwnHandle(handleText);
-    view_.setOwnName(handleText);
+    ownHandle_ = handleText;
+    showOwnName(handleText);
 
     const auto port = PortNumber::fromText(portText);
     if (const auto* error = std::get_if<SocketError>(&port)) {
@@ -299,11 +309,11 @@ void HostSession::startFailed(const SocketError& error, const QString& portText)
     view_.setDisconnectItemEnabled(false);
     if (error.number == SocketError::kTypeMismatch) {
         view_.showMessage(QStringLiteral("ポート番号は数字で入力してください。"));
-        view_.setOwnName(QString());
+        showOwnName(QString());
     } else if (error.number == SocketError::kAddressInUse) {
         view_.showMessage(QStringLiteral("ポート") + portText +
                           QStringLiteral("は使用されています。"));
-        view_.setOwnName(QString());
+        showOwnName(QString());
     }
 }
 

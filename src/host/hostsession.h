@@ -33,6 +33,9 @@ class HostSession final : public EndpointEvents {
 
     QString localIP() const;
     const SlotTable& table() const { return table_; }
+    // The handle of the host's own lines: that of the last start that got past the empty-field
+    // checks.
+    const QString& ownHandle() const { return ownHandle_; }
 
     void connectionRequest(int index, qintptr requestId) override;
     void connected(int index) override;
@@ -52,15 +55,21 @@ class HostSession final : public EndpointEvents {
     void relay(Sender sender, const QByteArray& line);
     void sendOwnLine(const QString& line);
     bool holds(Sender sender) const;
-    void endSlot(int n, const QString& name, const QString& suffix);
+    // The name is taken by value: ending the slot empties the one the table holds.
+    void endSlot(int n, QString name, const QString& suffix);
     void startFailed(const SocketError& error, const QString& portText);
     bool sendTo(int slot, MessageCode code, const QString& text = QString());
     void sendToOpenSlots(const QByteArray& message, const std::function<void()>& afterFirst = {});
     void showMemberCount();
+    void showSlotName(int n, const QString& name);
+    void showOwnName(const QString& name);
 
     HostView& view_;
     Yield yield_;
     SlotTable table_;
+    QString ownHandle_;
+    // The host's name as its window shows it and MSG_HOST_NAME carries it.
+    QString ownName_;
     std::array<std::unique_ptr<Endpoint>, kSlotCount + 1> endpoints_;
     MessageGate gate_;
 };

@@ -47,6 +47,7 @@ void SlotTable::end(int n) {
 void SlotTable::reset() {
     for (Slot& s : slots_) {
         s.state = Slot::State::NotHandedOut;
+        s.name.clear();
         s.joinedHandle.reset();
     }
     highSlot_ = 0;

@@ -34,9 +34,12 @@ class SlotTable {
         // Counts the connections accepted into the slot, so that a waiting message can tell
         // whether its sender still holds the slot.
         quint64 connection = 0;
+        // The participant's handle name, shown in the slot's label and sent to newcomers;
+        // empty while nobody has joined in the slot.
+        QString name;
         // The handle the current (or, once it ended, the last) connection joined with, as the
-        // bytes that came; the window's name label is emptied at the end, but a line that the
-        // participant sent before leaving is still checked against it.
+        // bytes that came. The name is emptied at the end, but a line that the participant sent
+        // before leaving is still checked against these.
         std::optional<QByteArray> joinedHandle;
     };
 

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 
@@ -119,7 +121,45 @@ void ChatWindow::restartSound() {
     sound_->playIncoming();
 }
 
-void ChatWindow::playIncoming() {
+// --- ChatView ----------------------------------------------------------------------------
+
+void ChatWindow::setOwnName(const QString& text) {
+    bottom().ownName()->setText(text);
+}
+
+void ChatWindow::setStatus(const QString& text) {
+    bottom().status()->setText(text);
+}
+
+void ChatWindow::setDisconnectItemEnabled(bool on) {
+    disconnectItem()->setEnabled(on);
+}
+
+void ChatWindow::setLogEnabled(bool on) {
+    log().setEnabled(on);
+}
+
+void ChatWindow::appendLogLine(const QString& text) {
+    log().appendLine(text);
+}
+
+void ChatWindow::clearLog() {
+    log().clear();
+}
+
+void ChatWindow::clearInput() {
+    bottom().input()->clear();
+}
+
+void ChatWindow::showMessage(const QString& text) {
+    inform(text);
+}
+
+bool ChatWindow::askYesNo(const QString& text, const QString& title) {
+    return ask(text, title);
+}
+
+void ChatWindow::playChatSound() {
     soundPacer_.request();
     // A line that sounds while the user is in another program also marks the window in the
     // task bar until it is brought forward. Any window of the program being active (a dialog,

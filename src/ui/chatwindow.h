@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "bottompanel.h"
+#include "chatview.h"
 #include "pacer.h"
 #include "participantpanel.h"
 
@@ -19,7 +20,7 @@ class QtSoundOutput;
 // What the host window and the participant window have alike: the chat log, the bottom panel,
 // the panel of 50 positions, the menu bar, the message boxes and the way a close request turns
 // into the quit question. Each window says how it differs in its Shape.
-class ChatWindow : public QMainWindow {
+class ChatWindow : public QMainWindow, public virtual ChatView {
     Q_OBJECT
 
   public:
@@ -48,6 +49,18 @@ class ChatWindow : public QMainWindow {
     // The question box over whatever dialog of this window is open.
     bool ask(const QString& text, const QString& title);
 
+    // What both roles' logic shows, the same in both windows.
+    void setOwnName(const QString& text) override;
+    void setStatus(const QString& text) override;
+    void setDisconnectItemEnabled(bool on) override;
+    void setLogEnabled(bool on) override;
+    void appendLogLine(const QString& text) override;
+    void clearLog() override;
+    void clearInput() override;
+    void playChatSound() override;
+    void showMessage(const QString& text) override;
+    bool askYesNo(const QString& text, const QString& title) override;
+
   signals:
     // The quit item or a close request; the window itself stays open.
     void quitRequested(const QString& title);
@@ -64,7 +77,6 @@ class ChatWindow : public QMainWindow {
 
     // A message box with the application's title over whatever dialog of this window is open.
     void inform(const QString& text);
-    void playIncoming();
 
     ChatLog& log() const { return *log_; }
     const BottomPanel& bottom() const { return bottom_; }

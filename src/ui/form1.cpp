@@ -84,34 +84,18 @@ void Form1::openStartDialog() {
     dialog.exec();
 }
 
-// --- HostView ----------------------------------------------------------------------------
-
-void Form1::setStatus(const QString& text) {
-    bottom().status()->setText(text);
+QString Form1::ownHandle() const {
+    return session_->ownHandle();
 }
+
+// --- HostView ----------------------------------------------------------------------------
 
 void Form1::setMemberCount(const QString& text) {
     bottom().second()->setText(text);
 }
 
-void Form1::setOwnName(const QString& text) {
-    bottom().ownName()->setText(text);
-}
-
-QString Form1::ownName() const {
-    return bottom().ownName()->text();
-}
-
-void Form1::setOwnHandle(const QString& text) {
-    ownHandle_ = text;
-}
-
 void Form1::setSlotName(int slot, const QString& text) {
     participants().name(slot)->setText(text);
-}
-
-QString Form1::slotName(int slot) const {
-    return participants().name(slot)->text();
 }
 
 void Form1::setSlotButtonEnabled(int slot, bool on) {
@@ -122,40 +106,8 @@ void Form1::setStartItemEnabled(bool on) {
     connectItem()->setEnabled(on);
 }
 
-void Form1::setDisconnectItemEnabled(bool on) {
-    disconnectItem()->setEnabled(on);
-}
-
-void Form1::setLogEnabled(bool on) {
-    log().setEnabled(on);
-}
-
-void Form1::appendLogLine(const QString& text) {
-    log().appendLine(text);
-}
-
-void Form1::clearLog() {
-    log().clear();
-}
-
 QString Form1::inputText() const {
     return bottom().input()->text();
-}
-
-void Form1::clearInput() {
-    bottom().input()->clear();
-}
-
-void Form1::playChatSound() {
-    playIncoming();
-}
-
-void Form1::showMessage(const QString& text) {
-    inform(text);
-}
-
-bool Form1::askYesNo(const QString& text, const QString& title) {
-    return ask(text, title);
 }
 
 }  // namespace kamiro

@@ -32,31 +32,19 @@ class Form1 final : public ChatWindow, public HostView {
     // the dialog has closed; socket events go on meanwhile.
     void openStartDialog();
 
-    void setStatus(const QString& text) override;
+    // The handle of the host's own lines, as the host logic keeps it.
+    QString ownHandle() const;
+
     void setMemberCount(const QString& text) override;
-    void setOwnName(const QString& text) override;
-    QString ownName() const override;
-    void setOwnHandle(const QString& text) override;
-    QString ownHandle() const override { return ownHandle_; }
     void setSlotName(int slot, const QString& text) override;
-    QString slotName(int slot) const override;
     void setSlotButtonEnabled(int slot, bool on) override;
     void setStartItemEnabled(bool on) override;
-    void setDisconnectItemEnabled(bool on) override;
-    void setLogEnabled(bool on) override;
-    void appendLogLine(const QString& text) override;
-    void clearLog() override;
     QString inputText() const override;
-    void clearInput() override;
-    void playChatSound() override;
-    void showMessage(const QString& text) override;
-    bool askYesNo(const QString& text, const QString& title) override;
 
   private:
     void routeEvents();
     void load();
 
-    QString ownHandle_;  // the handle of the last start that got past the empty-field checks
     // Made last and destroyed first: its endpoints may still report while it goes.
     std::unique_ptr<HostSession> session_;
 };

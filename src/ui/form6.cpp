@@ -88,52 +88,12 @@ void Form6::setPositionMarker(int n, bool on) {
     participants().button(n)->setEnabled(on);
 }
 
-void Form6::setOwnName(const QString& text) {
-    bottom().ownName()->setText(text);
-}
-
 void Form6::setHostName(const QString& text) {
     bottom().second()->setText(text);
 }
 
-void Form6::setStatus(const QString& text) {
-    bottom().status()->setText(text);
-}
-
 void Form6::setConnectItemEnabled(bool on) {
     connectItem()->setEnabled(on);
-}
-
-void Form6::setDisconnectItemEnabled(bool on) {
-    disconnectItem()->setEnabled(on);
-}
-
-void Form6::setLogEnabled(bool on) {
-    log().setEnabled(on);
-}
-
-void Form6::appendLogLine(const QString& text) {
-    log().appendLine(text);
-}
-
-void Form6::clearLog() {
-    log().clear();
-}
-
-void Form6::clearInput() {
-    bottom().input()->clear();
-}
-
-void Form6::playChatSound() {
-    playIncoming();
-}
-
-void Form6::showMessage(const QString& text) {
-    inform(text);
-}
-
-bool Form6::askYesNo(const QString& text, const QString& title) {
-    return ask(text, title);
 }
 
 // The dialog goes when its modal run ends; the next one starts with empty fields.

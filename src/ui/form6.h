@@ -35,18 +35,8 @@ class Form6 final : public ChatWindow, public ClientView {
 
     void setPositionName(int n, const QString& text) override;
     void setPositionMarker(int n, bool on) override;
-    void setOwnName(const QString& text) override;
     void setHostName(const QString& text) override;
-    void setStatus(const QString& text) override;
     void setConnectItemEnabled(bool on) override;
-    void setDisconnectItemEnabled(bool on) override;
-    void setLogEnabled(bool on) override;
-    void appendLogLine(const QString& text) override;
-    void clearLog() override;
-    void clearInput() override;
-    void playChatSound() override;
-    void showMessage(const QString& text) override;
-    bool askYesNo(const QString& text, const QString& title) override;
     void closeConnectDialog() override;
 
   private:

@@ -23,11 +23,6 @@ void RecordingHostView::setOwnName(const QString& text) {
     calls << QStringLiteral("setOwnName(%1)").arg(text);
 }
 
-void RecordingHostView::setOwnHandle(const QString& text) {
-    ownHandle_ = text;
-    calls << QStringLiteral("setOwnHandle(%1)").arg(text);
-}
-
 void RecordingHostView::setSlotName(int slot, const QString& text) {
     slotNames.at(slot) = text;
     calls << QStringLiteral("setSlotName(%1,%2)").arg(slot).arg(text);

@@ -15,11 +15,9 @@ class RecordingHostView final : public HostView {
     void setStatus(const QString& text) override;
     void setMemberCount(const QString& text) override;
     void setOwnName(const QString& text) override;
-    QString ownName() const override { return ownName_; }
-    void setOwnHandle(const QString& text) override;
-    QString ownHandle() const override { return ownHandle_; }
+    QString ownName() const { return ownName_; }
     void setSlotName(int slot, const QString& text) override;
-    QString slotName(int slot) const override { return slotNames.at(slot); }
+    QString slotName(int slot) const { return slotNames.at(slot); }
     void setSlotButtonEnabled(int slot, bool on) override;
     void setStartItemEnabled(bool on) override;
     void setDisconnectItemEnabled(bool on) override;
@@ -36,7 +34,6 @@ class RecordingHostView final : public HostView {
     QString status;
     QString memberCount;
     QString ownName_;
-    QString ownHandle_;
     std::array<QString, kSlotCount + 1> slotNames{};
     std::array<bool, kSlotCount + 1> slotButtons{};
     bool startItem = true;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace kamiro {
+
+// What both roles' logic shows in its chat window, and the questions it puts to the user. Each
+// operation sets exactly one element of the window (or shows one message box) and does nothing
+// else: the sessions keep the values, the windows only show them. Each role's view adds what is
+// its own.
+class ChatView {
+  public:
+    virtual ~ChatView() = default;
+
+    virtual void setOwnName(const QString& text) = 0;
+    virtual void setStatus(const QString& text) = 0;
+    virtual void setDisconnectItemEnabled(bool on) = 0;
+    virtual void setLogEnabled(bool on) = 0;
+    virtual void appendLogLine(const QString& text) = 0;
+    virtual void clearLog() = 0;
+    virtual void clearInput() = 0;
+    virtual void playChatSound() = 0;
+    virtual void showMessage(const QString& text) = 0;
+    virtual bool askYesNo(const QString& text, const QString& title) = 0;
+};
+
+}  // namespace kamiro
