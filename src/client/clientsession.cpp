@@ -2,6 +2,7 @@
 
 #include "chatline.h"
 #include "cp932.h"
+#include "portfailure.h"
 #include "portnumber.h"
 #include "wiremessage.h"
 
@@ -80,18 +81,12 @@ std::optional<SocketError> ClientSession::startConnecting(const QString& address
 // True when it showed a message.
 bool ClientSession::connectFailed(const SocketError& error, const QString& portText) {
     setMenus(true);
-    if (error.number == SocketError::kTypeMismatch) {
-        view_.showMessage(QStringLiteral("ポート番号は数字で入力してください。"));
+    const auto message = PortFailure::message(error, portText);
+    if (message) {
+        view_.showMessage(*message);
         view_.setOwnName(QString());
-        return true;
     }
-    if (error.number == SocketError::kAddressInUse) {
-        view_.showMessage(QStringLiteral("ポート") + portText +
-                          QStringLiteral("は使用されています。"));
-        view_.setOwnName(QString());
-        return true;
-    }
-    return false;
+    return message.has_value();
 }
 
 void ClientSession::releaseConnect(const QString& handle) {

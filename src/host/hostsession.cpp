@@ -2,6 +2,7 @@
 
 #include "chatline.h"
 #include "cp932.h"
+#include "portfailure.h"
 #include "portnumber.h"
 #include "wiremessage.h"
 
@@ -307,12 +308,8 @@ bool HostSession::startServer(const QString& handleText, const QString& portText
 void HostSession::startFailed(const SocketError& error, const QString& portText) {
     view_.setStartItemEnabled(true);
     view_.setDisconnectItemEnabled(false);
-    if (error.number == SocketError::kTypeMismatch) {
-        view_.showMessage(QStringLiteral("ポート番号は数字で入力してください。"));
-        showOwnName(QString());
-    } else if (error.number == SocketError::kAddressInUse) {
-        view_.showMessage(QStringLiteral("ポート") + portText +
-                          QStringLiteral("は使用されています。"));
+    if (const auto message = PortFailure::message(error, portText)) {
+        view_.showMessage(*message);
         showOwnName(QString());
     }
 }
