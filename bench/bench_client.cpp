@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "clientrole.h"
 #include "form6.h"
 #include "inputprobe.h"
 #include "qtdialogs.h"
@@ -281,7 +282,8 @@ int main(int argc, char** argv) {
     }
     kamiro::Startup::prepare(app);
     kamiro::QtDialogs dialogs;
-    kamiro::Form6 window(dialogs);
+    kamiro::ClientRole role(dialogs);
+    kamiro::Form6& window = role.window();
     window.show();
     Flood flood(window, lines, limit);
     flood.start();

@@ -25,6 +25,7 @@
 #include <cstdlib>
 
 #include "form1.h"
+#include "hostrole.h"
 #include "inputprobe.h"
 #include "qtdialogs.h"
 #include "startup.h"
@@ -112,7 +113,8 @@ int main(int argc, char** argv) {
     }
     kamiro::Startup::prepare(app);
     kamiro::QtDialogs dialogs;
-    kamiro::Form1 window(dialogs);
+    kamiro::HostRole role(dialogs);
+    kamiro::Form1& window = role.window();
     window.show();
     InputProbe probe(window.findChild<QLineEdit*>(QStringLiteral("Text1")));
     routeSignals(probe);

@@ -16,8 +16,8 @@
 #include <cstring>
 #include <memory>
 
-#include "form1.h"
-#include "form6.h"
+#include "clientrole.h"
+#include "hostrole.h"
 #include "japaneseui.h"
 #include "qtdialogs.h"
 #include "twips.h"
@@ -63,12 +63,19 @@ std::unique_ptr<QWidget> bareWithStrip() {
     return window;
 }
 
-std::unique_ptr<QWidget> make(const char* kind, kamiro::Dialogs& dialogs) {
+// The window of a role, holding the whole role.
+template <typename Role>
+std::shared_ptr<QWidget> windowOf(kamiro::Dialogs& dialogs) {
+    auto role = std::make_shared<Role>(dialogs);
+    return std::shared_ptr<QWidget>(role, &role->window());
+}
+
+std::shared_ptr<QWidget> make(const char* kind, kamiro::Dialogs& dialogs) {
     if (std::strcmp(kind, "host") == 0) {
-        return std::make_unique<kamiro::Form1>(dialogs);
+        return windowOf<kamiro::HostRole>(dialogs);
     }
     if (std::strcmp(kind, "participant") == 0) {
-        return std::make_unique<kamiro::Form6>(dialogs);
+        return windowOf<kamiro::ClientRole>(dialogs);
     }
     if (std::strcmp(kind, "bare") == 0) {
         return bare();
@@ -88,7 +95,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     kamiro::JapaneseUi::install(app);
     kamiro::QtDialogs dialogs;
-    std::unique_ptr<QWidget> window = make(argc > 1 ? argv[1] : "", dialogs);
+    std::shared_ptr<QWidget> window = make(argc > 1 ? argv[1] : "", dialogs);
     if (!window) {
         std::fprintf(stderr, "usage: bench_idle host|participant|bare|bare-timer|bare-strip\n");
         return 2;

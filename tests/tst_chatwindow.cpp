@@ -27,7 +27,7 @@ namespace {
 // One chat window as the program shows it, with dialogs answered by the test.
 struct Fixture {
     ScriptedDialogs dialogs;
-    std::unique_ptr<ChatWindow> window;
+    std::shared_ptr<ChatWindow> window;
 
     explicit Fixture(Kind kind) : window(showChatWindow(kind, dialogs)) {}
     template <typename T>

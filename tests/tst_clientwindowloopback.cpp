@@ -11,6 +11,7 @@
 #include <QTest>
 #include <memory>
 
+#include "chatwindows.h"
 #include "form1.h"
 #include "form6.h"
 #include "japaneseui.h"
@@ -18,6 +19,8 @@
 #include "scripteddialogs.h"
 
 using namespace kamiro;
+using kamiro::test::hostWindow;
+using kamiro::test::participantWindow;
 using kamiro::test::ModalDriver;
 using kamiro::test::ScriptedDialogs;
 
@@ -62,11 +65,10 @@ void say(QWidget* window, const QString& line) {
 struct Participant {
     QString handle;
     ScriptedDialogs dialogs;
-    std::unique_ptr<Form6> form;
+    std::shared_ptr<Form6> form;
     std::unique_ptr<QSignalSpy> sounds;
 
-    explicit Participant(const QString& name)
-        : handle(name), form(std::make_unique<Form6>(dialogs)) {
+    explicit Participant(const QString& name) : handle(name), form(participantWindow(dialogs)) {
         sounds = std::make_unique<QSignalSpy>(form.get(), &ChatWindow::chatSoundPlayed);
         form->show();
     }
@@ -121,7 +123,7 @@ void TestClientWindowLoopback::aConversationFromJoinToDisconnectAll() {
         port = probe.serverPort();
     }
     ScriptedDialogs hostDialogs;
-    auto host = std::make_unique<Form1>(hostDialogs);
+    auto host = hostWindow(hostDialogs);
     QSignalSpy hostSounds(host.get(), &ChatWindow::chatSoundPlayed);
     host->show();
     ModalDriver::when("kamiro::Form5", [port](QWidget* dialog) {

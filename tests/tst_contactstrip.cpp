@@ -51,7 +51,7 @@ class PaintCounter final : public QObject {
 // running; tests that drive the ticks themselves stop it first.
 struct Fixture {
     ScriptedDialogs dialogs;
-    std::unique_ptr<ChatWindow> window;
+    std::shared_ptr<ChatWindow> window;
     QFrame* frame;
     ContactStrip* area;
     QLabel* strip;

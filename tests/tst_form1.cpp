@@ -11,6 +11,7 @@
 
 #include "form1.h"
 #include "form5.h"
+#include "hostrole.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "rawpeer.h"
@@ -33,7 +34,8 @@ quint16 freePort() {
 // The host window as the program shows it, with dialogs answered by the test.
 struct Fixture {
     ScriptedDialogs dialogs;
-    Form1 form{dialogs};
+    HostRole role{dialogs};
+    Form1& form = role.window();
 
     Fixture() {
         form.show();

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <memory>
 
+#include "clientrole.h"
 #include "form6.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
@@ -63,7 +64,8 @@ struct DialogRun {
 // The participant window as the program shows it, with dialogs answered by the test.
 struct Fixture {
     ScriptedDialogs dialogs;
-    Form6 form{dialogs};
+    ClientRole role{dialogs};
+    Form6& form = role.window();
 
     Fixture() {
         form.show();

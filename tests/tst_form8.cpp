@@ -148,7 +148,7 @@ void TestForm8::opensAfreshAndClosesEveryWay() {
     QFETCH(Kind, kind);
     QFETCH(QString, how);
     ScriptedDialogs dialogs;
-    std::unique_ptr<ChatWindow> window = showChatWindow(kind, dialogs);
+    std::shared_ptr<ChatWindow> window = showChatWindow(kind, dialogs);
 
     const Seen first = openAndClose(*window, how);
     QVERIFY(first.modal);

@@ -49,7 +49,7 @@ void show(QWidget* window) {
 // Opens help the way a user does in each of the three windows that offer it; the help window
 // that opened.
 HelpWindow* openHelpIn(const QString& where, ScriptedDialogs& dialogs,
-                       std::unique_ptr<QWidget>& window) {
+                       std::shared_ptr<QWidget>& window) {
     if (where == u"chooser") {
         window = std::make_unique<Form3>(dialogs);
         show(window.get());
@@ -119,7 +119,7 @@ void TestHelp::sameFileFromTheChooserAndBothWindows_data() {
 void TestHelp::sameFileFromTheChooserAndBothWindows() {
     QFETCH(QString, where);
     ScriptedDialogs dialogs;
-    std::unique_ptr<QWidget> window;
+    std::shared_ptr<QWidget> window;
     QPointer<HelpWindow> help = openHelpIn(where, dialogs, window);
     QVERIFY(help != nullptr);
     QVERIFY(help->isVisible());

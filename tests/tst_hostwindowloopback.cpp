@@ -10,6 +10,7 @@
 #include <QTest>
 #include <memory>
 
+#include "chatwindows.h"
 #include "form1.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
@@ -17,6 +18,7 @@
 #include "rawpeer.h"
 
 using namespace kamiro;
+using kamiro::test::hostWindow;
 using kamiro::test::ModalDriver;
 using kamiro::test::RawPeer;
 
@@ -66,7 +68,7 @@ class TestHostWindowLoopback : public QObject {
     std::unique_ptr<RawPeer> join(quint16 port, const QString& name, int slot);
 
     QtDialogs dialogs_;
-    std::unique_ptr<Form1> form_;
+    std::shared_ptr<Form1> form_;
 };
 
 bool TestHostWindowLoopback::startFromTheMenu(quint16 port, QString* handleShown) {
@@ -96,7 +98,7 @@ std::unique_ptr<RawPeer> TestHostWindowLoopback::join(quint16 port, const QStrin
 }
 
 void TestHostWindowLoopback::joinChatLeaveAndDisconnect() {
-    form_ = std::make_unique<Form1>(dialogs_);
+    form_ = hostWindow(dialogs_);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     quint16 port = 0;

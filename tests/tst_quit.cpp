@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "clientrole.h"
 #include "form1.h"
 #include "form6.h"
+#include "hostrole.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "quit.h"
@@ -42,7 +44,8 @@ int childHost(int argc, char** argv, const QString& port) {
     QApplication app(argc, argv);
     JapaneseUi::install(app);
     ScriptedDialogs dialogs;
-    Form1 form(dialogs);
+    HostRole role(dialogs);
+    Form1& form = role.window();
     QObject::connect(&form, &Form1::quitRequested, [&form](const QString& title) {
         confirmQuit(title, [&form](const QString& text, const QString& caption) {
             return form.askYesNo(text, caption);
@@ -71,7 +74,8 @@ int childParticipant(int argc, char** argv, const QString& port) {
     QApplication app(argc, argv);
     JapaneseUi::install(app);
     ScriptedDialogs dialogs;
-    Form6 form(dialogs);
+    ClientRole role(dialogs);
+    Form6& form = role.window();
     QObject::connect(&form, &Form6::quitRequested, [&form](const QString& title) {
         confirmQuit(title, [&form](const QString& text, const QString& caption) {
             return form.askYesNo(text, caption);

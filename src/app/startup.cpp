@@ -1,9 +1,9 @@
 #include "startup.h"
 
 #include "chatwindow.h"
+#include "clientrole.h"
 #include "controls.h"
-#include "form1.h"
-#include "form6.h"
+#include "hostrole.h"
 #include "japaneseui.h"
 #include "quit.h"
 
@@ -50,16 +50,16 @@ void Startup::start() {
 }
 
 void Startup::open(Form3::Role role) {
-    if (window_ != nullptr) {
+    if (role_ != nullptr) {
         return;  // one chat window for the program's whole life
     }
     if (role == Form3::Role::Server) {
-        window_ = std::make_unique<Form1>(dialogs_);
+        role_ = std::make_unique<HostRole>(dialogs_);
     } else {
-        window_ = std::make_unique<Form6>(dialogs_);
+        role_ = std::make_unique<ClientRole>(dialogs_);
     }
-    askBeforeQuitting(window_.get());
-    window_->show();
+    askBeforeQuitting(&role_->window());
+    role_->window().show();
 }
 
 }  // namespace kamiro

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "chatrole.h"
 #include "form3.h"
 
 namespace kamiro {
@@ -27,14 +28,14 @@ class Startup {
     // The chooser while it is open; null once it has gone.
     Form3* chooser() const { return chooser_; }
     // The chat window once it is open.
-    ChatWindow* chatWindow() const { return window_.get(); }
+    ChatWindow* chatWindow() const { return role_ != nullptr ? &role_->window() : nullptr; }
 
   private:
     void open(Form3::Role role);
 
     Dialogs& dialogs_;
     QPointer<Form3> chooser_;
-    std::unique_ptr<ChatWindow> window_;
+    std::unique_ptr<ChatRole> role_;
 };
 
 }  // namespace kamiro

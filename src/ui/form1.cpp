@@ -7,11 +7,9 @@
 
 #include "chatlog.h"
 #include "controls.h"
-#include "eventyield.h"
 #include "form5.h"
 #include "hostsession.h"
 #include "japaneseui.h"
-#include "tcpendpoint.h"
 
 namespace kamiro {
 
@@ -42,19 +40,14 @@ ChatWindow::Shape shape() {
 
 }  // namespace
 
-Form1::Form1(Dialogs& dialogs, const EndpointMaker& makeEndpoint, QWidget* parent)
-    : ChatWindow(dialogs, shape(), parent) {
-    session_ = std::make_unique<HostSession>(*this, makeEndpoint, EventYield());
-    routeEvents();
-    load();
-}
+Form1::Form1(Dialogs& dialogs, QWidget* parent) : ChatWindow(dialogs, shape(), parent) {}
 
 Form1::~Form1() = default;
 
-EndpointMaker Form1::tcpEndpoints() {
-    return [](int index, EndpointEvents& events) -> std::unique_ptr<Endpoint> {
-        return std::make_unique<TcpEndpoint>(index, events, hostHandles);
-    };
+void Form1::attach(HostSession& session) {
+    session_ = &session;
+    routeEvents();
+    load();
 }
 
 void Form1::routeEvents() {

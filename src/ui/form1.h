@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "chatwindow.h"
-#include "endpoint.h"
 #include "hostview.h"
 
 namespace kamiro {
@@ -21,12 +20,12 @@ class Form1 final : public ChatWindow, public HostView {
   public:
     static constexpr const char* kQuitTitle = "KAMIRO Server ";
 
-    explicit Form1(Dialogs& dialogs, const EndpointMaker& makeEndpoint = tcpEndpoints(),
-                   QWidget* parent = nullptr);
+    explicit Form1(Dialogs& dialogs, QWidget* parent = nullptr);
     ~Form1() override;
 
-    // The endpoints of the program: real TCP sockets.
-    static EndpointMaker tcpEndpoints();
+    // Hands the window's events to the host logic from now on; the logic outlives the window's
+    // use of it.
+    void attach(HostSession& session);
 
     // The start item's action: the start-server dialog, modal over this window. Returns once
     // the dialog has closed; socket events go on meanwhile.
@@ -45,8 +44,7 @@ class Form1 final : public ChatWindow, public HostView {
     void routeEvents();
     void load();
 
-    // Made last and destroyed first: its endpoints may still report while it goes.
-    std::unique_ptr<HostSession> session_;
+    HostSession* session_ = nullptr;
 };
 
 }  // namespace kamiro

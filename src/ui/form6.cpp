@@ -8,9 +8,7 @@
 #include "chatlog.h"
 #include "clientsession.h"
 #include "controls.h"
-#include "eventyield.h"
 #include "form4.h"
-#include "tcpendpoint.h"
 
 namespace kamiro {
 
@@ -36,19 +34,14 @@ ChatWindow::Shape shape() {
 
 }  // namespace
 
-Form6::Form6(Dialogs& dialogs, const EndpointMaker& makeEndpoint, QWidget* parent)
-    : ChatWindow(dialogs, shape(), parent) {
-    session_ = std::make_unique<ClientSession>(*this, makeEndpoint, EventYield());
-    routeEvents();
-    load();
-}
+Form6::Form6(Dialogs& dialogs, QWidget* parent) : ChatWindow(dialogs, shape(), parent) {}
 
 Form6::~Form6() = default;
 
-EndpointMaker Form6::tcpEndpoint() {
-    return [](int index, EndpointEvents& events) -> std::unique_ptr<Endpoint> {
-        return std::make_unique<TcpEndpoint>(index, events, participantHandles);
-    };
+void Form6::attach(ClientSession& session) {
+    session_ = &session;
+    routeEvents();
+    load();
 }
 
 // The position buttons only show which positions are filled; clicking them does nothing.

@@ -5,7 +5,6 @@
 
 #include "chatwindow.h"
 #include "clientview.h"
-#include "endpoint.h"
 
 namespace kamiro {
 
@@ -22,12 +21,12 @@ class Form6 final : public ChatWindow, public ClientView {
   public:
     static constexpr const char* kQuitTitle = "KAMIRO Client";
 
-    explicit Form6(Dialogs& dialogs, const EndpointMaker& makeEndpoint = tcpEndpoint(),
-                   QWidget* parent = nullptr);
+    explicit Form6(Dialogs& dialogs, QWidget* parent = nullptr);
     ~Form6() override;
 
-    // The endpoint of the program: a real TCP socket.
-    static EndpointMaker tcpEndpoint();
+    // Hands the window's events to the participant logic from now on; the logic outlives the
+    // window's use of it.
+    void attach(ClientSession& session);
 
     // The connect item's action: the connect dialog, new and empty, modal over this window.
     // Returns once the dialog has closed; socket events go on meanwhile.
@@ -44,8 +43,7 @@ class Form6 final : public ChatWindow, public ClientView {
     void load();
 
     QPointer<Form4> connectDialog_;  // while it is open
-    // Made last and destroyed first: its endpoint may still report while it goes.
-    std::unique_ptr<ClientSession> session_;
+    ClientSession* session_ = nullptr;
 };
 
 }  // namespace kamiro

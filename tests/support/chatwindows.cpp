@@ -2,23 +2,34 @@
 
 #include <QTest>
 
-#include "form1.h"
-#include "form6.h"
+#include "clientrole.h"
+#include "hostrole.h"
 
 namespace kamiro::test {
 
-std::unique_ptr<ChatWindow> showChatWindow(Kind kind, Dialogs& dialogs) {
-    std::unique_ptr<ChatWindow> window;
+std::shared_ptr<ChatWindow> showChatWindow(Kind kind, Dialogs& dialogs) {
+    std::shared_ptr<ChatRole> role;
     if (kind == Kind::Host) {
-        window = std::make_unique<Form1>(dialogs);
+        role = std::make_shared<HostRole>(dialogs);
     } else {
-        window = std::make_unique<Form6>(dialogs);
+        role = std::make_shared<ClientRole>(dialogs);
     }
+    std::shared_ptr<ChatWindow> window(role, &role->window());
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get())) {
         qFatal("window not shown");
     }
     return window;
+}
+
+std::shared_ptr<Form1> hostWindow(Dialogs& dialogs) {
+    auto role = std::make_shared<HostRole>(dialogs);
+    return std::shared_ptr<Form1>(role, &role->window());
+}
+
+std::shared_ptr<Form6> participantWindow(Dialogs& dialogs) {
+    auto role = std::make_shared<ClientRole>(dialogs);
+    return std::shared_ptr<Form6>(role, &role->window());
 }
 
 void bothWindows() {

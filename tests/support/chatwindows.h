@@ -7,15 +7,22 @@
 
 namespace kamiro {
 class Dialogs;
-}
+class Form1;
+class Form6;
+}  // namespace kamiro
 
 namespace kamiro::test {
 
 // Which of the two chat windows a test row is about.
 enum class Kind { Host, Participant };
 
-// The host or the participant window as the program shows it: made, shown and exposed.
-std::unique_ptr<ChatWindow> showChatWindow(Kind kind, Dialogs& dialogs);
+// The host or the participant window as the program shows it: made with its role, shown and
+// exposed. The pointer holds the whole role, so the window's logic lives as long as it does.
+std::shared_ptr<ChatWindow> showChatWindow(Kind kind, Dialogs& dialogs);
+
+// The window of a new role, not yet shown; the pointer holds the whole role.
+std::shared_ptr<Form1> hostWindow(Dialogs& dialogs);
+std::shared_ptr<Form6> participantWindow(Dialogs& dialogs);
 
 // The two rows, "host" and "participant", of a test that takes the window as its only column.
 void bothWindows();

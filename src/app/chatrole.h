@@ -1,0 +1,15 @@
+#pragma once
+
+namespace kamiro {
+
+class ChatWindow;
+
+// One role of the program, host or participant: its window and its logic, which the role makes
+// and holds for as long as it lives.
+class ChatRole {
+  public:
+    virtual ~ChatRole() = default;
+    virtual ChatWindow& window() = 0;
+};
+
+}  // namespace kamiro

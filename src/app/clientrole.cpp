@@ -1,0 +1,22 @@
+#include "clientrole.h"
+
+#include "eventyield.h"
+#include "tcpendpoint.h"
+
+namespace kamiro {
+
+ClientRole::ClientRole(Dialogs& dialogs, const EndpointMaker& makeEndpoint)
+    : window_(dialogs),
+      session_(std::make_unique<ClientSession>(window_, makeEndpoint, EventYield())) {
+    window_.attach(*session_);
+}
+
+ClientRole::~ClientRole() = default;
+
+EndpointMaker ClientRole::tcpEndpoint() {
+    return [](int index, EndpointEvents& events) -> std::unique_ptr<Endpoint> {
+        return std::make_unique<TcpEndpoint>(index, events, participantHandles);
+    };
+}
+
+}  // namespace kamiro

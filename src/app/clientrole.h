@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include "chatrole.h"
+#include "clientsession.h"
+#include "endpoint.h"
+#include "form6.h"
+
+namespace kamiro {
+
+class Dialogs;
+
+// A participant as the program runs it: the participant window, the participant logic over the
+// endpoint that it is given (a real TCP socket unless a test gives another) and the program's
+// yield.
+class ClientRole final : public ChatRole {
+  public:
+    explicit ClientRole(Dialogs& dialogs, const EndpointMaker& makeEndpoint = tcpEndpoint());
+    ~ClientRole() override;
+
+    // The endpoint of the program: a real TCP socket.
+    static EndpointMaker tcpEndpoint();
+
+    Form6& window() override { return window_; }
+    ClientSession& session() { return *session_; }
+
+  private:
+    Form6 window_;
+    // Made after the window it shows itself in, and destroyed before it: its endpoint may still
+    // report while it goes.
+    std::unique_ptr<ClientSession> session_;
+};
+
+}  // namespace kamiro

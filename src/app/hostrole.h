@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "chatrole.h"
+#include "endpoint.h"
+#include "form1.h"
+#include "hostsession.h"
+
+namespace kamiro {
+
+class Dialogs;
+
+// The host as the program runs it: the host window, the host logic over the 51 endpoints that
+// it is given (real TCP sockets unless a test gives others) and the program's yield.
+class HostRole final : public ChatRole {
+  public:
+    explicit HostRole(Dialogs& dialogs, const EndpointMaker& makeEndpoint = tcpEndpoints());
+    ~HostRole() override;
+
+    // The endpoints of the program: real TCP sockets.
+    static EndpointMaker tcpEndpoints();
+
+    Form1& window() override { return window_; }
+    HostSession& session() { return *session_; }
+
+  private:
+    Form1 window_;
+    // Made after the window it shows itself in, and destroyed before it: its endpoints may
+    // still report while they go.
+    std::unique_ptr<HostSession> session_;
+};
+
+}  // namespace kamiro
