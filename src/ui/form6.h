@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPointer>
-#include <memory>
 
 #include "chatwindow.h"
 #include "clientview.h"
