@@ -22,6 +22,7 @@
 #include "framer.h"
 #include "hostsession.h"
 #include "tcpendpoint.h"
+#include "tcplistener.h"
 #include "wiremessage.h"
 
 using namespace kamiro;
@@ -169,7 +170,7 @@ double percentile(std::vector<double>& values, double p) {
 Result relay(Yield yield, int participants, double seconds) {
     BenchHostView view;
     HostSession host(
-        view,
+        view, [](ListenerEvents& events) { return std::make_unique<TcpListener>(events); },
         [](int index, EndpointEvents& events) {
             return std::make_unique<TcpEndpoint>(index, events, hostHandles);
         },

@@ -20,8 +20,8 @@
 
 using namespace kamiro;
 using kamiro::test::hostWindow;
-using kamiro::test::participantWindow;
 using kamiro::test::ModalDriver;
+using kamiro::test::participantWindow;
 using kamiro::test::ScriptedDialogs;
 
 namespace {

@@ -9,6 +9,7 @@
 #include "recordinghostview.h"
 #include "streamingpeer.h"
 #include "tcpendpoint.h"
+#include "tcplistener.h"
 #include "wiremessage.h"
 
 using namespace kamiro;
@@ -35,11 +36,12 @@ std::unique_ptr<RawPeer> connectPeer(quint16 port) {
 // A host on a real port, with its window replaced by a recording view.
 struct LiveHost {
     RecordingHostView view;
-    HostSession session{view,
-                        [](int index, EndpointEvents& events) {
-                            return std::make_unique<TcpEndpoint>(index, events, hostHandles);
-                        },
-                        [] { QCoreApplication::processEvents(); }};
+    HostSession session{
+        view, [](ListenerEvents& events) { return std::make_unique<TcpListener>(events); },
+        [](int index, EndpointEvents& events) {
+            return std::make_unique<TcpEndpoint>(index, events, hostHandles);
+        },
+        [] { QCoreApplication::processEvents(); }};
     quint16 port = freePort();
 
     bool start(const QString& handle = QStringLiteral("host")) {

@@ -413,9 +413,11 @@ void TestHostSession::disconnectAll() {
     QCOMPARE(host.endpoints[1]->messages, QList<QByteArray>{QByteArray::fromHex("B80B")});
     QCOMPARE(host.endpoints[3]->messages, QList<QByteArray>{QByteArray::fromHex("B80B")});
     QCOMPARE(host.take(2), QStringList());
-    for (FakeEndpoint* endpoint : host.endpoints) {
-        QVERIFY(endpoint->closeCount >= 1);
-        QVERIFY(!endpoint->connected && !endpoint->listening);
+    QVERIFY(host.listener->closeCount >= 1);
+    QVERIFY(!host.listener->listening);
+    for (int n = 1; n <= kSlotCount; ++n) {
+        QVERIFY(host.endpoints[n]->closeCount >= 1);
+        QVERIFY(!host.endpoints[n]->connected);
     }
     for (int n = 1; n <= kSlotCount; ++n) {
         QCOMPARE(host.view.slotNames[n], QString());
@@ -441,11 +443,11 @@ void TestHostSession::disconnectAllWithNobody() {
     host.start();
     host.view.answer = false;
     host.session.disconnectAllClicked();
-    QVERIFY(host.endpoints[0]->listening);
+    QVERIFY(host.listener->listening);
     host.view.answer = true;
     host.session.disconnectAllClicked();
     QCOMPARE(host.view.questions.size(), 2);
-    QVERIFY(!host.endpoints[0]->listening);
+    QVERIFY(!host.listener->listening);
     QCOMPARE(host.view.memberCount, QString());
 }
 
@@ -463,8 +465,8 @@ void TestHostSession::socketError() {
     QVERIFY(host.view.slotButtons[1]);
     QCOMPARE(host.view.memberCount, u"2"_qs);
 
-    host.session.socketError(0, {10050, u"network"_qs});
-    QVERIFY(!host.endpoints[0]->listening);
+    host.session.listenerError({10050, u"network"_qs});
+    QVERIFY(!host.listener->listening);
     QCOMPARE(host.view.slotNames[2], u"B"_qs);
 }
 
@@ -689,13 +691,13 @@ void TestHostSession::startServer() {
     HostFixture host;
     host.view.status = u"before"_qs;
     if (listenError != 0) {
-        host.endpoints[0]->listenResult = SocketError{listenError, u"failed"_qs};
+        host.listener->listenResult = SocketError{listenError, u"failed"_qs};
     }
     QCOMPARE(host.session.startServer(handle, port), started);
     QCOMPARE(host.view.messages, messages);
     QCOMPARE(host.view.ownName(), ownName);
     QCOMPARE(host.view.status, status);
-    QCOMPARE(host.endpoints[0]->listening, started);
+    QCOMPARE(host.listener->listening, started);
     if (handle.isEmpty() || port.isEmpty()) {
         QCOMPARE(host.view.calls.size(), 1);  // the message alone
         return;
@@ -704,14 +706,14 @@ void TestHostSession::startServer() {
     QCOMPARE(host.view.startItem, !started);
     QVERIFY(!host.view.disconnectItem);
     if (started) {
-        QCOMPARE(host.endpoints[0]->localPort, 8080);
+        QCOMPARE(host.listener->localPort, 8080);
     }
 }
 
 void TestHostSession::startServerInUseMessage() {
     // The message repeats the port as typed, blanks and all.
     HostFixture host;
-    host.endpoints[0]->listenResult = SocketError{10048, u"in use"_qs};
+    host.listener->listenResult = SocketError{10048, u"in use"_qs};
     QVERIFY(!host.session.startServer(u"h"_qs, u" 80 "_qs));
     QCOMPARE(host.view.messages, L({u"ポート 80 は使用されています。"}));
 }

@@ -10,6 +10,7 @@
 #include "recordingclientview.h"
 #include "recordinghostview.h"
 #include "tcpendpoint.h"
+#include "tcplistener.h"
 
 using namespace kamiro;
 using namespace kamiro::test;
@@ -31,6 +32,10 @@ quint16 freePort() {
 
 void runPendingEvents() {
     QCoreApplication::processEvents();
+}
+
+std::unique_ptr<Listener> tcpListener(ListenerEvents& events) {
+    return std::make_unique<TcpListener>(events);
 }
 
 EndpointMaker tcpEndpoints(Framer::Handles handles) {
@@ -55,7 +60,7 @@ struct Participant {
 // The host and its participants in one process, over real sockets on 127.0.0.1.
 class Room {
   public:
-    Room() : host(hostView, tcpEndpoints(hostHandles), runPendingEvents) {}
+    Room() : host(hostView, tcpListener, tcpEndpoints(hostHandles), runPendingEvents) {}
 
     bool start() { return port != 0 && host.startServer(kHostName, QString::number(port)); }
 

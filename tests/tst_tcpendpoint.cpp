@@ -10,6 +10,7 @@
 #include "cp932.h"
 #include "streamingpeer.h"
 #include "tcpendpoint.h"
+#include "tcplistener.h"
 
 using namespace kamiro;
 using kamiro::test::StreamingPeer;
@@ -18,13 +19,15 @@ namespace {
 
 // Writes down every event as text, and lets a test act on a connection request or a message
 // while it is being raised, as a session's handler does when it yields.
-class Recorder final : public EndpointEvents {
+class Recorder final : public ListenerEvents, public EndpointEvents {
   public:
-    void connectionRequest(int index, qintptr requestId) override {
-        events << QStringLiteral("request@%1").arg(index);
-        if (onRequest) {
-            onRequest(requestId);
-        }
+    // The listener's requests are written down as those of endpoint 0.
+    bool connectionRequest(qintptr requestId) override {
+        events << QStringLiteral("request@0");
+        return onRequest && onRequest(requestId);
+    }
+    void listenerError(const SocketError& error) override {
+        events << QStringLiteral("listener error %1").arg(error.number);
     }
     void connected(int index) override { events << QStringLiteral("connected@%1").arg(index); }
     void messageArrived(int index, const WireMessage& message) override {
@@ -45,7 +48,7 @@ class Recorder final : public EndpointEvents {
 
     QStringList events;
     SocketError lastError;
-    std::function<void(qintptr)> onRequest;
+    std::function<bool(qintptr)> onRequest;  // true when it took the request
     std::function<void(const QString&)> onMessage;
 };
 
@@ -55,15 +58,15 @@ quint16 freePort() {
     return probe.serverPort();
 }
 
-// A listening endpoint 0 whose requests endpoint 1 accepts, as the host does.
+// A listener whose requests endpoint 1 accepts, as the host does.
 struct Pair {
     Recorder events;
-    TcpEndpoint listener{0, events, hostHandles};
+    TcpListener listener{events};
     TcpEndpoint slot;
     quint16 port = freePort();
 
     explicit Pair(Framer::Handles handles = hostHandles) : slot(1, events, handles) {
-        events.onRequest = [this](qintptr id) { QVERIFY(!slot.accept(id)); };
+        events.onRequest = [this](qintptr id) { return !slot.accept(id).has_value(); };
         QVERIFY(!listener.setLocalPort(port));
         QVERIFY(!listener.listen());
     }
@@ -134,9 +137,9 @@ void TestTcpEndpoint::listenOnAPortInUseFailsWith10048() {
     QTcpServer holder;
     QVERIFY(holder.listen(QHostAddress::AnyIPv4, 0));
     Recorder events;
-    TcpEndpoint endpoint(0, events, hostHandles);
-    QVERIFY(!endpoint.setLocalPort(holder.serverPort()));
-    const auto error = endpoint.listen();
+    TcpListener listener(events);
+    QVERIFY(!listener.setLocalPort(holder.serverPort()));
+    const auto error = listener.listen();
     QVERIFY(error);
     QCOMPARE(error->number, 10048);
     QVERIFY(!error->description.isEmpty());
@@ -144,14 +147,14 @@ void TestTcpEndpoint::listenOnAPortInUseFailsWith10048() {
 
 void TestTcpEndpoint::listenTwiceFails() {
     Recorder events;
-    TcpEndpoint endpoint(0, events, hostHandles);
-    QVERIFY(!endpoint.setLocalPort(freePort()));
-    QVERIFY(!endpoint.listen());
-    const auto error = endpoint.listen();
+    TcpListener listener(events);
+    QVERIFY(!listener.setLocalPort(freePort()));
+    QVERIFY(!listener.listen());
+    const auto error = listener.listen();
     QVERIFY(error);
     QVERIFY(error->number != 10048);
-    endpoint.close();
-    QVERIFY(!endpoint.listen());  // closing makes it usable again
+    listener.close();
+    QVERIFY(!listener.listen());  // closing makes it usable again
 }
 
 void TestTcpEndpoint::portOutsideTheRangeIsRefused_data() {
@@ -164,8 +167,9 @@ void TestTcpEndpoint::portOutsideTheRangeIsRefused_data() {
 void TestTcpEndpoint::portOutsideTheRangeIsRefused() {
     QFETCH(int, port);
     Recorder events;
+    TcpListener listener(events);
     TcpEndpoint endpoint(0, events, hostHandles);
-    const auto local = endpoint.setLocalPort(port);
+    const auto local = listener.setLocalPort(port);
     QVERIFY(local && local->number == SocketError::kInvalidValue);
     const auto remote = endpoint.setRemotePort(port);
     QVERIFY(remote && remote->number == SocketError::kInvalidValue);

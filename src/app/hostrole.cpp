@@ -2,16 +2,24 @@
 
 #include "eventyield.h"
 #include "tcpendpoint.h"
+#include "tcplistener.h"
 
 namespace kamiro {
 
-HostRole::HostRole(Dialogs& dialogs, const EndpointMaker& makeEndpoint)
+HostRole::HostRole(Dialogs& dialogs, const ListenerMaker& makeListener,
+                   const EndpointMaker& makeEndpoint)
     : window_(dialogs),
-      session_(std::make_unique<HostSession>(window_, makeEndpoint, EventYield())) {
+      session_(std::make_unique<HostSession>(window_, makeListener, makeEndpoint, EventYield())) {
     window_.attach(*session_);
 }
 
 HostRole::~HostRole() = default;
+
+ListenerMaker HostRole::tcpListener() {
+    return [](ListenerEvents& events) -> std::unique_ptr<Listener> {
+        return std::make_unique<TcpListener>(events);
+    };
+}
 
 EndpointMaker HostRole::tcpEndpoints() {
     return [](int index, EndpointEvents& events) -> std::unique_ptr<Endpoint> {

@@ -15,10 +15,12 @@ class Dialogs;
 // it is given (real TCP sockets unless a test gives others) and the program's yield.
 class HostRole final : public ChatRole {
   public:
-    explicit HostRole(Dialogs& dialogs, const EndpointMaker& makeEndpoint = tcpEndpoints());
+    explicit HostRole(Dialogs& dialogs, const ListenerMaker& makeListener = tcpListener(),
+                      const EndpointMaker& makeEndpoint = tcpEndpoints());
     ~HostRole() override;
 
-    // The endpoints of the program: real TCP sockets.
+    // The listener and the endpoints of the program: real TCP sockets.
+    static ListenerMaker tcpListener();
     static EndpointMaker tcpEndpoints();
 
     Form1& window() override { return window_; }

@@ -108,8 +108,6 @@ void ClientSession::sendJoin(const QString& handle) {
 
 // --- Socket events ------------------------------------------------------------------------
 
-void ClientSession::connectionRequest(int, qintptr) {}  // the participant never listens
-
 void ClientSession::connected(int) {
     onConnected();
 }

@@ -45,7 +45,6 @@ class ClientSession final : public EndpointEvents {
     // This machine's address as the endpoint reports it.
     QString localIP() const;
 
-    void connectionRequest(int index, qintptr requestId) override;
     void connected(int index) override;
     void messageArrived(int index, const WireMessage& message) override;
     void peerClosed(int index) override;

@@ -15,21 +15,22 @@ const QByteArray kWireSeparator = Cp932::encode(kChatSeparator);
 
 }  // namespace
 
-HostSession::HostSession(HostView& view, const EndpointMaker& makeEndpoint, Yield yield)
-    : view_(view), yield_(std::move(yield)) {
-    for (int i = 0; i <= kSlotCount; ++i) {
-        endpoints_[i] = makeEndpoint(i, *this);
+HostSession::HostSession(HostView& view, const ListenerMaker& makeListener,
+                         const EndpointMaker& makeEndpoint, Yield yield)
+    : view_(view), yield_(std::move(yield)), listener_(makeListener(*this)) {
+    for (int n = 1; n <= kSlotCount; ++n) {
+        endpoints_.at(n - 1) = makeEndpoint(n, *this);
     }
 }
 
 HostSession::~HostSession() = default;
 
 QString HostSession::localIP() const {
-    return endpoints_[kListener]->localIP();
+    return listener_->localIP();
 }
 
 bool HostSession::sendTo(int slot, MessageCode code, const QString& text) {
-    return endpoints_[slot]->send(code, text);
+    return endpoint(slot).send(code, text);
 }
 
 // Sends to every slot from 1 to highSlot whose closed flag is clear, letting pending events run
@@ -45,7 +46,7 @@ void HostSession::sendToOpenSlots(const QByteArray& message,
         if (table_.slot(s).closed()) {
             continue;
         }
-        if (endpoints_[s]->sendEncoded(message) && !taken) {
+        if (endpoint(s).sendEncoded(message) && !taken) {
             taken = true;
             if (afterFirst) {
                 afterFirst();
@@ -71,14 +72,14 @@ void HostSession::showOwnName(const QString& name) {
 
 // --- Acceptance ---------------------------------------------------------------------------
 
-void HostSession::connectionRequest(int index, qintptr requestId) {
-    if (index != kListener || table_.full()) {
-        return;  // a request left unaccepted is closed by the endpoint
+bool HostSession::connectionRequest(qintptr requestId) {
+    if (table_.full()) {
+        return false;  // the listener closes it
     }
     const int reused = table_.firstFreeSlot();
     const int slot = reused != 0 ? reused : table_.highSlot() + 1;
-    if (const auto refused = endpoints_[slot]->accept(requestId)) {
-        return;
+    if (const auto refused = endpoint(slot).accept(requestId)) {
+        return false;
     }
     table_.occupy(reused);
     showMemberCount();
@@ -87,6 +88,7 @@ void HostSession::connectionRequest(int index, qintptr requestId) {
         view_.setDisconnectItemEnabled(true);
         view_.setLogEnabled(true);
     }
+    return true;
 }
 
 void HostSession::connected(int) {}
@@ -94,7 +96,7 @@ void HostSession::connected(int) {}
 // --- Messages -----------------------------------------------------------------------------
 
 void HostSession::messageArrived(int index, const WireMessage& message) {
-    if (index == kListener || !hostHandles(message.code)) {
+    if (!hostHandles(message.code)) {
         return;
     }
     const Sender sender{index, table_.slot(index).connection};
@@ -213,7 +215,7 @@ void HostSession::sendOwnLine(const QString& line) {
 // --- Ending slots -------------------------------------------------------------------------
 
 void HostSession::endSlot(int n, QString name, const QString& suffix) {
-    endpoints_[n]->close();
+    endpoint(n).close();
     table_.end(n);
     showMemberCount();
     showSlotName(n, QString());
@@ -223,7 +225,7 @@ void HostSession::endSlot(int n, QString name, const QString& suffix) {
 }
 
 void HostSession::peerClosed(int index) {
-    if (index == kListener || !table_.slot(index).occupied()) {
+    if (!table_.slot(index).occupied()) {
         return;
     }
     endSlot(index, table_.slot(index).name, QStringLiteral("が切断しました"));
@@ -248,8 +250,9 @@ void HostSession::disconnectAllClicked() {
         return;
     }
     sendToOpenSlots(WireMessage::encode(MSG_ALL_CLOSED));
-    for (auto& endpoint : endpoints_) {
-        endpoint->close();
+    listener_->close();
+    for (auto& connection : endpoints_) {
+        connection->close();
     }
     table_.reset();
     for (int n = 1; n <= kSlotCount; ++n) {
@@ -266,7 +269,13 @@ void HostSession::disconnectAllClicked() {
 
 void HostSession::socketError(int index, const SocketError& error) {
     view_.setStatus(error.description);
-    endpoints_[index]->close();
+    endpoint(index).close();
+    view_.setStartItemEnabled(true);
+}
+
+void HostSession::listenerError(const SocketError& error) {
+    view_.setStatus(error.description);
+    listener_->close();
     view_.setStartItemEnabled(true);
 }
 
@@ -291,13 +300,12 @@ bool HostSession::startServer(const QString& handleText, const QString& portText
         startFailed(*error, portText);
         return false;
     }
-    Endpoint& listener = *endpoints_[kListener];
-    if (auto error = listener.setLocalPort(std::get<qint32>(port))) {
+    if (auto error = listener_->setLocalPort(std::get<qint32>(port))) {
         startFailed(*error, portText);
         return false;
     }
     // The status tells of listening only once listening has started.
-    if (auto error = listener.listen()) {
+    if (auto error = listener_->listen()) {
         startFailed(*error, portText);
         return false;
     }

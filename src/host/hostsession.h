@@ -7,19 +7,20 @@
 
 #include "endpoint.h"
 #include "hostview.h"
+#include "listener.h"
 #include "messagegate.h"
 #include "slottable.h"
 
 namespace kamiro {
 
 // The host: the slot table, acceptance, join, relay, the host's own line, leaving,
-// disconnecting one or everybody, socket errors and the start of listening. It owns the 51
-// endpoints (0 listens, n carries slot n) and reaches the window only through HostView.
-class HostSession final : public EndpointEvents {
+// disconnecting one or everybody, socket errors and the start of listening. It owns the
+// listener and the 50 endpoints (endpoint n carries slot n) and reaches the window only through
+// HostView.
+class HostSession final : public ListenerEvents, public EndpointEvents {
   public:
-    static constexpr int kListener = 0;
-
-    HostSession(HostView& view, const EndpointMaker& makeEndpoint, Yield yield);
+    HostSession(HostView& view, const ListenerMaker& makeListener,
+                const EndpointMaker& makeEndpoint, Yield yield);
     ~HostSession() override;
 
     // The start-server dialog's OK; true when listening has started.
@@ -37,7 +38,8 @@ class HostSession final : public EndpointEvents {
     // checks.
     const QString& ownHandle() const { return ownHandle_; }
 
-    void connectionRequest(int index, qintptr requestId) override;
+    bool connectionRequest(qintptr requestId) override;
+    void listenerError(const SocketError& error) override;
     void connected(int index) override;
     void messageArrived(int index, const WireMessage& message) override;
     void peerClosed(int index) override;
@@ -70,7 +72,10 @@ class HostSession final : public EndpointEvents {
     QString ownHandle_;
     // The host's name as its window shows it and MSG_HOST_NAME carries it.
     QString ownName_;
-    std::array<std::unique_ptr<Endpoint>, kSlotCount + 1> endpoints_;
+    Endpoint& endpoint(int slot) { return *endpoints_.at(slot - 1); }
+
+    std::unique_ptr<Listener> listener_;
+    std::array<std::unique_ptr<Endpoint>, kSlotCount> endpoints_;
     MessageGate gate_;
 };
 

@@ -12,7 +12,7 @@
 
 namespace kamiro {
 
-// An event-driven TCP endpoint: it listens, connects out or carries one accepted connection.
+// An event-driven TCP endpoint: it connects out or carries one accepted connection.
 // Its events go to the EndpointEvents it was made with, one message per messageArrived.
 class Endpoint {
   public:
@@ -23,15 +23,12 @@ class Endpoint {
     // The machine's own address as dotted text.
     virtual QString localIP() const = 0;
 
-    virtual Result setLocalPort(qint32 port) = 0;
-    virtual Result listen() = 0;
-
     virtual Result setRemoteHost(const QString& host) = 0;
     virtual Result setRemotePort(qint32 port) = 0;
     // Returns at once: success raises connected(), failure socketError().
     virtual Result connect() = 0;
 
-    // Takes over the pending connection of a connectionRequest.
+    // Takes over the pending connection of a listener's connectionRequest.
     virtual Result accept(qintptr requestId) = 0;
 
     // Queues one message in its wire form (WireMessage::encode or frame). False when not
@@ -42,7 +39,7 @@ class Endpoint {
         return sendEncoded(WireMessage::encode(code, text));
     }
 
-    // Ends the connection or stops listening; harmless on a closed endpoint.
+    // Ends the connection; harmless on a closed endpoint.
     virtual void close() = 0;
 };
 

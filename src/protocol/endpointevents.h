@@ -12,9 +12,6 @@ namespace kamiro {
 class EndpointEvents {
   public:
     virtual ~EndpointEvents() = default;
-    // A peer connects to a listening endpoint; requestId is what accept() takes. A request that
-    // no endpoint accepts before this returns is refused: its connection is closed at once.
-    virtual void connectionRequest(int index, qintptr requestId) = 0;
     // connect() has succeeded.
     virtual void connected(int index) = 0;
     // One whole message has arrived, its text as the bytes that came.

@@ -1,62 +1,20 @@
 #include "tcpendpoint.h"
 
 #include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <QNetworkInterface>
-#include <QSet>
 #include <QTcpSocket>
 
-#include "tcplistener.h"
+#include "socketfailure.h"
 
 namespace kamiro {
 
 namespace {
 
-// Connection requests that some endpoint has accepted while the request was being handled.
-QSet<qintptr>& acceptedRequests() {
-    static QSet<qintptr> accepted;
-    return accepted;
-}
-
-// The socket layer's failures under the numbers that the callers know them by.
-int errorNumber(QAbstractSocket::SocketError error) {
-    switch (error) {
-        case QAbstractSocket::AddressInUseError:
-            return SocketError::kAddressInUse;
-        case QAbstractSocket::SocketAccessError:
-            return 10013;
-        case QAbstractSocket::SocketAddressNotAvailableError:
-            return 10049;
-        case QAbstractSocket::NetworkError:
-            return 10050;
-        case QAbstractSocket::SocketTimeoutError:
-            return 10060;
-        case QAbstractSocket::ConnectionRefusedError:
-            return 10061;
-        case QAbstractSocket::HostNotFoundError:
-            return 11001;
-        default:
-            return 20000 + static_cast<int>(error);
-    }
-}
-
-SocketError invalidValue(const QString& what) {
-    return {SocketError::kInvalidValue, what};
-}
-
-SocketError wrongState() {
-    return {10022, QStringLiteral("この操作はソケットの現在の状態では行えません。")};
-}
-
 // Endpoints that have queued output since the last flush, each once.
 std::vector<QPointer<TcpEndpoint>>& unflushed() {
     static std::vector<QPointer<TcpEndpoint>> endpoints;
     return endpoints;
-}
-
-bool isPort(qint32 port) {
-    return port > 0 && port <= 65535;
 }
 
 }  // namespace
@@ -83,37 +41,14 @@ QString TcpEndpoint::firstLocalIPv4() {
     return QStringLiteral("127.0.0.1");
 }
 
-Endpoint::Result TcpEndpoint::setLocalPort(qint32 port) {
-    if (!isPort(port)) {
-        return invalidValue(QStringLiteral("ポート番号が正しくありません。"));
-    }
-    localPort_ = static_cast<quint16>(port);
-    return std::nullopt;
-}
-
-Endpoint::Result TcpEndpoint::listen() {
-    if (state_ != State::Closed) {
-        return wrongState();
-    }
-    listener_ = new TcpListener([this](qintptr descriptor) { onIncoming(descriptor); }, this);
-    if (!listener_->listen(QHostAddress::AnyIPv4, localPort_)) {
-        SocketError error{errorNumber(listener_->serverError()), listener_->errorString()};
-        delete listener_;
-        listener_ = nullptr;
-        return error;
-    }
-    state_ = State::Listening;
-    return std::nullopt;
-}
-
 Endpoint::Result TcpEndpoint::setRemoteHost(const QString& host) {
     remoteHost_ = host;
     return std::nullopt;
 }
 
 Endpoint::Result TcpEndpoint::setRemotePort(qint32 port) {
-    if (!isPort(port)) {
-        return invalidValue(QStringLiteral("ポート番号が正しくありません。"));
+    if (!SocketFailure::isPort(port)) {
+        return SocketFailure::invalidPort();
     }
     remotePort_ = static_cast<quint16>(port);
     return std::nullopt;
@@ -121,7 +56,7 @@ Endpoint::Result TcpEndpoint::setRemotePort(qint32 port) {
 
 Endpoint::Result TcpEndpoint::connect() {
     if (state_ != State::Closed) {
-        return wrongState();
+        return SocketFailure::wrongState();
     }
     auto* socket = new QTcpSocket(this);
     adopt(socket);
@@ -134,11 +69,10 @@ Endpoint::Result TcpEndpoint::accept(qintptr requestId) {
     close();
     auto* socket = new QTcpSocket(this);
     if (!socket->setSocketDescriptor(requestId)) {
-        SocketError error{errorNumber(socket->error()), socket->errorString()};
+        const SocketError error = SocketFailure::of(socket->error(), socket->errorString());
         delete socket;
         return error;
     }
-    acceptedRequests().insert(requestId);
     adopt(socket);
     state_ = State::Connected;
     return std::nullopt;
@@ -179,11 +113,6 @@ void TcpEndpoint::close() {
     quietTimer_.stop();
     framer_ = Framer(handles_);
     inbox_.clear();
-    if (listener_ != nullptr) {
-        listener_->close();
-        listener_->deleteLater();
-        listener_ = nullptr;
-    }
     release();
     state_ = State::Closed;
 }
@@ -218,15 +147,6 @@ void TcpEndpoint::release() {
         socket->abort();
         socket->deleteLater();
     });
-}
-
-void TcpEndpoint::onIncoming(qintptr descriptor) {
-    if (state_ == State::Listening) {
-        events_.connectionRequest(index_, descriptor);
-    }
-    if (!acceptedRequests().remove(descriptor)) {
-        ::close(static_cast<int>(descriptor));  // refused: the peer sees its connection end
-    }
 }
 
 // Bytes that Qt reads while one of our deliveries runs its yields raise no second readyRead,
@@ -285,7 +205,7 @@ void TcpEndpoint::onSocketError() {
     if (error == QAbstractSocket::RemoteHostClosedError) {
         return;  // the peer's close, reported by onDisconnected
     }
-    inbox_.push_back({Inbound::Error, {}, {errorNumber(error), socket_->errorString()}});
+    inbox_.push_back({Inbound::Error, {}, SocketFailure::of(error, socket_->errorString())});
     deliver();
 }
 

@@ -13,8 +13,6 @@ class QTcpSocket;
 
 namespace kamiro {
 
-class TcpListener;
-
 // The endpoint over Qt's TCP classes. Received bytes go through a Framer, so that every
 // message, however the stream was cut, raises exactly one messageArrived, in order and never
 // nested inside another of this endpoint's deliveries.
@@ -31,8 +29,6 @@ class TcpEndpoint final : public QObject, public Endpoint {
     ~TcpEndpoint() override;
 
     QString localIP() const override;
-    Result setLocalPort(qint32 port) override;
-    Result listen() override;
     Result setRemoteHost(const QString& host) override;
     Result setRemotePort(qint32 port) override;
     Result connect() override;
@@ -48,7 +44,7 @@ class TcpEndpoint final : public QObject, public Endpoint {
     static void flushOutput();
 
   private:
-    enum class State { Closed, Listening, Connecting, Connected };
+    enum class State { Closed, Connecting, Connected };
 
     // One event waiting to be raised.
     struct Inbound {
@@ -64,7 +60,6 @@ class TcpEndpoint final : public QObject, public Endpoint {
     void absorb(const QByteArray& bytes, bool quietDue);
     void onDisconnected();
     void onSocketError();
-    void onIncoming(qintptr descriptor);
     void take(QList<WireMessage> messages);
     void deliver();
     void giveUp();
@@ -77,9 +72,7 @@ class TcpEndpoint final : public QObject, public Endpoint {
     quint64 generation_ = 0;  // grows whenever the connection is closed or replaced
     QString remoteHost_;
     quint16 remotePort_ = 0;
-    quint16 localPort_ = 0;
     QTcpSocket* socket_ = nullptr;
-    TcpListener* listener_ = nullptr;
     ExactTimer quietTimer_;
     QElapsedTimer clock_;
     std::deque<Inbound> inbox_;

@@ -1,12 +1,49 @@
 #include "tcplistener.h"
 
+#include <unistd.h>
+
+#include "socketfailure.h"
+#include "tcpendpoint.h"
+
 namespace kamiro {
 
-TcpListener::TcpListener(Incoming incoming, QObject* parent)
-    : QTcpServer(parent), incoming_(std::move(incoming)) {}
+TcpListener::TcpListener(ListenerEvents& events) : events_(events) {
+    QObject::connect(this, &QTcpServer::acceptError, this,
+                     [this](QAbstractSocket::SocketError error) {
+                         events_.listenerError(SocketFailure::of(error, errorString()));
+                     });
+}
+
+QString TcpListener::localIP() const {
+    return TcpEndpoint::firstLocalIPv4();
+}
+
+Listener::Result TcpListener::setLocalPort(qint32 port) {
+    if (!SocketFailure::isPort(port)) {
+        return SocketFailure::invalidPort();
+    }
+    port_ = static_cast<quint16>(port);
+    return std::nullopt;
+}
+
+Listener::Result TcpListener::listen() {
+    if (isListening()) {
+        return SocketFailure::wrongState();
+    }
+    if (!QTcpServer::listen(QHostAddress::AnyIPv4, port_)) {
+        return SocketFailure::of(serverError(), errorString());
+    }
+    return std::nullopt;
+}
+
+void TcpListener::close() {
+    QTcpServer::close();
+}
 
 void TcpListener::incomingConnection(qintptr descriptor) {
-    incoming_(descriptor);
+    if (!events_.connectionRequest(descriptor)) {
+        ::close(static_cast<int>(descriptor));  // refused: the peer sees its connection end
+    }
 }
 
 }  // namespace kamiro

@@ -1,25 +1,31 @@
 #pragma once
 
 #include <QTcpServer>
-#include <functional>
+
+#include "listener.h"
 
 namespace kamiro {
 
-// A listening socket that hands each incoming connection's descriptor to its owner before Qt
-// wraps it, so that the owner decides which endpoint takes it.
-class TcpListener final : public QTcpServer {
+// The listener over Qt's TCP server, on every IPv4 address of the machine. Each incoming
+// connection's descriptor goes to the owner before Qt wraps it, so that the owner decides which
+// endpoint takes it.
+class TcpListener final : public QTcpServer, public Listener {
     Q_OBJECT
 
   public:
-    using Incoming = std::function<void(qintptr descriptor)>;
+    explicit TcpListener(ListenerEvents& events);
 
-    TcpListener(Incoming incoming, QObject* parent);
+    QString localIP() const override;
+    Result setLocalPort(qint32 port) override;
+    Result listen() override;
+    void close() override;
 
   protected:
     void incomingConnection(qintptr descriptor) override;
 
   private:
-    Incoming incoming_;
+    ListenerEvents& events_;
+    quint16 port_ = 0;
 };
 
 }  // namespace kamiro

@@ -4,19 +4,6 @@
 
 namespace kamiro::test {
 
-Endpoint::Result FakeEndpoint::setLocalPort(qint32 port) {
-    localPort = port;
-    return std::nullopt;
-}
-
-Endpoint::Result FakeEndpoint::listen() {
-    if (listenResult) {
-        return listenResult;
-    }
-    listening = true;
-    return std::nullopt;
-}
-
 Endpoint::Result FakeEndpoint::setRemoteHost(const QString& host) {
     remoteHost = host;
     return std::nullopt;
@@ -52,7 +39,7 @@ bool FakeEndpoint::sendEncoded(const QByteArray& message) {
 
 void FakeEndpoint::close() {
     ++closeCount;
-    listening = connecting = connected = false;
+    connecting = connected = false;
 }
 
 }  // namespace kamiro::test

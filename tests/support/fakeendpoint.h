@@ -15,8 +15,6 @@ class FakeEndpoint final : public Endpoint {
     explicit FakeEndpoint(int index) : index_(index) {}
 
     QString localIP() const override { return QStringLiteral("192.0.2.7"); }
-    Result setLocalPort(qint32 port) override;
-    Result listen() override;
     Result setRemoteHost(const QString& host) override;
     Result setRemotePort(qint32 port) override;
     Result connect() override;
@@ -27,18 +25,15 @@ class FakeEndpoint final : public Endpoint {
     int index() const { return index_; }
 
     // What the test sets up.
-    Result listenResult;
     Result connectResult;
     bool refuseSends = false;  // sends fail although connected
 
     // What the test reads back.
     QByteArray sent;             // every byte, as it would go on the wire
     QList<QByteArray> messages;  // the same, one entry per send
-    bool listening = false;
     bool connecting = false;
     bool connected = false;
     int closeCount = 0;
-    qint32 localPort = 0;
     qint32 remotePort = 0;
     QString remoteHost;
     qintptr acceptedRequest = -1;

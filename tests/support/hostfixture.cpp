@@ -7,6 +7,11 @@ namespace kamiro::test {
 HostFixture::HostFixture()
     : session(
           view,
+          [this](ListenerEvents&) {
+              auto made = std::make_unique<FakeListener>();
+              listener = made.get();
+              return made;
+          },
           [this](int index, EndpointEvents&) {
               auto endpoint = std::make_unique<FakeEndpoint>(index);
               endpoints.at(index) = endpoint.get();
@@ -28,7 +33,7 @@ void HostFixture::start(const QString& handle) {
 
 int HostFixture::connect() {
     const qintptr request = nextRequest_++;
-    session.connectionRequest(HostSession::kListener, request);
+    session.connectionRequest(request);
     for (int n = 1; n <= kSlotCount; ++n) {
         if (endpoints[n]->acceptedRequest == request) {
             return n;
@@ -68,8 +73,8 @@ QStringList HostFixture::take(int slot) {
 }
 
 void HostFixture::forget() {
-    for (FakeEndpoint* endpoint : endpoints) {
-        endpoint->messages.clear();
+    for (int n = 1; n <= kSlotCount; ++n) {
+        endpoints.at(n)->messages.clear();
     }
     yields = 0;
 }

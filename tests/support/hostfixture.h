@@ -5,13 +5,14 @@
 #include <functional>
 
 #include "fakeendpoint.h"
+#include "fakelistener.h"
 #include "hostsession.h"
 #include "recordinghostview.h"
 
 namespace kamiro::test {
 
-// A host session over 51 fake endpoints and a recording view, with a yield that the test can
-// script: onYield runs at every yield with the yield's number.
+// A host session over a fake listener, 50 fake endpoints and a recording view, with a yield that
+// the test can script: onYield runs at every yield with the yield's number.
 class HostFixture {
   public:
     HostFixture();
@@ -34,7 +35,8 @@ class HostFixture {
     void forget();
 
     RecordingHostView view;
-    std::array<FakeEndpoint*, kSlotCount + 1> endpoints{};
+    FakeListener* listener = nullptr;
+    std::array<FakeEndpoint*, kSlotCount + 1> endpoints{};  // by slot; 0 is unused
     int yields = 0;
     int depth = 0;     // yields running now
     int maxDepth = 0;  // the deepest nesting of handlers seen through yields

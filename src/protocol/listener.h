@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "socketerror.h"
+
+namespace kamiro {
+
+// What a listener reports to its owner.
+class ListenerEvents {
+  public:
+    virtual ~ListenerEvents() = default;
+    // A peer asks to connect; requestId is what Endpoint::accept takes. Returns whether an
+    // endpoint took the request; one that was not taken is closed at once, and its peer sees
+    // its connection end.
+    virtual bool connectionRequest(qintptr requestId) = 0;
+    // Listening has failed; the listener stops.
+    virtual void listenerError(const SocketError& error) = 0;
+};
+
+// Waits for connection requests on a port of this machine.
+class Listener {
+  public:
+    using Result = std::optional<SocketError>;  // empty on success
+
+    virtual ~Listener() = default;
+
+    // The machine's own address as dotted text.
+    virtual QString localIP() const = 0;
+    virtual Result setLocalPort(qint32 port) = 0;
+    virtual Result listen() = 0;
+    // Stops listening; harmless when not listening.
+    virtual void close() = 0;
+};
+
+// Makes the listener, reporting to the given events.
+using ListenerMaker = std::function<std::unique_ptr<Listener>(ListenerEvents& events)>;
+
+}  // namespace kamiro

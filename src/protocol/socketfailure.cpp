@@ -1,0 +1,42 @@
+#include "socketfailure.h"
+
+namespace kamiro {
+
+namespace {
+
+int errorNumber(QAbstractSocket::SocketError error) {
+    switch (error) {
+        case QAbstractSocket::AddressInUseError:
+            return SocketError::kAddressInUse;
+        case QAbstractSocket::SocketAccessError:
+            return 10013;
+        case QAbstractSocket::SocketAddressNotAvailableError:
+            return 10049;
+        case QAbstractSocket::NetworkError:
+            return 10050;
+        case QAbstractSocket::SocketTimeoutError:
+            return 10060;
+        case QAbstractSocket::ConnectionRefusedError:
+            return 10061;
+        case QAbstractSocket::HostNotFoundError:
+            return 11001;
+        default:
+            return 20000 + static_cast<int>(error);
+    }
+}
+
+}  // namespace
+
+SocketError SocketFailure::of(QAbstractSocket::SocketError error, const QString& description) {
+    return {errorNumber(error), description};
+}
+
+SocketError SocketFailure::invalidPort() {
+    return {SocketError::kInvalidValue, QStringLiteral("ポート番号が正しくありません。")};
+}
+
+SocketError SocketFailure::wrongState() {
+    return {10022, QStringLiteral("この操作はソケットの現在の状態では行えません。")};
+}
+
+}  // namespace kamiro

@@ -1,0 +1,23 @@
+#include "fakelistener.h"
+
+namespace kamiro::test {
+
+Listener::Result FakeListener::setLocalPort(qint32 port) {
+    localPort = port;
+    return std::nullopt;
+}
+
+Listener::Result FakeListener::listen() {
+    if (listenResult) {
+        return listenResult;
+    }
+    listening = true;
+    return std::nullopt;
+}
+
+void FakeListener::close() {
+    ++closeCount;
+    listening = false;
+}
+
+}  // namespace kamiro::test
