@@ -86,4 +86,22 @@ constexpr int kLargeNumberSlots = 8;
 constexpr qreal kSlotNumberPoints = 8.25;
 constexpr qreal kSmallSlotNumberPoints = 6;
 
+// --- The input dialogs: start server and connect ------------------------------------------
+
+// One row a field, its caption in the room to its left; the two buttons under the fields, as
+// wide together as a field.
+constexpr int kFieldCaptionWidth = 1140;
+constexpr int kFieldLeft = 1200;
+constexpr int kFieldWidth = 2175;
+constexpr int kFieldHeight = 375;  // the captions too
+constexpr int kFirstFieldTop = 120;
+constexpr int kSecondFieldTop = 600;
+constexpr int kThirdFieldTop = 1080;
+constexpr int kOkLeft = kFieldLeft;
+constexpr int kCancelLeft = 2400;
+constexpr int kDialogButtonWidth = 975;
+constexpr int kButtonHeight = 495;  // the chooser's buttons too
+constexpr int kStartButtonsTop = 1080;
+constexpr int kConnectButtonsTop = 1680;
+
 }  // namespace kamiro::layout
