@@ -104,4 +104,26 @@ constexpr int kButtonHeight = 495;  // the chooser's buttons too
 constexpr int kStartButtonsTop = 1080;
 constexpr int kConnectButtonsTop = 1680;
 
+// --- The chooser ------------------------------------------------------------------------
+
+// The title picture and the frame of the two roles side by side, the buttons under the frame
+// from its left edge on.
+constexpr int kChooserTop = 120;
+constexpr int kRoleFrameLeft = 3240;
+constexpr int kOptionLeft = 240;
+constexpr int kOptionWidth = 2280;
+constexpr int kOptionHeight = 330;
+constexpr int kChooserButtonTop = 1560;
+constexpr int kChooserButtonWidth = 855;  // "OK" and "終了"; "ヘルプ" is narrower
+
+// --- The about box ----------------------------------------------------------------------
+
+// The author's lines: a caption at the left, the value in a column of its own.
+constexpr int kAboutCaptionLeft = 45;
+constexpr int kAboutValueLeft = 1920;
+constexpr int kAuthorNameTop = 1920;
+constexpr int kAboutTextLeft = 40;  // the two wrapped texts
+constexpr qreal kAboutCaptionPoints = 9.75;
+constexpr qreal kAboutValuePoints = 12;  // the name and the e-mail address
+
 }  // namespace kamiro::layout
