@@ -2,9 +2,10 @@
 
 #include <QtGlobal>
 
-// The measurements that the windows share, in twips (twips::rect turns them into pixels), and
-// the font sizes that go with them, in points. A window's own numbers that occur once stay in
-// its own layout code, where they read like its table of controls.
+// The windows' measurements that recur, and all of the parts that both chat windows share, in
+// twips (twips::rect turns them into pixels), with the font sizes that go with them, in points.
+// A window's own number that occurs once stays in its layout code, where it reads like the
+// window's table of controls.
 namespace kamiro::layout {
 
 // --- Both chat windows -------------------------------------------------------------------
@@ -88,8 +89,8 @@ constexpr qreal kSmallSlotNumberPoints = 6;
 
 // --- The input dialogs: start server and connect ------------------------------------------
 
-// One row a field, its caption in the room to its left; the two buttons under the fields, as
-// wide together as a field.
+// A field in each row, its caption in the room to its left; the two buttons under the fields,
+// as wide together as a field.
 constexpr int kFieldCaptionWidth = 1140;
 constexpr int kFieldLeft = 1200;
 constexpr int kFieldWidth = 2175;
@@ -121,8 +122,8 @@ constexpr int kChooserButtonWidth = 855;  // "OK" and "終了"; "ヘルプ" is n
 // The author's lines: a caption at the left, the value in a column of its own.
 constexpr int kAboutCaptionLeft = 45;
 constexpr int kAboutValueLeft = 1920;
-constexpr int kAuthorNameTop = 1920;
-constexpr int kAboutTextLeft = 40;  // the two wrapped texts
+constexpr int kAuthorNameTop = 1920;  // "製作者：" and the name beside it
+constexpr int kAboutTextLeft = 40;    // the two wrapped texts
 constexpr qreal kAboutCaptionPoints = 9.75;
 constexpr qreal kAboutValuePoints = 12;  // the name and the e-mail address
 
