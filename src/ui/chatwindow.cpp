@@ -14,6 +14,7 @@
 #include "form8.h"
 #include "helpfile.h"
 #include "helpwindow.h"
+#include "layout.h"
 #include "notificationsound.h"
 #include "qtsoundoutput.h"
 #include "twips.h"
@@ -45,7 +46,7 @@ ChatWindow::ChatWindow(Dialogs& dialogs, const Shape& shape, QWidget* parent)
     setObjectName(QLatin1String(shape.objectName));
     setWindowTitle(shape.title);
     log_->view()->setObjectName(QStringLiteral("Text100"));
-    log_->view()->setGeometry(twips::rect(0, 0, 7080, 4300));
+    log_->view()->setGeometry(twips::rect(0, 0, layout::kLogWidth, layout::kLogHeight));
 
     buildMenus(shape.items);
     layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include "japaneseui.h"
+#include "layout.h"
 
 namespace kamiro::controls {
 
@@ -38,7 +39,7 @@ QLabel* caption(const char* name, const QString& text, const QRect& place, QWidg
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(place);
-    label->setFont(gothic(8.25));
+    label->setFont(gothic(layout::kCaptionPoints));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);

@@ -10,6 +10,7 @@
 #include "form5.h"
 #include "hostsession.h"
 #include "japaneseui.h"
+#include "layout.h"
 
 namespace kamiro {
 
@@ -22,14 +23,13 @@ ChatWindow::Shape shape() {
         .objectName = "Form1",
         .title = QStringLiteral("KAMIRO Server"),
         .quitTitle = QString::fromUtf8(Form1::kQuitTitle),
-        .clientWidth = 9735,
-        .clientHeight = 6270,
-        .bottomTop = 4280,
-        .second = {QStringLiteral("参加者人数"), controls::face(JapaneseUi::kKaisho, 12, true)},
-        // The second column ends at the panel's right edge; its buttons cover the first
-        // column's name ends by a hair, as the two columns together are a little wider than
-        // the panel.
-        .columns = {.buttonLeft = {0, 1305}, .labelOffset = 255},
+        .clientWidth = layout::kHostClientWidth,
+        .clientHeight = layout::kHostClientHeight,
+        .bottomTop = layout::kHostBottomTop,
+        .second = {QStringLiteral("参加者人数"),
+                   controls::face(JapaneseUi::kKaisho, layout::kLeftValuePoints, true)},
+        .columns = {.buttonLeft = {0, layout::kHostSecondColumnLeft},
+                    .labelOffset = layout::kHostNameOffset},
         .items = {.connect = "matu",
                   .connectText = QStringLiteral("Serverを開始する(&S)"),
                   .disconnectText = QStringLiteral("Clientを切断する(&D)"),

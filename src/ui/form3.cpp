@@ -11,6 +11,7 @@
 #include "dialogs.h"
 #include "helpfile.h"
 #include "helpwindow.h"
+#include "layout.h"
 #include "titlepicture.h"
 #include "twips.h"
 
@@ -21,7 +22,7 @@ namespace {
 QLabel* titlePicture(QWidget* parent) {
     auto* picture1 = new QLabel(parent);
     picture1->setObjectName(QStringLiteral("Picture1"));
-    picture1->setGeometry(twips::rect(0, 120, 3210, 2010));
+    picture1->setGeometry(twips::rect(0, layout::kChooserTop, 3210, 2010));
     // Sized to its picture: the picture and a two-pixel sunken edge.
     picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     picture1->setLineWidth(2);
@@ -29,10 +30,12 @@ QLabel* titlePicture(QWidget* parent) {
     return picture1;
 }
 
-QRadioButton* option(const char* name, const QString& text, const QRect& place, QWidget* parent) {
+// One of the two roles in the frame, at its top in twips.
+QRadioButton* option(const char* name, const QString& text, int top, QWidget* parent) {
     auto* radio = new QRadioButton(text, parent);
     radio->setObjectName(QLatin1String(name));
-    radio->setGeometry(place);
+    radio->setGeometry(
+        twips::rect(layout::kOptionLeft, top, layout::kOptionWidth, layout::kOptionHeight));
     radio->setFont(controls::gothic(12));
     return radio;
 }
@@ -41,6 +44,7 @@ QRadioButton* option(const char* name, const QString& text, const QRect& place, 
 
 Form3::Form3(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, controls::fixedWindow(Qt::Window, true)), dialogs_(dialogs) {
+    using namespace layout;
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("KAMIRO"));
     setFixedSize(twips::rect(0, 0, 5940, 2115).size());
@@ -48,19 +52,20 @@ Form3::Form3(Dialogs& dialogs, QWidget* parent)
     titlePicture(this);
     auto* frame1 = new QGroupBox(QStringLiteral("接続形態"), this);
     frame1->setObjectName(QStringLiteral("Frame1"));
-    frame1->setGeometry(twips::rect(3240, 120, 2655, 1095));
-    option1_ =
-        option("Option1", QStringLiteral("Server"), twips::rect(240, 270, 2280, 330), frame1);
-    QRadioButton* option2 =
-        option("Option2", QStringLiteral("Client"), twips::rect(240, 630, 2280, 330), frame1);
+    frame1->setGeometry(twips::rect(kRoleFrameLeft, kChooserTop, 2655, 1095));
+    option1_ = option("Option1", QStringLiteral("Server"), 270, frame1);
+    QRadioButton* option2 = option("Option2", QStringLiteral("Client"), 630, frame1);
     option1_->setChecked(true);
 
-    QPushButton* command2 =
-        controls::button("Command2", QStringLiteral("OK"), twips::rect(3240, 1560, 855, 495), this);
-    QPushButton* command1 = controls::button("Command1", QStringLiteral("終了"),
-                                             twips::rect(4200, 1560, 855, 495), this);
-    QPushButton* command3 = controls::button("Command3", QStringLiteral("ヘルプ"),
-                                             twips::rect(5160, 1560, 735, 495), this);
+    QPushButton* command2 = controls::button(
+        "Command2", QStringLiteral("OK"),
+        twips::rect(kRoleFrameLeft, kChooserButtonTop, kChooserButtonWidth, kButtonHeight), this);
+    QPushButton* command1 = controls::button(
+        "Command1", QStringLiteral("終了"),
+        twips::rect(4200, kChooserButtonTop, kChooserButtonWidth, kButtonHeight), this);
+    QPushButton* command3 =
+        controls::button("Command3", QStringLiteral("ヘルプ"),
+                         twips::rect(5160, kChooserButtonTop, 735, kButtonHeight), this);
 
     setTabOrder(command1, command2);
     setTabOrder(command2, option1_);

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 
 #include "controls.h"
+#include "layout.h"
 #include "pressbutton.h"
-#include "twips.h"
 
 namespace kamiro {
 
@@ -18,20 +18,21 @@ Form4::Form4(Press press, Release release, QWidget* parent)
     : InputDialog("Form4", QStringLiteral("Serverに接続する"), 3495, 2325, parent),
       press_(std::move(press)),
       release_(std::move(release)) {
-    caption(QStringLiteral("ハンドルネーム"), twips::rect(0, 120, 1140, 375));
-    caption(QStringLiteral("IPアドレス"), twips::rect(0, 600, 1140, 375));
-    caption(QStringLiteral("ポート番号"), twips::rect(0, 1080, 1140, 375));
-    text1_ = controls::field("Text1", twips::rect(1200, 120, 2175, 375), this);
+    using namespace layout;
+    caption(QStringLiteral("ハンドルネーム"), kFirstFieldTop);
+    caption(QStringLiteral("IPアドレス"), kSecondFieldTop);
+    caption(QStringLiteral("ポート番号"), kThirdFieldTop);
+    text1_ = field("Text1", kFirstFieldTop);
     text1_->setMaxLength(kHandleLimit);
-    text2_ = controls::field("Text2", twips::rect(1200, 600, 2175, 375), this);
-    text3_ = controls::field("Text3", twips::rect(1200, 1080, 2175, 375), this);
+    text2_ = field("Text2", kSecondFieldTop);
+    text3_ = field("Text3", kThirdFieldTop);
 
     auto* command1 = new PressButton(QStringLiteral("OK"), this);
     command1->setObjectName(QStringLiteral("Command1"));
-    command1->setGeometry(twips::rect(1200, 1680, 975, 495));
+    command1->setGeometry(buttonPlace(kOkLeft, kConnectButtonsTop));
     command1->setAutoDefault(false);
     QPushButton* command2 = controls::button("Command2", QStringLiteral("キャンセル"),
-                                             twips::rect(2400, 1680, 975, 495), this);
+                                             buttonPlace(kCancelLeft, kConnectButtonsTop), this);
 
     // Handle, address, the two buttons, and the port last.
     setTabOrder(text1_, text2_);

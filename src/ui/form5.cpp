@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "controls.h"
-#include "twips.h"
+#include "layout.h"
 
 namespace kamiro {
 
@@ -17,15 +17,16 @@ constexpr int kHandleLimit = 8;
 Form5::Form5(Start start, QWidget* parent)
     : InputDialog("Form5", QStringLiteral("Serverを開始する"), 3465, 1680, parent),
       start_(std::move(start)) {
-    caption(QStringLiteral("ハンドルネーム"), twips::rect(0, 120, 1140, 375));
-    caption(QStringLiteral("ポート番号"), twips::rect(0, 600, 1140, 375));
-    text1_ = controls::field("Text1", twips::rect(1200, 120, 2175, 375), this);
+    using namespace layout;
+    caption(QStringLiteral("ハンドルネーム"), kFirstFieldTop);
+    caption(QStringLiteral("ポート番号"), kSecondFieldTop);
+    text1_ = field("Text1", kFirstFieldTop);
     text1_->setMaxLength(kHandleLimit);
-    text2_ = controls::field("Text2", twips::rect(1200, 600, 2175, 375), this);
-    QPushButton* command1 =
-        controls::button("Command1", QStringLiteral("OK"), twips::rect(1200, 1080, 975, 495), this);
+    text2_ = field("Text2", kSecondFieldTop);
+    QPushButton* command1 = controls::button("Command1", QStringLiteral("OK"),
+                                             buttonPlace(kOkLeft, kStartButtonsTop), this);
     QPushButton* command2 = controls::button("Command2", QStringLiteral("キャンセル"),
-                                             twips::rect(2400, 1080, 975, 495), this);
+                                             buttonPlace(kCancelLeft, kStartButtonsTop), this);
 
     setTabOrder(text1_, text2_);
     setTabOrder(text2_, command1);

@@ -9,6 +9,7 @@
 #include "clientsession.h"
 #include "controls.h"
 #include "form4.h"
+#include "layout.h"
 
 namespace kamiro {
 
@@ -19,11 +20,13 @@ ChatWindow::Shape shape() {
         .objectName = "Form6",
         .title = QStringLiteral("KAMIRO Client"),
         .quitTitle = QString::fromUtf8(Form6::kQuitTitle),
-        .clientWidth = 9750,
-        .clientHeight = 6285,
-        .bottomTop = 4260,
-        .second = {QStringLiteral("主催者の名前"), controls::gothic(12, true)},
-        .columns = {.buttonLeft = {0, 1320}, .labelOffset = 240},
+        .clientWidth = layout::kParticipantClientWidth,
+        .clientHeight = layout::kParticipantClientHeight,
+        .bottomTop = layout::kParticipantBottomTop,
+        .second = {QStringLiteral("主催者の名前"),
+                   controls::gothic(layout::kLeftValuePoints, true)},
+        .columns = {.buttonLeft = {0, layout::kParticipantSecondColumnLeft},
+                    .labelOffset = layout::kParticipantNameOffset},
         .items = {.connect = "suru",
                   .connectText = QStringLiteral("Serverに接続する(&S)"),
                   .disconnectText = QStringLiteral("Serverを切断する(&D)"),

@@ -6,6 +6,7 @@
 
 #include "author.h"
 #include "controls.h"
+#include "layout.h"
 #include "twips.h"
 
 namespace kamiro {
@@ -65,6 +66,7 @@ void picture(QWidget* parent) {
 }  // namespace
 
 Form8::Form8(QWidget* parent) : QDialog(parent, controls::fixedWindow(Qt::Dialog, false)) {
+    using namespace layout;
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("バージョン情報"));
     setFixedSize(twips::rect(0, 0, 5070, 3780).size());
@@ -78,23 +80,28 @@ Form8::Form8(QWidget* parent) : QDialog(parent, controls::fixedWindow(Qt::Dialog
             QStringLiteral("このチャットは、50人でチャットをすることができます。"
                            "サーバをあわせば51人でチャットをすることができます。"
                            "学校や企業のLANに最適なチャットソフトです。"),
-            twips::rect(40, 1320, 5055, 615), this);
+            twips::rect(kAboutTextLeft, 1320, 5055, 615), this);
 
-    autoLabel("Label5", QStringLiteral("製作者："), 45, 1920, this, controls::gothic(9.75));
-    autoLabel("Label6", Author::name(), 1920, 1920, this, controls::gothic(12));
-    autoLabel("Label7", QStringLiteral("メールアドレス："), 45, 2205, this, controls::gothic(9.75));
-    paint(autoLabel("Label8", shownEmail(Author::email()), 1920, 2175, this, controls::gothic(12)),
+    autoLabel("Label5", QStringLiteral("製作者："), kAboutCaptionLeft, kAuthorNameTop, this,
+              controls::gothic(kAboutCaptionPoints));
+    autoLabel("Label6", Author::name(), kAboutValueLeft, kAuthorNameTop, this,
+              controls::gothic(kAboutValuePoints));
+    autoLabel("Label7", QStringLiteral("メールアドレス："), kAboutCaptionLeft, 2205, this,
+              controls::gothic(kAboutCaptionPoints));
+    paint(autoLabel("Label8", shownEmail(Author::email()), kAboutValueLeft, 2175, this,
+                    controls::gothic(kAboutValuePoints)),
           kBlue);
     autoLabel("Label9", QStringLiteral("ホームページアドレス："), 0, 2520, this,
-              controls::gothic(9.75));
-    paint(autoLabel("Label10", Author::homePage(), 1920, 2490, this, controls::gothic(11.25)),
+              controls::gothic(kAboutCaptionPoints));
+    paint(autoLabel("Label10", Author::homePage(), kAboutValueLeft, 2490, this,
+                    controls::gothic(11.25)),
           kBlue);
     rule(this);
 
     QLabel* notice = wrapped("lblDisclaimer",
                              QStringLiteral("このソフトウェアは無保証です。使用によって生じた"
                                             "いかなる損害についても、製作者は責任を負いません。"),
-                             twips::rect(40, 3000, 3660, 795), this);
+                             twips::rect(kAboutTextLeft, 3000, 3660, 795), this);
     notice->setToolTip(QStringLiteral("よく読んでください。"));
     paint(notice, Qt::black);
 

@@ -2,8 +2,10 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "controls.h"
+#include "layout.h"
 #include "twips.h"
 
 namespace kamiro {
@@ -17,14 +19,24 @@ InputDialog::InputDialog(const char* objectName, const QString& title, int width
 }
 
 // Captions in the small size of the chat windows' captions, so that the longer ones fit.
-QLabel* InputDialog::caption(const QString& text, const QRect& place) {
+QLabel* InputDialog::caption(const QString& text, int top) {
     auto* label = new QLabel(text, this);
-    label->setGeometry(place);
+    label->setGeometry(twips::rect(0, top, layout::kFieldCaptionWidth, layout::kFieldHeight));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont font = label->font();
-    font.setPointSizeF(8.25);
+    font.setPointSizeF(layout::kCaptionPoints);
     label->setFont(font);
     return label;
+}
+
+QLineEdit* InputDialog::field(const char* name, int top) {
+    return controls::field(
+        name, twips::rect(layout::kFieldLeft, top, layout::kFieldWidth, layout::kFieldHeight),
+        this);
+}
+
+QRect InputDialog::buttonPlace(int left, int top) {
+    return twips::rect(left, top, layout::kDialogButtonWidth, layout::kButtonHeight);
 }
 
 void InputDialog::keyPressEvent(QKeyEvent* event) {

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QLabel;
+class QLineEdit;
 
 namespace kamiro {
 
@@ -15,8 +16,11 @@ class InputDialog : public QDialog {
     InputDialog(const char* objectName, const QString& title, int widthTwips, int heightTwips,
                 QWidget* parent);
 
-    // A field's caption, right-aligned in the room left of the field.
-    QLabel* caption(const QString& text, const QRect& place);
+    // A field's caption, right-aligned in the room left of the field; top in twips.
+    QLabel* caption(const QString& text, int top);
+    QLineEdit* field(const char* name, int top);
+    // One of the two buttons under the fields, at left and top in twips.
+    static QRect buttonPlace(int left, int top);
 
     void keyPressEvent(QKeyEvent* event) override;
 };
