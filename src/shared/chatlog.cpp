@@ -59,19 +59,21 @@ void ChatLog::appendLine(const QString& line) {
 
 // Lines can come thousands a second, and the handler that adds each one lets the event loop run
 // right after it. The text takes every line at once, but the view follows at most once a frame:
-// until then it is not painted, and the layout's reports of every new line (which would resize
-// the scroll bars and lay the line out for its width) do not reach it.
+// until then its text area is not painted, and the layout's reports of every new line (which
+// would resize the scroll bars and lay the line out for its width) do not reach it. The scroll
+// bars themselves are left alone: they change only when the frame ends, and then paint as
+// usual.
 void ChatLog::holdView() {
     if (frame_.isActive()) {
         return;
     }
-    view_->setUpdatesEnabled(false);
+    view_->viewport()->setUpdatesEnabled(false);
     view_->document()->documentLayout()->blockSignals(true);
     frame_.start();
 }
 
 // The view catches up with every line of the frame at once: the scroll bars take the size of the
-// text, the caret is brought into sight and the view is painted.
+// text, the caret is brought into sight and the text area is painted again.
 void ChatLog::showHeldLines() {
     frame_.stop();
     QAbstractTextDocumentLayout* layout = view_->document()->documentLayout();
@@ -81,10 +83,7 @@ void ChatLog::showHeldLines() {
     layout->blockSignals(false);
     emit layout->documentSizeChanged(layout->documentSize());
     view_->ensureCursorVisible();
-    view_->setUpdatesEnabled(true);
-    // Painted here and now: a paint left to the event loop can come after the next line has
-    // held the view again, and the scroll bars then go unpainted for as long as lines come.
-    view_->repaint();
+    view_->viewport()->setUpdatesEnabled(true);
 }
 
 void ChatLog::clear() {
