@@ -1,11 +1,12 @@
 #include "quit.h"
+#include "texts.h"
 
 #include <cstdlib>
 
 namespace kamiro {
 
 void confirmQuit(const QString& title, const AskYesNo& ask) {
-    if (ask(QStringLiteral("終了しますか?"), title)) {
+    if (ask(texts::kQuitQuestion, title)) {
         endProgram();
     }
 }

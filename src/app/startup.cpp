@@ -6,6 +6,7 @@
 #include "hostrole.h"
 #include "japaneseui.h"
 #include "quit.h"
+#include "texts.h"
 
 namespace kamiro {
 
@@ -26,7 +27,7 @@ void askBeforeQuitting(Window* window) {
 Startup::Startup(Dialogs& dialogs) : dialogs_(dialogs) {}
 
 void Startup::prepare(QApplication& app) {
-    QApplication::setApplicationName(QStringLiteral("KAMIRO"));
+    QApplication::setApplicationName(texts::kProgramName);
     // The desktop matches the windows to the program's menu entry, and takes its icon, by this.
     QGuiApplication::setDesktopFileName(QStringLiteral("kamiro"));
     QApplication::setWindowIcon(controls::programIcon());

@@ -4,6 +4,7 @@
 #include "cp932.h"
 #include "portfailure.h"
 #include "portnumber.h"
+#include "texts.h"
 #include "wiremessage.h"
 
 namespace kamiro {
@@ -13,13 +14,13 @@ namespace {
 // The first of the three connect fields that is empty, as the message that asks for it.
 QString missingField(const QString& handle, const QString& address, const QString& portText) {
     if (handle.isEmpty()) {
-        return QStringLiteral("ハンドルネームを入力してください");
+        return texts::kEnterHandle;
     }
     if (address.isEmpty()) {
-        return QStringLiteral("IPアドレスを入力してください");
+        return texts::kEnterAddress;
     }
     if (portText.isEmpty()) {
-        return QStringLiteral("ポート番号を入力してください");
+        return texts::kEnterPort;
     }
     return {};
 }
@@ -68,7 +69,7 @@ std::optional<SocketError> ClientSession::startConnecting(const QString& address
     if (auto error = endpoint_->setRemotePort(std::get<qint32>(port))) {
         return error;
     }
-    view_.setStatus(QStringLiteral("接続中..."));
+    view_.setStatus(texts::kConnecting);
     // Set before connecting: the endpoint may report the outcome before connect() returns.
     link_ = Link::Connecting;
     if (auto error = endpoint_->connect()) {
@@ -153,7 +154,7 @@ void ClientSession::inTurn(std::function<void()> work) {
 
 void ClientSession::connectionEstablished() {
     link_ = Link::Connected;
-    view_.setStatus(QStringLiteral("チャット可能状態です"));
+    view_.setStatus(texts::kChatReady);
     view_.setLogEnabled(true);
     if (pendingJoin_) {
         sendJoin(*std::exchange(pendingJoin_, std::nullopt));
@@ -175,7 +176,7 @@ void ClientSession::handleMessage(MessageCode code, const QString& text) {
 }
 
 void ClientSession::positionLeft(int n) {
-    view_.setStatus(positions_.at(n - 1).name + QStringLiteral("が切断しました"));
+    view_.setStatus(texts::peerLeft(positions_.at(n - 1).name));
     setPosition(n, QString(), false);
 }
 
@@ -197,7 +198,7 @@ void ClientSession::chatLine(const QString& line) {
 
 void ClientSession::connectionClosedByHost() {
     endConnection();
-    view_.setStatus(QStringLiteral("サーバ側から切断されました"));
+    view_.setStatus(texts::kClosedByHost);
     view_.setHostName(QString());
     view_.clearLog();
     view_.setLogEnabled(false);
@@ -222,7 +223,7 @@ void ClientSession::sendLine(const QString& input) {
 
 void ClientSession::requestDisconnect() {
     const quint64 asked = connection_;
-    if (!view_.askYesNo(QStringLiteral("切断しますか?"), QStringLiteral("KAMIRO Client"))) {
+    if (!view_.askYesNo(texts::kDisconnectQuestion, texts::kParticipantTitle)) {
         return;
     }
     // The question is modal but socket events go on: the connection may have ended already.
@@ -231,7 +232,7 @@ void ClientSession::requestDisconnect() {
     }
     endConnection();
     view_.clearLog();
-    view_.setStatus(QStringLiteral("切断しました"));
+    view_.setStatus(texts::kDisconnected);
     view_.setLogEnabled(false);
     view_.setHostName(QString());
 }

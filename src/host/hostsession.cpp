@@ -4,6 +4,7 @@
 #include "cp932.h"
 #include "portfailure.h"
 #include "portnumber.h"
+#include "texts.h"
 #include "wiremessage.h"
 
 namespace kamiro {
@@ -84,7 +85,7 @@ bool HostSession::connectionRequest(qintptr requestId) {
     table_.occupy(reused);
     showMemberCount();
     if (reused == 0) {
-        view_.setStatus(QStringLiteral("チャット可能状態です"));
+        view_.setStatus(texts::kChatReady);
         view_.setDisconnectItemEnabled(true);
         view_.setLogEnabled(true);
     }
@@ -214,13 +215,13 @@ void HostSession::sendOwnLine(const QString& line) {
 
 // --- Ending slots -------------------------------------------------------------------------
 
-void HostSession::endSlot(int n, QString name, const QString& suffix) {
+void HostSession::endSlot(int n, const QString& status) {
     endpoint(n).close();
     table_.end(n);
     showMemberCount();
     showSlotName(n, QString());
     view_.setSlotButtonEnabled(n, false);
-    view_.setStatus(name + suffix);
+    view_.setStatus(status);
     sendToOpenSlots(WireMessage::encode(static_cast<MessageCode>(n)));
 }
 
@@ -228,25 +229,24 @@ void HostSession::peerClosed(int index) {
     if (!table_.slot(index).occupied()) {
         return;
     }
-    endSlot(index, table_.slot(index).name, QStringLiteral("が切断しました"));
+    endSlot(index, texts::peerLeft(table_.slot(index).name));
 }
 
 void HostSession::slotButtonClicked(int n) {
     const QString name = table_.slot(n).name;
     const Sender holder{n, table_.slot(n).connection};
-    if (!view_.askYesNo(name + QStringLiteral("切断しますか?"), QStringLiteral("KAMIRO Server"))) {
+    if (!view_.askYesNo(texts::disconnectOneQuestion(name), texts::kHostTitle)) {
         return;
     }
     // The question is modal but events go on: the slot may have ended or changed hands.
     if (!holds(holder)) {
         return;
     }
-    endSlot(n, name, QStringLiteral("を切断しました"));
+    endSlot(n, texts::peerDisconnected(name));
 }
 
 void HostSession::disconnectAllClicked() {
-    if (!view_.askYesNo(QStringLiteral("ｸﾗｲｱﾝﾄを全部切断しますか?"),
-                        QStringLiteral("KAMIRO Server"))) {
+    if (!view_.askYesNo(texts::kDisconnectAllQuestion, texts::kHostTitle)) {
         return;
     }
     sendToOpenSlots(WireMessage::encode(MSG_ALL_CLOSED));
@@ -262,7 +262,7 @@ void HostSession::disconnectAllClicked() {
     view_.setStartItemEnabled(true);
     view_.setDisconnectItemEnabled(false);
     view_.clearLog();
-    view_.setStatus(QStringLiteral("ｸﾗｲｱﾝﾄを全部切断しました"));
+    view_.setStatus(texts::kAllDisconnected);
     view_.setLogEnabled(false);
     view_.setMemberCount(QString());
 }
@@ -283,11 +283,11 @@ void HostSession::listenerError(const SocketError& error) {
 
 bool HostSession::startServer(const QString& handleText, const QString& portText) {
     if (handleText.isEmpty()) {
-        view_.showMessage(QStringLiteral("ハンドルネームを入力してください"));
+        view_.showMessage(texts::kEnterHandle);
         return false;
     }
     if (portText.isEmpty()) {
-        view_.showMessage(QStringLiteral("ポート番号を入力してください"));
+        view_.showMessage(texts::kEnterPort);
         return false;
     }
     view_.setStartItemEnabled(false);
@@ -309,7 +309,7 @@ bool HostSession::startServer(const QString& handleText, const QString& portText
         startFailed(*error, portText);
         return false;
     }
-    view_.setStatus(QStringLiteral("ポート") + portText + QStringLiteral("を監視中..."));
+    view_.setStatus(texts::listeningOn(portText));
     return true;
 }
 

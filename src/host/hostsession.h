@@ -57,8 +57,8 @@ class HostSession final : public ListenerEvents, public EndpointEvents {
     void relay(Sender sender, const QByteArray& line);
     void sendOwnLine(const QString& line);
     bool holds(Sender sender) const;
-    // The name is taken by value: ending the slot empties the one the table holds.
-    void endSlot(int n, QString name, const QString& suffix);
+    // The status is made by the caller, from the name the slot had: ending it empties that name.
+    void endSlot(int n, const QString& status);
     void startFailed(const SocketError& error, const QString& portText);
     bool sendTo(int slot, MessageCode code, const QString& text = QString());
     void sendToOpenSlots(const QByteArray& message, const std::function<void()>& afterFirst = {});

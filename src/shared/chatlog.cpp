@@ -6,13 +6,12 @@
 
 #include "chatlogfile.h"
 #include "dialogs.h"
+#include "texts.h"
 
 namespace kamiro {
 
 namespace {
 
-const QString kSaveTitle = QStringLiteral("ログの保存");
-const QString kSaveFilter = QStringLiteral("テキストファイル(*txt)");
 const QString kSaveSuffix = QStringLiteral("txt");
 
 }  // namespace
@@ -104,14 +103,13 @@ QString ChatLog::transcript() const {
 
 void ChatLog::saveAs() {
     QWidget* owner = view_->window();
-    const QString path = dialogs_.saveFileName(owner, kSaveTitle, kSaveFilter, kSaveSuffix);
+    const QString path =
+        dialogs_.saveFileName(owner, texts::kSaveLogTitle, texts::kLogFileFilter, kSaveSuffix);
     if (path.isEmpty()) {
         return;
     }
     if (const auto reason = ChatLogFile::write(path, transcript())) {
-        dialogs_.inform(owner,
-                        QStringLiteral("ログを保存できませんでした。\n%1\n%2").arg(path, *reason),
-                        Dialogs::kAppTitle);
+        dialogs_.inform(owner, texts::logNotSaved(path, *reason), texts::kMessageTitle);
     }
 }
 

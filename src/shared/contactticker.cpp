@@ -1,4 +1,5 @@
 #include "contactticker.h"
+#include "texts.h"
 
 namespace kamiro {
 
@@ -13,11 +14,7 @@ constexpr float kGone = 1000.0f;
 }  // namespace
 
 QString ContactTicker::contactText(const QString& email, const QString& homePage) {
-    const QString crlf = QStringLiteral("\r\n");
-    const QChar ideographicSpace(0x3000);
-    return ideographicSpace + QString(5, u' ') + QStringLiteral("メールアドレス") + crlf +
-           QString(4, u' ') + email + crlf + QString(2, ideographicSpace) + QString(5, u' ') +
-           QStringLiteral("HPアドレス") + crlf + homePage + crlf;
+    return texts::contactNotice(email, homePage);
 }
 
 void ContactTicker::start(int innerWidth, int stripWidth, int stripHeight) {

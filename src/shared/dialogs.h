@@ -12,9 +12,6 @@ namespace kamiro {
 // them without a modal loop.
 class Dialogs {
   public:
-    // The title of every message that has none of its own.
-    static inline const QString kAppTitle = QStringLiteral("KAMIRO");
-
     virtual ~Dialogs() = default;
 
     // A message with an OK button only and no icon.

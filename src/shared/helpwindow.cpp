@@ -23,6 +23,7 @@
 
 #include "helpbrowser.h"
 #include "helpfile.h"
+#include "texts.h"
 
 namespace kamiro {
 
@@ -66,7 +67,7 @@ HelpWindow::HelpWindow(const QString& fileName, QWidget* owner)
       tabs_(nullptr) {
     setObjectName(QStringLiteral("helpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("KAMIROのヘルプ"));
+    setWindowTitle(texts::kHelpTitle);
     engine_->setReadOnly(false);
 
     auto* splitter = new QSplitter(this);
@@ -113,9 +114,9 @@ void HelpWindow::placeOver(QWidget* owner) {
 QWidget* HelpWindow::buildTabs() {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("helpTabs"));
-    tabs_->addTab(contentsTab(), QStringLiteral("目次"));
-    tabs_->addTab(indexTab(), QStringLiteral("索引"));
-    tabs_->addTab(searchTab(), QStringLiteral("検索"));
+    tabs_->addTab(contentsTab(), texts::kContentsTab);
+    tabs_->addTab(indexTab(), texts::kIndexTab);
+    tabs_->addTab(searchTab(), texts::kSearchTab);
     return tabs_;
 }
 
@@ -132,7 +133,7 @@ QWidget* HelpWindow::indexTab() {
     QVBoxLayout* column = tightColumn(page);
     auto* filter = new QLineEdit(page);
     filter->setObjectName(QStringLiteral("helpIndexFilter"));
-    filter->setPlaceholderText(QStringLiteral("探す語を入力"));
+    filter->setPlaceholderText(texts::kSearchPlaceholder);
     QHelpIndexWidget* index = engine_->indexWidget();
     index->setObjectName(QStringLiteral("helpIndex"));
     column->addWidget(filter);
@@ -158,8 +159,8 @@ QWidget* HelpWindow::searchTab() {
     auto* row = new QHBoxLayout;
     auto* input = new QLineEdit(page);
     input->setObjectName(QStringLiteral("helpSearchInput"));
-    input->setPlaceholderText(QStringLiteral("探す語を入力"));
-    auto* start = new QPushButton(QStringLiteral("検索"), page);
+    input->setPlaceholderText(texts::kSearchPlaceholder);
+    auto* start = new QPushButton(texts::kSearchButton, page);
     start->setObjectName(QStringLiteral("helpSearchButton"));
     row->addWidget(input, 1);
     row->addWidget(start);
@@ -210,7 +211,7 @@ void HelpWindow::showSearch(const QString& query) {
         item->setData(Qt::UserRole, page.url);
     }
     if (found.isEmpty()) {
-        auto* none = new QListWidgetItem(QStringLiteral("見つかりませんでした。"), results_);
+        auto* none = new QListWidgetItem(texts::kNothingFound, results_);
         none->setFlags(Qt::NoItemFlags);
     }
 }
@@ -249,13 +250,8 @@ void HelpWindow::showTopics() {
 void HelpWindow::showFailure() {
     tabs_->setEnabled(false);
     const bool exists = QFileInfo::exists(fileName_);
-    const QString why = exists ? QStringLiteral("ファイルを読み取ることができません。")
-                               : QStringLiteral("ファイルが見つかりません。");
-    browser_->setHtml(
-        QStringLiteral("<h3>ヘルプを表示できません</h3>"
-                       "<p>ヘルプファイル「%1」を開けませんでした。%2</p>"
-                       "<p>KAMIROを入れ直すと、ヘルプファイルもプログラムのそばに戻ります。</p>")
-            .arg(fileName_.toHtmlEscaped(), why));
+    const QString why = exists ? texts::kHelpUnreadable : texts::kHelpMissing;
+    browser_->setHtml(texts::helpFailurePage(fileName_.toHtmlEscaped(), why));
 }
 
 }  // namespace kamiro

@@ -1,13 +1,14 @@
 #include "portfailure.h"
+#include "texts.h"
 
 namespace kamiro {
 
 std::optional<QString> PortFailure::message(const SocketError& error, const QString& portText) {
     if (error.number == SocketError::kTypeMismatch) {
-        return QStringLiteral("ポート番号は数字で入力してください。");
+        return texts::kPortNotNumber;
     }
     if (error.number == SocketError::kAddressInUse) {
-        return QStringLiteral("ポート") + portText + QStringLiteral("は使用されています。");
+        return texts::portInUse(portText);
     }
     return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include "controls.h"
 #include "layout.h"
 #include "picturepanel.h"
+#include "texts.h"
 #include "twips.h"
 
 namespace kamiro {
@@ -36,7 +37,7 @@ BottomPanel::BottomPanel(QWidget* client, int topTwips, const Second& second) {
     panel->setObjectName(QStringLiteral("Picture9"));
     panel->setGeometry(twips::rect(0, topTwips, kBottomPanelWidth, kBottomPanelHeight));
 
-    caption("Label6", QStringLiteral("貴方の名前"), captionPlace(kLeftColumnLeft, kUpperCaptionTop),
+    caption("Label6", texts::kOwnNameCaption, captionPlace(kLeftColumnLeft, kUpperCaptionTop),
             panel);
     label1_ = valueBox("Label1", valuePlace(kLeftColumnLeft, kUpperValueTop, kValueHeight),
                        gothic(kLeftValuePoints, true), Qt::AlignCenter, panel);
@@ -44,19 +45,19 @@ BottomPanel::BottomPanel(QWidget* client, int topTwips, const Second& second) {
     label2_ = valueBox("Label2", valuePlace(kLeftColumnLeft, kLowerValueTop, kValueHeight),
                        second.font, Qt::AlignCenter, panel);
 
-    caption("Label9", QStringLiteral("貴方のIPアドレス"),
-            captionPlace(kMiddleColumnLeft, kUpperCaptionTop), panel);
+    caption("Label9", texts::kOwnAddressCaption, captionPlace(kMiddleColumnLeft, kUpperCaptionTop),
+            panel);
     label3_ = valueBox("Label3", valuePlace(kMiddleColumnLeft, kUpperValueTop, kValueHeight),
                        gothic(kAddressPoints, true), Qt::AlignCenter, panel);
-    caption("Label10", QStringLiteral("接続状態"),
-            captionPlace(kMiddleColumnLeft, kLowerCaptionTop), panel);
+    caption("Label10", texts::kStatusCaption, captionPlace(kMiddleColumnLeft, kLowerCaptionTop),
+            panel);
     label7_ = valueBox("Label7", valuePlace(kMiddleColumnLeft, kLowerValueTop, kStatusHeight),
                        gothic(kStatusPoints), Qt::AlignLeft | Qt::AlignTop, panel);
     label7_->setWordWrap(true);
 
     buildTicker(panel);
 
-    caption("Label11", QStringLiteral("入力ボックス（Enterで送信します）"),
+    caption("Label11", texts::kInputCaption,
             twips::rect(kLeftColumnLeft, kInputCaptionTop, kInputCaptionWidth, kCaptionHeight),
             panel);
     text1_ =
@@ -68,7 +69,7 @@ void BottomPanel::buildTicker(QWidget* panel) {
     using namespace layout;
     // Three pixels higher than the other captions: the frame starts right below it, and the
     // substitute fonts' taller lines would otherwise run into the frame's edge.
-    caption("Label12", QStringLiteral("連絡先"),
+    caption("Label12", texts::kContactCaption,
             twips::rect(kTickerCaptionLeft, 0, kTickerCaptionWidth, kTickerFrameTop), panel);
     auto* picture13 = new QFrame(panel);
     picture13->setObjectName(QStringLiteral("Picture13"));

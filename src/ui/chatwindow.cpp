@@ -17,6 +17,7 @@
 #include "layout.h"
 #include "notificationsound.h"
 #include "qtsoundoutput.h"
+#include "texts.h"
 #include "twips.h"
 
 namespace kamiro {
@@ -60,23 +61,23 @@ void ChatWindow::buildMenus(const Items& items) {
     using controls::item;
     using controls::menu;
     QMenuBar* bar = menuBar();
-    QMenu* setuzoku = menu(bar, "setuzoku", QStringLiteral("接続(&C)"));
+    QMenu* setuzoku = menu(bar, "setuzoku", texts::kConnectMenu);
     connectItem_ = item(setuzoku, items.connect, items.connectText);
     controls::separator(setuzoku, "kkugiri");
     disconnectItem_ = item(setuzoku, "sedann", items.disconnectText);
-    QAction* owari = item(setuzoku, "owari", QStringLiteral("KAMIROの終了(&X)"));
+    QAction* owari = item(setuzoku, "owari", texts::kQuitItem);
 
-    QAction* fonnt = bar->addAction(QStringLiteral("フォント(&F)"));
+    QAction* fonnt = bar->addAction(texts::kFontMenu);
     fonnt->setObjectName(QStringLiteral("fonnt"));
 
-    QMenu* rogu = menu(bar, "rogu", QStringLiteral("ログ(&L)"));
-    QAction* save = item(rogu, items.save, QStringLiteral("保存(&A)"));
-    QAction* clear = item(rogu, items.clear, QStringLiteral("クリア(&C)"));
+    QMenu* rogu = menu(bar, "rogu", texts::kLogMenu);
+    QAction* save = item(rogu, items.save, texts::kSaveItem);
+    QAction* clear = item(rogu, items.clear, texts::kClearItem);
 
-    QMenu* herupu = menu(bar, "herupu", QStringLiteral("ヘルプ(&H)"));
-    QAction* kaisetu = item(herupu, "kaisetu", QStringLiteral("KAMIROのヘルプ"));
+    QMenu* herupu = menu(bar, "herupu", texts::kHelpMenu);
+    QAction* kaisetu = item(herupu, "kaisetu", texts::kHelpItem);
     controls::separator(herupu, "kugiri1");
-    QAction* pajyonn = item(herupu, "pajyonn", QStringLiteral("バージョン情報(&V)"));
+    QAction* pajyonn = item(herupu, "pajyonn", texts::kAboutItem);
 
     connect(owari, &QAction::triggered, this, [this] { emit quitRequested(quitTitle_); });
     connect(fonnt, &QAction::triggered, this, [this] { log_->chooseFont(); });
@@ -105,7 +106,7 @@ QWidget* ChatWindow::owner() {
 }
 
 void ChatWindow::inform(const QString& text) {
-    dialogs_.inform(owner(), text, Dialogs::kAppTitle);
+    dialogs_.inform(owner(), text, texts::kMessageTitle);
 }
 
 bool ChatWindow::ask(const QString& text, const QString& title) {

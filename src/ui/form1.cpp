@@ -11,6 +11,7 @@
 #include "hostsession.h"
 #include "japaneseui.h"
 #include "layout.h"
+#include "texts.h"
 
 namespace kamiro {
 
@@ -21,18 +22,18 @@ constexpr int kEnterKey = 13;
 ChatWindow::Shape shape() {
     return {
         .objectName = "Form1",
-        .title = QStringLiteral("KAMIRO Server"),
-        .quitTitle = QString::fromUtf8(Form1::kQuitTitle),
+        .title = texts::kHostTitle,
+        .quitTitle = texts::kHostQuitTitle,
         .clientWidth = layout::kHostClientWidth,
         .clientHeight = layout::kHostClientHeight,
         .bottomTop = layout::kHostBottomTop,
-        .second = {QStringLiteral("参加者人数"),
+        .second = {texts::kMemberCountCaption,
                    controls::face(JapaneseUi::kKaisho, layout::kLeftValuePoints, true)},
         .columns = {.buttonLeft = {0, layout::kHostSecondColumnLeft},
                     .labelOffset = layout::kHostNameOffset},
         .items = {.connect = "matu",
-                  .connectText = QStringLiteral("Serverを開始する(&S)"),
-                  .disconnectText = QStringLiteral("Clientを切断する(&D)"),
+                  .connectText = texts::kStartServerItem,
+                  .disconnectText = texts::kDisconnectClientsItem,
                   .save = "hozonn",
                   .clear = "kuria"},
     };

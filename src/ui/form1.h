@@ -17,8 +17,6 @@ class Form1 final : public ChatWindow, public HostView {
     Q_OBJECT
 
   public:
-    static constexpr const char* kQuitTitle = "KAMIRO Server ";
-
     explicit Form1(Dialogs& dialogs, QWidget* parent = nullptr);
     ~Form1() override;
 

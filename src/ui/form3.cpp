@@ -12,6 +12,7 @@
 #include "helpfile.h"
 #include "helpwindow.h"
 #include "layout.h"
+#include "texts.h"
 #include "titlepicture.h"
 #include "twips.h"
 
@@ -46,25 +47,25 @@ Form3::Form3(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, controls::fixedWindow(Qt::Window, true)), dialogs_(dialogs) {
     using namespace layout;
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("KAMIRO"));
+    setWindowTitle(texts::kChooserTitle);
     setFixedSize(twips::rect(0, 0, 5940, 2115).size());
 
     titlePicture(this);
-    auto* frame1 = new QGroupBox(QStringLiteral("接続形態"), this);
+    auto* frame1 = new QGroupBox(texts::kRoleFrameCaption, this);
     frame1->setObjectName(QStringLiteral("Frame1"));
     frame1->setGeometry(twips::rect(kRoleFrameLeft, kChooserTop, 2655, 1095));
-    option1_ = option("Option1", QStringLiteral("Server"), 270, frame1);
-    QRadioButton* option2 = option("Option2", QStringLiteral("Client"), 630, frame1);
+    option1_ = option("Option1", texts::kServerRole, 270, frame1);
+    QRadioButton* option2 = option("Option2", texts::kClientRole, 630, frame1);
     option1_->setChecked(true);
 
     QPushButton* command2 = controls::button(
-        "Command2", QStringLiteral("OK"),
+        "Command2", texts::kOk,
         twips::rect(kRoleFrameLeft, kChooserButtonTop, kChooserButtonWidth, kButtonHeight), this);
     QPushButton* command1 = controls::button(
-        "Command1", QStringLiteral("終了"),
+        "Command1", texts::kQuitButton,
         twips::rect(4200, kChooserButtonTop, kChooserButtonWidth, kButtonHeight), this);
     QPushButton* command3 =
-        controls::button("Command3", QStringLiteral("ヘルプ"),
+        controls::button("Command3", texts::kHelpButton,
                          twips::rect(5160, kChooserButtonTop, 735, kButtonHeight), this);
 
     setTabOrder(command1, command2);
@@ -75,7 +76,7 @@ Form3::Form3(Dialogs& dialogs, QWidget* parent)
 
     connect(command2, &QPushButton::clicked, this, &Form3::okClicked);
     connect(command1, &QPushButton::clicked, this,
-            [this] { emit quitRequested(QString::fromUtf8(kQuitTitle)); });
+            [this] { emit quitRequested(texts::kChooserQuitTitle); });
     connect(command3, &QPushButton::clicked, this,
             [this] { HelpWindow::showHelp(this, HelpFile::path()); });
 

@@ -16,8 +16,6 @@ class Form3 final : public QWidget {
   public:
     enum class Role { Server, Client };
 
-    static constexpr const char* kQuitTitle = "KAMIRO";
-
     explicit Form3(Dialogs& dialogs, QWidget* parent = nullptr);
 
     // The question box over this window.

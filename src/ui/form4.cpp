@@ -5,6 +5,7 @@
 #include "controls.h"
 #include "layout.h"
 #include "pressbutton.h"
+#include "texts.h"
 
 namespace kamiro {
 
@@ -15,23 +16,23 @@ constexpr int kHandleLimit = 8;
 }  // namespace
 
 Form4::Form4(Press press, Release release, QWidget* parent)
-    : InputDialog("Form4", QStringLiteral("Serverに接続する"), 3495, 2325, parent),
+    : InputDialog("Form4", texts::kConnectDialogTitle, 3495, 2325, parent),
       press_(std::move(press)),
       release_(std::move(release)) {
     using namespace layout;
-    caption(QStringLiteral("ハンドルネーム"), kFirstFieldTop);
-    caption(QStringLiteral("IPアドレス"), kSecondFieldTop);
-    caption(QStringLiteral("ポート番号"), kThirdFieldTop);
+    caption(texts::kHandleCaption, kFirstFieldTop);
+    caption(texts::kAddressCaption, kSecondFieldTop);
+    caption(texts::kPortCaption, kThirdFieldTop);
     text1_ = field("Text1", kFirstFieldTop);
     text1_->setMaxLength(kHandleLimit);
     text2_ = field("Text2", kSecondFieldTop);
     text3_ = field("Text3", kThirdFieldTop);
 
-    auto* command1 = new PressButton(QStringLiteral("OK"), this);
+    auto* command1 = new PressButton(texts::kOk, this);
     command1->setObjectName(QStringLiteral("Command1"));
     command1->setGeometry(buttonPlace(kOkLeft, kConnectButtonsTop));
     command1->setAutoDefault(false);
-    QPushButton* command2 = controls::button("Command2", QStringLiteral("キャンセル"),
+    QPushButton* command2 = controls::button("Command2", texts::kCancel,
                                              buttonPlace(kCancelLeft, kConnectButtonsTop), this);
 
     // Handle, address, the two buttons, and the port last.

@@ -5,6 +5,7 @@
 
 #include "controls.h"
 #include "layout.h"
+#include "texts.h"
 
 namespace kamiro {
 
@@ -15,17 +16,16 @@ constexpr int kHandleLimit = 8;
 }  // namespace
 
 Form5::Form5(Start start, QWidget* parent)
-    : InputDialog("Form5", QStringLiteral("Serverを開始する"), 3465, 1680, parent),
-      start_(std::move(start)) {
+    : InputDialog("Form5", texts::kStartDialogTitle, 3465, 1680, parent), start_(std::move(start)) {
     using namespace layout;
-    caption(QStringLiteral("ハンドルネーム"), kFirstFieldTop);
-    caption(QStringLiteral("ポート番号"), kSecondFieldTop);
+    caption(texts::kHandleCaption, kFirstFieldTop);
+    caption(texts::kPortCaption, kSecondFieldTop);
     text1_ = field("Text1", kFirstFieldTop);
     text1_->setMaxLength(kHandleLimit);
     text2_ = field("Text2", kSecondFieldTop);
-    QPushButton* command1 = controls::button("Command1", QStringLiteral("OK"),
-                                             buttonPlace(kOkLeft, kStartButtonsTop), this);
-    QPushButton* command2 = controls::button("Command2", QStringLiteral("キャンセル"),
+    QPushButton* command1 =
+        controls::button("Command1", texts::kOk, buttonPlace(kOkLeft, kStartButtonsTop), this);
+    QPushButton* command2 = controls::button("Command2", texts::kCancel,
                                              buttonPlace(kCancelLeft, kStartButtonsTop), this);
 
     setTabOrder(text1_, text2_);

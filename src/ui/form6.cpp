@@ -10,6 +10,7 @@
 #include "controls.h"
 #include "form4.h"
 #include "layout.h"
+#include "texts.h"
 
 namespace kamiro {
 
@@ -18,18 +19,17 @@ namespace {
 ChatWindow::Shape shape() {
     return {
         .objectName = "Form6",
-        .title = QStringLiteral("KAMIRO Client"),
-        .quitTitle = QString::fromUtf8(Form6::kQuitTitle),
+        .title = texts::kParticipantTitle,
+        .quitTitle = texts::kParticipantQuitTitle,
         .clientWidth = layout::kParticipantClientWidth,
         .clientHeight = layout::kParticipantClientHeight,
         .bottomTop = layout::kParticipantBottomTop,
-        .second = {QStringLiteral("主催者の名前"),
-                   controls::gothic(layout::kLeftValuePoints, true)},
+        .second = {texts::kHostNameCaption, controls::gothic(layout::kLeftValuePoints, true)},
         .columns = {.buttonLeft = {0, layout::kParticipantSecondColumnLeft},
                     .labelOffset = layout::kParticipantNameOffset},
         .items = {.connect = "suru",
-                  .connectText = QStringLiteral("Serverに接続する(&S)"),
-                  .disconnectText = QStringLiteral("Serverを切断する(&D)"),
+                  .connectText = texts::kConnectToServerItem,
+                  .disconnectText = texts::kDisconnectServerItem,
                   .save = "kuria",
                   .clear = "kria"},
     };

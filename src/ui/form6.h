@@ -18,8 +18,6 @@ class Form6 final : public ChatWindow, public ClientView {
     Q_OBJECT
 
   public:
-    static constexpr const char* kQuitTitle = "KAMIRO Client";
-
     explicit Form6(Dialogs& dialogs, QWidget* parent = nullptr);
     ~Form6() override;
 

@@ -7,6 +7,7 @@
 #include "author.h"
 #include "controls.h"
 #include "layout.h"
+#include "texts.h"
 #include "twips.h"
 
 namespace kamiro {
@@ -68,45 +69,39 @@ void picture(QWidget* parent) {
 Form8::Form8(QWidget* parent) : QDialog(parent, controls::fixedWindow(Qt::Dialog, false)) {
     using namespace layout;
     setObjectName(QStringLiteral("Form8"));
-    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowTitle(texts::kAboutTitle);
     setFixedSize(twips::rect(0, 0, 5070, 3780).size());
 
     picture(this);
-    autoLabel("Label1", QStringLiteral("KAMIRO"), 1560, 120, this, controls::gothic(21.75, true));
-    autoLabel("Label2", QStringLiteral("バージョン　") + Author::version(), 1630, 720, this,
+    autoLabel("Label1", texts::kProgramName, 1560, 120, this, controls::gothic(21.75, true));
+    autoLabel("Label2", texts::aboutVersion(Author::version()), 1630, 720, this,
               controls::gothic(9, true));
-    autoLabel("Label3", QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝの説明"), 1680, 1080, this);
-    wrapped("Label4",
-            QStringLiteral("このチャットは、50人でチャットをすることができます。"
-                           "サーバをあわせば51人でチャットをすることができます。"
-                           "学校や企業のLANに最適なチャットソフトです。"),
-            twips::rect(kAboutTextLeft, 1320, 5055, 615), this);
+    autoLabel("Label3", texts::kAboutDescriptionCaption, 1680, 1080, this);
+    wrapped("Label4", texts::kAboutDescription, twips::rect(kAboutTextLeft, 1320, 5055, 615), this);
 
-    autoLabel("Label5", QStringLiteral("製作者："), kAboutCaptionLeft, kAuthorNameTop, this,
+    autoLabel("Label5", texts::kAuthorCaption, kAboutCaptionLeft, kAuthorNameTop, this,
               controls::gothic(kAboutCaptionPoints));
     autoLabel("Label6", Author::name(), kAboutValueLeft, kAuthorNameTop, this,
               controls::gothic(kAboutValuePoints));
-    autoLabel("Label7", QStringLiteral("メールアドレス："), kAboutCaptionLeft, 2205, this,
+    autoLabel("Label7", texts::kEmailCaption, kAboutCaptionLeft, 2205, this,
               controls::gothic(kAboutCaptionPoints));
     paint(autoLabel("Label8", shownEmail(Author::email()), kAboutValueLeft, 2175, this,
                     controls::gothic(kAboutValuePoints)),
           kBlue);
-    autoLabel("Label9", QStringLiteral("ホームページアドレス："), 0, 2520, this,
+    autoLabel("Label9", texts::kHomePageCaption, 0, 2520, this,
               controls::gothic(kAboutCaptionPoints));
     paint(autoLabel("Label10", Author::homePage(), kAboutValueLeft, 2490, this,
                     controls::gothic(11.25)),
           kBlue);
     rule(this);
 
-    QLabel* notice = wrapped("lblDisclaimer",
-                             QStringLiteral("このソフトウェアは無保証です。使用によって生じた"
-                                            "いかなる損害についても、製作者は責任を負いません。"),
+    QLabel* notice = wrapped("lblDisclaimer", texts::kDisclaimer,
                              twips::rect(kAboutTextLeft, 3000, 3660, 795), this);
-    notice->setToolTip(QStringLiteral("よく読んでください。"));
+    notice->setToolTip(texts::kDisclaimerTip);
     paint(notice, Qt::black);
 
-    QPushButton* command1 = controls::button("Command1", QStringLiteral("OK"),
-                                             twips::rect(3840, 3120, 1095, 375), this);
+    QPushButton* command1 =
+        controls::button("Command1", texts::kOk, twips::rect(3840, 3120, 1095, 375), this);
     // Enter and Esc close the box too, as in any about box.
     command1->setDefault(true);
     connect(command1, &QPushButton::clicked, this, &QDialog::accept);

@@ -6,6 +6,7 @@
 #include "controls.h"
 #include "layout.h"
 #include "picturepanel.h"
+#include "texts.h"
 #include "twips.h"
 
 namespace kamiro {
@@ -17,7 +18,7 @@ ParticipantPanel::ParticipantPanel(QWidget* client, const Columns& columns)
     panel_->setGeometry(
         twips::rect(kParticipantPanelLeft, 0, kParticipantPanelWidth, kParticipantPanelHeight));
 
-    auto* heading = new QLabel(QStringLiteral("参加者情報"), panel_);
+    auto* heading = new QLabel(texts::kParticipantsHeading, panel_);
     heading->setObjectName(QStringLiteral("Label5"));
     heading->setGeometry(twips::rect(0, 0, kParticipantPanelWidth, kFirstSlotTop));
     heading->setFont(controls::gothic(kHeadingPoints, true));

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "controls.h"
+#include "texts.h"
 
 namespace kamiro {
 
@@ -37,10 +38,10 @@ QImage TitlePicture::draw(const QString& version, const QString& author) {
     const int inner = kWidth - 2 * margin;
     painter.setPen(Qt::white);
     line(painter, QRect(margin, 14, inner, 52), controls::face("Arial Black", 30, true),
-         QStringLiteral("KAMIRO"));
+         texts::kProgramName);
     painter.setPen(QColor(225, 235, 255));
     line(painter, QRect(margin, 76, inner, 20), controls::gothic(9),
-         QStringLiteral("Version ") + version);
+         texts::titlePictureVersion(version));
     line(painter, QRect(margin, 100, inner, 20), controls::gothic(9, true), author);
     return image;
 }

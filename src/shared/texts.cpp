@@ -1,0 +1,54 @@
+#include "texts.h"
+
+namespace kamiro::texts {
+
+QString portInUse(const QString& port) {
+    return QStringLiteral("ポート") + port + QStringLiteral("は使用されています。");
+}
+
+QString peerLeft(const QString& name) {
+    return name + QStringLiteral("が切断しました");
+}
+
+QString disconnectOneQuestion(const QString& name) {
+    return name + QStringLiteral("切断しますか?");
+}
+
+QString peerDisconnected(const QString& name) {
+    return name + QStringLiteral("を切断しました");
+}
+
+QString listeningOn(const QString& port) {
+    return QStringLiteral("ポート") + port + QStringLiteral("を監視中...");
+}
+
+QString logNotSaved(const QString& path, const QString& reason) {
+    return QStringLiteral("ログを保存できませんでした。\n%1\n%2").arg(path, reason);
+}
+
+// The blanks and ideographic spaces centre the two captions over the strip in its font.
+QString contactNotice(const QString& email, const QString& homePage) {
+    const QString crlf = QStringLiteral("\r\n");
+    const QChar ideographicSpace(0x3000);
+    return ideographicSpace + QString(5, u' ') + QStringLiteral("メールアドレス") + crlf +
+           QString(4, u' ') + email + crlf + QString(2, ideographicSpace) + QString(5, u' ') +
+           QStringLiteral("HPアドレス") + crlf + homePage + crlf;
+}
+
+QString titlePictureVersion(const QString& version) {
+    return QStringLiteral("Version ") + version;
+}
+
+QString aboutVersion(const QString& version) {
+    return QStringLiteral("バージョン　") + version;
+}
+
+QString helpFailurePage(const QString& fileName, const QString& why) {
+    return QStringLiteral(
+               "<h3>ヘルプを表示できません</h3>"
+               "<p>ヘルプファイル「%1」を開けませんでした。%2</p>"
+               "<p>KAMIROを入れ直すと、ヘルプファイルもプログラムのそばに戻ります。</p>")
+        .arg(fileName, why);
+}
+
+}  // namespace kamiro::texts

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QString>
+
+// Every text the program shows, in one place, grouped by where it shows. The texts are the
+// program's own and go out as they stand, trailing blanks and half-width kana included; a text
+// with a part filled in is a function of that part.
+namespace kamiro::texts {
+
+// --- The program's name ------------------------------------------------------------------
+
+inline const QString kProgramName = QStringLiteral("KAMIRO");
+
+// --- Window titles and the titles of the questions each window asks ---------------------
+
+inline const QString kChooserTitle = QStringLiteral("KAMIRO");
+inline const QString kHostTitle = QStringLiteral("KAMIRO Server");
+inline const QString kParticipantTitle = QStringLiteral("KAMIRO Client");
+inline const QString kStartDialogTitle = QStringLiteral("Serverを開始する");
+inline const QString kConnectDialogTitle = QStringLiteral("Serverに接続する");
+inline const QString kAboutTitle = QStringLiteral("バージョン情報");
+inline const QString kHelpTitle = QStringLiteral("KAMIROのヘルプ");
+inline const QString kSaveLogTitle = QStringLiteral("ログの保存");
+// The title of every message that has none of its own.
+inline const QString kMessageTitle = QStringLiteral("KAMIRO");
+// The quit question's title differs per window; the host's ends in a blank.
+inline const QString kChooserQuitTitle = QStringLiteral("KAMIRO");
+inline const QString kHostQuitTitle = QStringLiteral("KAMIRO Server ");
+inline const QString kParticipantQuitTitle = QStringLiteral("KAMIRO Client");
+// The disconnect questions carry their window's title, kHostTitle or kParticipantTitle.
+
+// --- Questions and messages of both roles -----------------------------------------------
+
+inline const QString kQuitQuestion = QStringLiteral("終了しますか?");
+inline const QString kChatReady = QStringLiteral("チャット可能状態です");
+inline const QString kEnterHandle = QStringLiteral("ハンドルネームを入力してください");
+inline const QString kEnterPort = QStringLiteral("ポート番号を入力してください");
+inline const QString kPortNotNumber = QStringLiteral("ポート番号は数字で入力してください。");
+QString portInUse(const QString& port);
+QString peerLeft(const QString& name);
+
+// --- The host --------------------------------------------------------------------------
+
+QString disconnectOneQuestion(const QString& name);
+QString peerDisconnected(const QString& name);
+inline const QString kDisconnectAllQuestion = QStringLiteral("ｸﾗｲｱﾝﾄを全部切断しますか?");
+inline const QString kAllDisconnected = QStringLiteral("ｸﾗｲｱﾝﾄを全部切断しました");
+QString listeningOn(const QString& port);
+
+// --- The participant -------------------------------------------------------------------
+
+inline const QString kEnterAddress = QStringLiteral("IPアドレスを入力してください");
+inline const QString kConnecting = QStringLiteral("接続中...");
+inline const QString kClosedByHost = QStringLiteral("サーバ側から切断されました");
+inline const QString kDisconnectQuestion = QStringLiteral("切断しますか?");
+inline const QString kDisconnected = QStringLiteral("切断しました");
+
+// --- Both chat windows: menus, captions, the log --------------------------------------
+
+inline const QString kConnectMenu = QStringLiteral("接続(&C)");
+inline const QString kStartServerItem = QStringLiteral("Serverを開始する(&S)");
+inline const QString kDisconnectClientsItem = QStringLiteral("Clientを切断する(&D)");
+inline const QString kConnectToServerItem = QStringLiteral("Serverに接続する(&S)");
+inline const QString kDisconnectServerItem = QStringLiteral("Serverを切断する(&D)");
+inline const QString kQuitItem = QStringLiteral("KAMIROの終了(&X)");
+inline const QString kFontMenu = QStringLiteral("フォント(&F)");
+inline const QString kLogMenu = QStringLiteral("ログ(&L)");
+inline const QString kSaveItem = QStringLiteral("保存(&A)");
+inline const QString kClearItem = QStringLiteral("クリア(&C)");
+inline const QString kHelpMenu = QStringLiteral("ヘルプ(&H)");
+inline const QString kHelpItem = QStringLiteral("KAMIROのヘルプ");
+inline const QString kAboutItem = QStringLiteral("バージョン情報(&V)");
+
+inline const QString kOwnNameCaption = QStringLiteral("貴方の名前");
+inline const QString kMemberCountCaption = QStringLiteral("参加者人数");
+inline const QString kHostNameCaption = QStringLiteral("主催者の名前");
+inline const QString kOwnAddressCaption = QStringLiteral("貴方のIPアドレス");
+inline const QString kStatusCaption = QStringLiteral("接続状態");
+inline const QString kInputCaption = QStringLiteral("入力ボックス（Enterで送信します）");
+inline const QString kContactCaption = QStringLiteral("連絡先");
+inline const QString kParticipantsHeading = QStringLiteral("参加者情報");
+
+inline const QString kLogFileFilter = QStringLiteral("テキストファイル(*txt)");
+QString logNotSaved(const QString& path, const QString& reason);
+
+// The contact notice that slides through the ticker's frame, lines ended by CR LF.
+QString contactNotice(const QString& email, const QString& homePage);
+
+// --- The start-server and connect dialogs -----------------------------------------------
+
+inline const QString kHandleCaption = QStringLiteral("ハンドルネーム");
+inline const QString kAddressCaption = QStringLiteral("IPアドレス");
+inline const QString kPortCaption = QStringLiteral("ポート番号");
+inline const QString kOk = QStringLiteral("OK");
+inline const QString kCancel = QStringLiteral("キャンセル");
+
+// --- The chooser -----------------------------------------------------------------------
+
+inline const QString kRoleFrameCaption = QStringLiteral("接続形態");
+inline const QString kServerRole = QStringLiteral("Server");
+inline const QString kClientRole = QStringLiteral("Client");
+inline const QString kQuitButton = QStringLiteral("終了");
+inline const QString kHelpButton = QStringLiteral("ヘルプ");
+QString titlePictureVersion(const QString& version);
+
+// --- The about box ---------------------------------------------------------------------
+
+QString aboutVersion(const QString& version);
+inline const QString kAboutDescriptionCaption = QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝの説明");
+inline const QString kAboutDescription = QStringLiteral(
+    "このチャットは、50人でチャットをすることができます。"
+    "サーバをあわせば51人でチャットをすることができます。"
+    "学校や企業のLANに最適なチャットソフトです。");
+inline const QString kAuthorCaption = QStringLiteral("製作者：");
+inline const QString kEmailCaption = QStringLiteral("メールアドレス：");
+inline const QString kHomePageCaption = QStringLiteral("ホームページアドレス：");
+inline const QString kDisclaimer = QStringLiteral(
+    "このソフトウェアは無保証です。使用によって生じた"
+    "いかなる損害についても、製作者は責任を負いません。");
+inline const QString kDisclaimerTip = QStringLiteral("よく読んでください。");
+
+// --- The help window -------------------------------------------------------------------
+
+inline const QString kContentsTab = QStringLiteral("目次");
+inline const QString kIndexTab = QStringLiteral("索引");
+inline const QString kSearchTab = QStringLiteral("検索");
+inline const QString kSearchButton = QStringLiteral("検索");
+inline const QString kSearchPlaceholder = QStringLiteral("探す語を入力");
+inline const QString kNothingFound = QStringLiteral("見つかりませんでした。");
+inline const QString kHelpUnreadable = QStringLiteral("ファイルを読み取ることができません。");
+inline const QString kHelpMissing = QStringLiteral("ファイルが見つかりません。");
+// The page shown in place of the manual; fileName is HTML already, why one of the two above.
+QString helpFailurePage(const QString& fileName, const QString& why);
+
+}  // namespace kamiro::texts
