@@ -1,5 +1,10 @@
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QElapsedTimer>
 #include <QTest>
+#include <cerrno>
+#include <vector>
 
 #include "exacttimer.h"
 
@@ -26,6 +31,7 @@ class TestExactTimer : public QObject {
     void comesDueOnceAndNeverEarly();
     void aStoppedTimerStaysSilentEvenWhenItWasAlreadyDue();
     void aRestartMovesTheTime();
+    void withNoDescriptorLeftItStillComesDue();
 };
 
 void TestExactTimer::comesDueOnceAndNeverEarly_data() {
@@ -60,6 +66,52 @@ void TestExactTimer::aRestartMovesTheTime() {
     f.timer.start(40ms);
     QTRY_COMPARE(f.dueAtNs.size(), 1);
     QVERIFY(f.dueAtNs[0] >= std::chrono::nanoseconds(40ms).count());
+}
+
+// Takes every descriptor the process may still open, under a limit lowered for the purpose, and
+// gives them back at the end.
+class DescriptorsTaken {
+  public:
+    DescriptorsTaken() {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit low = saved_;
+        low.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, 4096);
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd = ::dup(0); fd >= 0; fd = ::dup(0)) {
+            taken_.push_back(fd);
+        }
+        exhausted_ = errno == EMFILE;
+    }
+    ~DescriptorsTaken() {
+        for (int fd : taken_) {
+            ::close(fd);
+        }
+        ::setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+    bool exhausted() const { return exhausted_; }
+
+  private:
+    rlimit saved_{};
+    std::vector<int> taken_;
+    bool exhausted_ = false;
+};
+
+// Where the kernel gives no timer, a Qt timer does the work: the quiet time still ends, never
+// early, and a stopped timer stays silent.
+void TestExactTimer::withNoDescriptorLeftItStillComesDue() {
+    std::unique_ptr<Fixture> f;
+    {
+        DescriptorsTaken taken;
+        QVERIFY(taken.exhausted());
+        f = std::make_unique<Fixture>();
+    }
+    f->timer.start(10ms);
+    QTRY_COMPARE(f->dueAtNs.size(), 1);
+    QVERIFY(f->dueAtNs[0] >= std::chrono::nanoseconds(10ms).count());
+    f->timer.start(5ms);
+    f->timer.stop();
+    QTest::qWait(30);
+    QCOMPARE(f->dueAtNs.size(), 1);
 }
 
 QTEST_MAIN(TestExactTimer)

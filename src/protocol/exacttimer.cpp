@@ -23,37 +23,52 @@ itimerspec once(std::chrono::nanoseconds interval) {
 
 ExactTimer::ExactTimer(std::function<void()> timeout)
     : timeout_(std::move(timeout)),
-      descriptor_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)),
-      notifier_(descriptor_, QSocketNotifier::Read) {
+      descriptor_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
+    fallback_.setSingleShot(true);
+    fallback_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&fallback_, &QTimer::timeout, [this] { timeout_(); });
+    if (descriptor_ < 0) {
+        return;
+    }
+    notifier_ = std::make_unique<QSocketNotifier>(descriptor_, QSocketNotifier::Read);
     // The descriptor is watched only while the timer runs, so that idle timers cost the event
     // loop nothing.
-    notifier_.setEnabled(false);
-    QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { onReadable(); });
+    notifier_->setEnabled(false);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { onReadable(); });
 }
 
 ExactTimer::~ExactTimer() {
-    notifier_.setEnabled(false);
-    ::close(descriptor_);
+    if (notifier_ != nullptr) {
+        notifier_.reset();
+        ::close(descriptor_);
+    }
 }
 
 void ExactTimer::start(std::chrono::nanoseconds interval) {
+    if (notifier_ == nullptr) {
+        fallback_.start(std::chrono::ceil<std::chrono::milliseconds>(interval));
+        return;
+    }
     const itimerspec spec = once(interval);
     ::timerfd_settime(descriptor_, 0, &spec, nullptr);
-    notifier_.setEnabled(true);
+    notifier_->setEnabled(true);
 }
 
 // Setting the timer anew discards an expiry that has not been read, so a stopped timer whose
 // descriptor was already readable reads nothing and raises nothing.
 void ExactTimer::stop() {
-    const itimerspec disarmed{};
-    ::timerfd_settime(descriptor_, 0, &disarmed, nullptr);
-    notifier_.setEnabled(false);
+    fallback_.stop();
+    if (notifier_ != nullptr) {
+        const itimerspec disarmed{};
+        ::timerfd_settime(descriptor_, 0, &disarmed, nullptr);
+        notifier_->setEnabled(false);
+    }
 }
 
 void ExactTimer::onReadable() {
     std::uint64_t expiries = 0;
     if (::read(descriptor_, &expiries, sizeof expiries) == sizeof expiries && expiries > 0) {
-        notifier_.setEnabled(false);
+        notifier_->setEnabled(false);
         timeout_();
     }
 }

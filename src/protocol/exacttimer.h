@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QSocketNotifier>
+#include <QTimer>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace kamiro {
 
 // A single-shot timer that comes due on time. Qt's timers on the GLib event loop can come due up
 // to a millisecond late, since GLib waits in whole milliseconds; this one is a kernel timer
-// whose descriptor wakes the loop at the moment itself.
+// whose descriptor wakes the loop at the moment itself. Where the kernel gives no timer (out of
+// descriptors, say), a Qt timer does the work, a little late but never early.
 class ExactTimer {
   public:
     explicit ExactTimer(std::function<void()> timeout);
@@ -25,7 +28,8 @@ class ExactTimer {
 
     std::function<void()> timeout_;
     int descriptor_;
-    QSocketNotifier notifier_;
+    std::unique_ptr<QSocketNotifier> notifier_;  // null when there is no kernel timer
+    QTimer fallback_;
 };
 
 }  // namespace kamiro
