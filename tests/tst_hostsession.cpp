@@ -47,6 +47,7 @@ class TestHostSession : public QObject {
     void disconnectAllWithNobody();
     void socketError();
     void fiftyFirstConnectionIsRefused();
+    void aRequestThatCannotBeTakenChangesNothing();
     void messagesWaitForTheOneBeingHandled();
     void ownLineWaitsForTheMessageBeingHandled();
     void joinStopsWhenItsConnectionEnds();
@@ -481,6 +482,22 @@ void TestHostSession::fiftyFirstConnectionIsRefused() {
     QCOMPARE(host.connect(), 0);
     QCOMPARE(host.view.calls, QStringList());
     QCOMPARE(host.view.memberCount, u"49"_qs);
+}
+
+// The endpoint could not take the connection (its descriptor was bad, say): the listener is
+// told so and closes it, and the host is as it was.
+void TestHostSession::aRequestThatCannotBeTakenChangesNothing() {
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.view.calls.clear();
+    host.endpoints[2]->acceptResult = SocketError{10038, u"not a socket"_qs};
+    QVERIFY(!host.session.connectionRequest(7));
+    QCOMPARE(host.session.table().highSlot(), 1);
+    QCOMPARE(host.session.table().memberCount(), 1);
+    QCOMPARE(host.view.calls, QStringList());
+    host.endpoints[2]->acceptResult.reset();
+    QCOMPARE(host.connect(), 2);
 }
 
 void TestHostSession::messagesWaitForTheOneBeingHandled() {

@@ -23,6 +23,9 @@ Endpoint::Result FakeEndpoint::connect() {
 }
 
 Endpoint::Result FakeEndpoint::accept(qintptr requestId) {
+    if (acceptResult) {
+        return acceptResult;
+    }
     acceptedRequest = requestId;
     connected = true;
     return std::nullopt;

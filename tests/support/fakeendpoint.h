@@ -26,6 +26,7 @@ class FakeEndpoint final : public Endpoint {
 
     // What the test sets up.
     Result connectResult;
+    Result acceptResult;
     bool refuseSends = false;  // sends fail although connected
 
     // What the test reads back.

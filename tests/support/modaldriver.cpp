@@ -19,9 +19,11 @@ void look(QByteArray className, ModalDriver::Act act, QPointer<QWidget> besides,
         act(modal);
         return;
     }
-    if (left > 0) {
-        QTimer::singleShot(kLookMs, [=] { look(className, act, besides, left - 1); });
+    if (left == 0) {
+        // A test that waits for a dialog that never comes would otherwise hang until its timeout.
+        qFatal("ModalDriver: no %s came within %d ms", className.constData(), kLookMs * kLooks);
     }
+    QTimer::singleShot(kLookMs, [=] { look(className, act, besides, left - 1); });
 }
 
 }  // namespace
@@ -39,7 +41,8 @@ void ModalDriver::clickInMessageBox(const QString& buttonText) {
                 return;
             }
         }
-        box->close();
+        qFatal("ModalDriver: the message box \"%s\" has no button %s", qPrintable(box->text()),
+               qPrintable(buttonText));
     });
 }
 
