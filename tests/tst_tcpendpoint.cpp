@@ -78,8 +78,8 @@ struct Pair {
         if (!socket->waitForConnected(5000)) {
             return nullptr;
         }
-        for (int i = 0; i < 500 && !events.events.contains(u"request@0"_qs); ++i) {
-            QTest::qWait(10);
+        if (!QTest::qWaitFor([this] { return events.events.contains(u"request@0"_qs); }, 5000)) {
+            return nullptr;  // the listener never heard of it
         }
         events.events.clear();
         return socket;
