@@ -2,6 +2,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "form5.h"
@@ -112,9 +113,13 @@ void TestForm5::enterAndEscPressNothing() {
     f.text2()->setText(u"8080"_qs);
     QLineEdit* edit = field == 1 ? f.text1() : f.text2();
     edit->setFocus();
+    // A result of 0 is also what a rejection leaves; that the dialog neither accepted nor
+    // rejected shows in the signals it did not send.
+    QSignalSpy finished(&f.dialog, &QDialog::finished);
     QTest::keyClick(edit, Qt::Key(key));
     QVERIFY(f.starts.isEmpty());
     QVERIFY(f.dialog.isVisible());
+    QCOMPARE(finished.size(), 0);
     QCOMPARE(f.dialog.result(), 0);
 }
 
