@@ -18,6 +18,7 @@
 #include "rawpeer.h"
 #include "scripteddialogs.h"
 #include "startup.h"
+#include "wiremessage.h"
 
 using namespace kamiro;
 using kamiro::test::ModalDriver;
@@ -345,7 +346,9 @@ void TestChooser::noLeavesARunningHostAsItWas() {
     QTRY_VERIFY_WITH_TIMEOUT(second.hasReceived(MSG_JOIN, u"太郎"_qs), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(first.hasReceived(MSG_JOIN, u"花子"_qs), kWaitMs);
     QVERIFY(!first.disconnected());
-    QVERIFY(first.received().startsWith(beforeTheQuestion));
+    // The question sent the first participant nothing: all it got since is the newcomer.
+    QCOMPARE(first.received().mid(beforeTheQuestion.size()),
+             WireMessage::encode(MSG_JOIN, u"花子"_qs));
 }
 
 void TestChooser::closeBoxEndsTheProgramWithoutAQuestion_data() {
