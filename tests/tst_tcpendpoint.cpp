@@ -130,6 +130,7 @@ class TestTcpEndpoint : public QObject {
     void eventsDuringAYieldWaitUntilItEnds();
     void closeDropsWhatWaitsInTheInbox();
     void peerThatStopsReadingIsGivenUp();
+    void peerThatReadsIsKeptPastTheBound();
     void oversizeTextEndsTheConnection();
 };
 
@@ -400,6 +401,25 @@ void TestTcpEndpoint::peerThatStopsReadingIsGivenUp() {
     QVERIFY(qint64(sent + 1) * (2 + 30000) > TcpEndpoint::kMaxUnsentBytes);
     QVERIFY(!pair.slot.send(MSG_CHAT, u"after"_qs));
     QTRY_COMPARE(pair.events.events, QStringList({u"closed@1"_qs}));
+}
+
+// The same output as above, more than the bound in all, to a peer that reads it as it comes:
+// with the event loop running between the sends, nothing is given up.
+void TestTcpEndpoint::peerThatReadsIsKeptPastTheBound() {
+    Pair pair;
+    auto peer = pair.peer();
+    QVERIFY(peer);
+    const QString line(30000, u'x');
+    const qint64 message = 2 + 30000;
+    const int count = int(TcpEndpoint::kMaxUnsentBytes * 3 / 2 / message);
+    qint64 received = 0;
+    for (int i = 0; i < count; ++i) {
+        QVERIFY2(pair.slot.send(MSG_CHAT, line), qPrintable(QString::number(i)));
+        QCoreApplication::processEvents();
+        received += peer->readAll().size();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT((received += peer->readAll().size()) == count * message, 10000);
+    QVERIFY(pair.events.events.isEmpty());
 }
 
 void TestTcpEndpoint::oversizeTextEndsTheConnection() {
