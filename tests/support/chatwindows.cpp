@@ -7,21 +7,6 @@
 
 namespace kamiro::test {
 
-std::shared_ptr<ChatWindow> showChatWindow(Kind kind, Dialogs& dialogs) {
-    std::shared_ptr<ChatRole> role;
-    if (kind == Kind::Host) {
-        role = std::make_shared<HostRole>(dialogs);
-    } else {
-        role = std::make_shared<ClientRole>(dialogs);
-    }
-    std::shared_ptr<ChatWindow> window(role, &role->window());
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get())) {
-        qFatal("window not shown");
-    }
-    return window;
-}
-
 std::shared_ptr<Form1> hostWindow(Dialogs& dialogs) {
     auto role = std::make_shared<HostRole>(dialogs);
     return std::shared_ptr<Form1>(role, &role->window());
@@ -30,6 +15,20 @@ std::shared_ptr<Form1> hostWindow(Dialogs& dialogs) {
 std::shared_ptr<Form6> participantWindow(Dialogs& dialogs) {
     auto role = std::make_shared<ClientRole>(dialogs);
     return std::shared_ptr<Form6>(role, &role->window());
+}
+
+std::shared_ptr<ChatWindow> showChatWindow(Kind kind, Dialogs& dialogs) {
+    std::shared_ptr<ChatWindow> window;
+    if (kind == Kind::Host) {
+        window = hostWindow(dialogs);
+    } else {
+        window = participantWindow(dialogs);
+    }
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) {
+        qFatal("window not shown");
+    }
+    return window;
 }
 
 void bothWindows() {
