@@ -14,6 +14,12 @@ namespace {
 constexpr int kEnterKey = 13;
 const QByteArray kWireSeparator = Cp932::encode(kChatSeparator);
 
+// Whether the line's bytes open with the handle's and the separator's, without building the
+// prefix for every line relayed.
+bool opensWith(QByteArrayView line, QByteArrayView handle) {
+    return line.startsWith(handle) && line.sliced(handle.size()).startsWith(kWireSeparator);
+}
+
 }  // namespace
 
 HostSession::HostSession(HostView& view, const ListenerMaker& makeListener,
@@ -178,7 +184,7 @@ void HostSession::relay(Sender sender, const QByteArray& line) {
     // Only the handle that the sending connection joined with may open its lines.
     const SlotTable::Slot& from = table_.slot(sender.slot);
     if (from.connection != sender.connection || !from.joinedHandle ||
-        !line.startsWith(*from.joinedHandle + kWireSeparator)) {
+        !opensWith(line, *from.joinedHandle)) {
         return;
     }
     sendToOpenSlots(WireMessage::frame(MSG_CHAT, line));
