@@ -50,7 +50,8 @@ void ChatLog::appendLine(const QString& line) {
     cursor.endEditBlock();
     // A caret at the end moves on with the text by itself, and comes into sight at the end of
     // the frame. One that the user has put elsewhere is brought to the newest line at once.
-    if (!view_->textCursor().atEnd() || view_->textCursor().hasSelection()) {
+    const QTextCursor caret = view_->textCursor();
+    if (!caret.atEnd() || caret.hasSelection()) {
         view_->setTextCursor(cursor);
         showHeldLines();
     }
