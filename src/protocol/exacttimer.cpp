@@ -13,10 +13,10 @@ itimerspec once(std::chrono::nanoseconds interval) {
     using namespace std::chrono;
     // A zero value would disarm the timer: the shortest wait is a nanosecond.
     const nanoseconds wait = std::max(interval, nanoseconds(1));
-    itimerspec spec{};
-    spec.it_value.tv_sec = static_cast<time_t>(duration_cast<seconds>(wait).count());
-    spec.it_value.tv_nsec = static_cast<long>((wait % seconds(1)).count());
-    return spec;
+    itimerspec setting{};
+    setting.it_value.tv_sec = static_cast<time_t>(duration_cast<seconds>(wait).count());
+    setting.it_value.tv_nsec = static_cast<long>((wait % seconds(1)).count());
+    return setting;
 }
 
 }  // namespace
@@ -49,8 +49,8 @@ void ExactTimer::start(std::chrono::nanoseconds interval) {
         fallback_.start(std::chrono::ceil<std::chrono::milliseconds>(interval));
         return;
     }
-    const itimerspec spec = once(interval);
-    ::timerfd_settime(descriptor_, 0, &spec, nullptr);
+    const itimerspec setting = once(interval);
+    ::timerfd_settime(descriptor_, 0, &setting, nullptr);
     notifier_->setEnabled(true);
 }
 
