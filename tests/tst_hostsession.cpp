@@ -457,18 +457,28 @@ void TestHostSession::socketError() {
     host.start();
     host.joinNew(u"A"_qs);
     host.joinNew(u"B"_qs);
-    host.session.socketError(1, {10053, u"接続が中止されました"_qs});
-    QCOMPARE(host.view.status, u"接続が中止されました"_qs);
+    host.forget();
+    host.session.socketError(1, {10060, u"接続がタイムアウトしました"_qs});
+    // The slot ends as a leave does, and the status keeps the error's description.
+    QCOMPARE(host.view.status, u"接続がタイムアウトしました"_qs);
     QCOMPARE(host.endpoints[1]->closeCount, 1);
+    QVERIFY(host.session.table().slot(1).closed());
+    QVERIFY(!host.session.table().slot(1).occupied());
+    QCOMPARE(host.view.slotNames[1], QString());
+    QVERIFY(!host.view.slotButtons[1]);
+    QCOMPARE(host.view.memberCount, u"1"_qs);
+    QCOMPARE(host.take(2), QStringList{u"1:"_qs});
+    QVERIFY(host.take(1).isEmpty());
     QVERIFY(host.view.startItem);
     QVERIFY(host.view.disconnectItem);  // untouched
-    QCOMPARE(host.view.slotNames[1], u"A"_qs);
-    QVERIFY(host.view.slotButtons[1]);
-    QCOMPARE(host.view.memberCount, u"2"_qs);
+
+    // The slot can be taken again.
+    QCOMPARE(host.connect(), 1);
 
     host.session.listenerError({10050, u"network"_qs});
     QVERIFY(!host.listener->listening);
     QCOMPARE(host.view.slotNames[2], u"B"_qs);
+    QCOMPARE(host.view.memberCount, u"2"_qs);
 }
 
 void TestHostSession::fiftyFirstConnectionIsRefused() {

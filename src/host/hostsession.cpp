@@ -273,9 +273,17 @@ void HostSession::disconnectAllClicked() {
     view_.setMemberCount(QString());
 }
 
+// A connection that fails (a pulled cable, an unreachable network) is over as surely as one
+// that the peer closed, so its slot ends as a leave does: left named and counted, it would be a
+// participant that every panel shows and nobody can reach, in a slot that nobody could take.
+// The status keeps the error's description.
 void HostSession::socketError(int index, const SocketError& error) {
     view_.setStatus(error.description);
-    endpoint(index).close();
+    if (table_.slot(index).occupied()) {
+        endSlot(index, error.description);
+    } else {
+        endpoint(index).close();
+    }
     view_.setStartItemEnabled(true);
 }
 
