@@ -174,7 +174,7 @@ Result relay(Yield yield, int participants, double seconds) {
         [](int index, EndpointEvents& events) {
             return std::make_unique<TcpEndpoint>(index, events, hostHandles);
         },
-        std::move(yield));
+        std::move(yield), &EventYield::later);
     const quint16 port = freePort();
     if (!host.startServer(QStringLiteral("host"), QString::number(port))) {
         std::fprintf(stderr, "could not listen\n");

@@ -50,6 +50,7 @@ class TestHostSession : public QObject {
     void aRequestThatCannotBeTakenChangesNothing();
     void messagesWaitForTheOneBeingHandled();
     void ownLineWaitsForTheMessageBeingHandled();
+    void aFloodersConnectionIsHeldWhileItsBacklogWaits();
     void joinStopsWhenItsConnectionEnds();
     void lineSentJustBeforeLeavingIsStillRelayed();
     void messageFromAReplacedConnectionIsDropped();
@@ -530,6 +531,38 @@ void TestHostSession::messagesWaitForTheOneBeingHandled() {
     QCOMPARE(host.take(2), order);
     QCOMPARE(host.take(3), order);
     QCOMPARE(host.view.log, L({u"A>>1", u"B>>2", u"C>>3"}));
+    QCOMPARE(host.maxDepth, 1);
+}
+
+// A participant that writes faster than the room is served: once kMaxWaiting of its lines wait,
+// its connection is not read; another's line goes before the rest of the backlog; the
+// connection is read again as soon as fewer wait, and every slot sees one order.
+void TestHostSession::aFloodersConnectionIsHeldWhileItsBacklogWaits() {
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.forget();
+    QStringList flood;
+    host.onYield = [&](int n) {
+        if (n == 1) {
+            for (int i = 0; i < HostSession::kMaxWaiting; ++i) {
+                flood << u"A>>%1"_qs.arg(i);
+                host.chat(1, flood.last());
+                QCOMPARE(host.endpoints[1]->inputHeld, i + 1 == HostSession::kMaxWaiting);
+            }
+            host.chat(2, u"B>>typed"_qs);
+            QVERIFY(!host.endpoints[2]->inputHeld);
+        }
+    };
+    host.chat(1, u"A>>start"_qs);
+    QVERIFY(!host.endpoints[1]->inputHeld);
+    QStringList order = {u"2500:A>>start"_qs, u"2500:A>>0"_qs, u"2500:B>>typed"_qs};
+    for (int i = 1; i < HostSession::kMaxWaiting; ++i) {
+        order << u"2500:A>>%1"_qs.arg(i);
+    }
+    QCOMPARE(host.take(1), order);
+    QCOMPARE(host.take(2), order);
     QCOMPARE(host.maxDepth, 1);
 }
 

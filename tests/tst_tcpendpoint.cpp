@@ -105,6 +105,17 @@ bool yieldUntil(const std::function<bool()>& condition) {
     return true;
 }
 
+// Lets pending events run for the given time, as a long handler's yields do.
+void yieldFor(int ms) {
+    QTimer wake;
+    wake.start(5);
+    QElapsedTimer waited;
+    waited.start();
+    while (!waited.hasExpired(ms)) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
 }  // namespace
 
 class TestTcpEndpoint : public QObject {
@@ -132,6 +143,8 @@ class TestTcpEndpoint : public QObject {
     void peerThatStopsReadingIsGivenUp();
     void peerThatReadsIsKeptPastTheBound();
     void oversizeTextEndsTheConnection();
+    void floodWaitsInThePeersKernelWhileNotTaken_data();
+    void floodWaitsInThePeersKernelWhileNotTaken();
 };
 
 void TestTcpEndpoint::listenOnAPortInUseFailsWith10048() {
@@ -429,6 +442,62 @@ void TestTcpEndpoint::oversizeTextEndsTheConnection() {
     QTRY_VERIFY(pair.events.events.contains(u"closed@1"_qs));
     QCOMPARE(pair.events.events, QStringList({u"request@0"_qs, u"closed@1"_qs}));
     QTRY_VERIFY(flood.ended());
+}
+
+// A peer floods while its messages are not being taken: because the owner holds the input, or
+// because the handler of its first message runs long. What is not taken is not read either: the
+// socket layer holds at most its buffer, the rest stays with the peer, and once the messages are
+// taken again every one comes, whole and in order.
+void TestTcpEndpoint::floodWaitsInThePeersKernelWhileNotTaken_data() {
+    QTest::addColumn<bool>("held");
+    QTest::newRow("input held") << true;
+    QTest::newRow("a long handler") << false;
+}
+
+void TestTcpEndpoint::floodWaitsInThePeersKernelWhileNotTaken() {
+    QFETCH(bool, held);
+    Pair pair;
+    auto peer = pair.peer();
+    QVERIFY(peer);
+    constexpr int kLines = 32 * 1024;  // 32 MiB, more than the kernel buffers on both sides
+    const auto line = [](int i) {
+        return QStringLiteral("a>>%1").arg(i, 6, 10, QChar(u'0')).leftJustified(1000, u'.');
+    };
+    QByteArray flood;
+    for (int i = 0; i < kLines; ++i) {
+        flood += WireMessage::encode(MSG_CHAT, line(i));
+    }
+
+    qint64 socketHeld = 0;
+    qint64 leftWithPeer = 0;
+    int raisedMeanwhile = 0;
+    const auto stall = [&] {
+        yieldFor(300);
+        socketHeld = pair.slotSocket()->bytesAvailable();
+        leftWithPeer = peer->bytesToWrite();
+        raisedMeanwhile = int(pair.events.events.size());
+    };
+    if (held) {
+        pair.slot.holdInput(true);
+        peer->write(flood);
+        stall();
+        pair.slot.holdInput(false);
+    } else {
+        pair.events.onMessage = [&](const QString& event) {
+            if (event.startsWith(u"2500:a>>000000"_qs)) {
+                stall();
+                --raisedMeanwhile;  // the message being handled
+            }
+        };
+        peer->write(flood);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(pair.events.events.size(), kLines, 30000);
+    QCOMPARE(raisedMeanwhile, 0);
+    QVERIFY2(socketHeld <= TcpEndpoint::kReadBufferBytes, qPrintable(QString::number(socketHeld)));
+    QVERIFY2(leftWithPeer > 0, "the endpoint read on");
+    for (int i = 0; i < kLines; ++i) {
+        QCOMPARE(pair.events.events[i], u"2500:%1@1"_qs.arg(line(i)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTcpEndpoint)

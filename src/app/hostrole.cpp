@@ -9,7 +9,8 @@ namespace kamiro {
 HostRole::HostRole(Dialogs& dialogs, const ListenerMaker& makeListener,
                    const EndpointMaker& makeEndpoint)
     : window_(dialogs),
-      session_(std::make_unique<HostSession>(window_, makeListener, makeEndpoint, EventYield())) {
+      session_(std::make_unique<HostSession>(window_, makeListener, makeEndpoint, EventYield(),
+                                             &EventYield::later)) {
     window_.attach(*session_);
 }
 

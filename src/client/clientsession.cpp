@@ -145,7 +145,7 @@ void ClientSession::onSocketError(const QString& description) {
 // reports then waits until the line is done, so handlers never nest and everything is shown
 // in the order it came. What waited is dropped if its connection was closed meanwhile.
 void ClientSession::inTurn(std::function<void()> work) {
-    gate_.run([this, connection = connection_, work = std::move(work)] {
+    gate_.run(0, [this, connection = connection_, work = std::move(work)] {
         if (connection == connection_) {
             work();
         }

@@ -12,6 +12,8 @@ namespace kamiro {
 namespace {
 
 constexpr int kEnterKey = 13;
+// The gate's source for the host user's own lines; participants are their slot numbers.
+constexpr int kOwnLines = 0;
 const QByteArray kWireSeparator = Cp932::encode(kChatSeparator);
 
 // Whether the line's bytes open with the handle's and the separator's, without building the
@@ -23,8 +25,11 @@ bool opensWith(QByteArrayView line, QByteArrayView handle) {
 }  // namespace
 
 HostSession::HostSession(HostView& view, const ListenerMaker& makeListener,
-                         const EndpointMaker& makeEndpoint, Yield yield)
-    : view_(view), yield_(std::move(yield)), listener_(makeListener(*this)) {
+                         const EndpointMaker& makeEndpoint, Yield yield, Defer defer)
+    : view_(view),
+      yield_(std::move(yield)),
+      listener_(makeListener(*this)),
+      gate_(std::move(defer)) {
     for (int n = 1; n <= kSlotCount; ++n) {
         endpoints_.at(n - 1) = makeEndpoint(n, *this);
     }
@@ -109,10 +114,20 @@ void HostSession::messageArrived(int index, const WireMessage& message) {
     const Sender sender{index, table_.slot(index).connection};
     const QByteArray text = message.text;
     if (message.code == MSG_JOIN) {
-        gate_.run([this, sender, text] { join(sender, text); });
+        inTurn(index, [this, sender, text] { join(sender, text); });
     } else {
-        gate_.run([this, sender, text] { relay(sender, text); });
+        inTurn(index, [this, sender, text] { relay(sender, text); });
     }
+}
+
+// The participant's connection is read again as soon as fewer than kMaxWaiting of its messages
+// wait, checked when one is taken.
+void HostSession::inTurn(int slot, std::function<void()> work) {
+    gate_.run(slot, [this, slot, work = std::move(work)] {
+        endpoint(slot).holdInput(gate_.waiting(slot) >= kMaxWaiting);
+        work();
+    });
+    endpoint(slot).holdInput(gate_.waiting(slot) >= kMaxWaiting);
 }
 
 bool HostSession::holds(Sender sender) const {
@@ -210,7 +225,7 @@ void HostSession::inputKeyPressed(int charCode) {
         view_.clearInput();
         return;
     }
-    gate_.run([this, line = *line] { sendOwnLine(line); });
+    gate_.run(kOwnLines, [this, line = *line] { sendOwnLine(line); });
 }
 
 void HostSession::sendOwnLine(const QString& line) {

@@ -19,8 +19,14 @@ namespace kamiro {
 // HostView.
 class HostSession final : public ListenerEvents, public EndpointEvents {
   public:
+    // Messages that waited for another one's handling are taken through defer when it is given
+    // (see MessageGate).
     HostSession(HostView& view, const ListenerMaker& makeListener,
-                const EndpointMaker& makeEndpoint, Yield yield);
+                const EndpointMaker& makeEndpoint, Yield yield, Defer defer = {});
+
+    // Messages of one participant that may wait their turn before its connection is no longer
+    // read, so that a participant that floods is slowed by TCP instead of filling the host.
+    static constexpr int kMaxWaiting = 8;
     ~HostSession() override;
 
     // The start-server dialog's OK; true when listening has started.
@@ -51,6 +57,7 @@ class HostSession final : public ListenerEvents, public EndpointEvents {
         quint64 connection;
     };
 
+    void inTurn(int slot, std::function<void()> work);
     void join(Sender sender, const QByteArray& handle);
     bool sendRosterToNewcomer(Sender sender);
     void announceNewcomer(Sender sender, const QString& name);

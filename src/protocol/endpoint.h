@@ -39,6 +39,11 @@ class Endpoint {
         return sendEncoded(WireMessage::encode(code, text));
     }
 
+    // While held, nothing more is read from the connection: what the peer sends waits in the
+    // kernel, and TCP slows the peer down at its own end. Messages already read still come.
+    // A new connection starts unheld.
+    virtual void holdInput(bool held) = 0;
+
     // Ends the connection; harmless on a closed endpoint.
     virtual void close() = 0;
 };

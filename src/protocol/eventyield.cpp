@@ -20,4 +20,9 @@ void EventYield::operator()() {
     sinceLook_->start();
 }
 
+void EventYield::later(std::function<void()> function) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(function),
+                              Qt::QueuedConnection);
+}
+
 }  // namespace kamiro

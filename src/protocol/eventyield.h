@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace kamiro {
@@ -17,6 +18,9 @@ class EventYield {
 
     EventYield();
     void operator()();
+
+    // Runs the function from the event loop, at its next pass or at the next yield that looks.
+    static void later(std::function<void()> function);
 
   private:
     // Shared by the copies that std::function makes: one clock for one caller.

@@ -1,19 +1,93 @@
 #include "messagegate.h"
 
+#include <algorithm>
+
 namespace kamiro {
 
-void MessageGate::run(std::function<void()> work) {
-    waiting_.push_back(std::move(work));
+MessageGate::MessageGate(Defer defer) : defer_(std::move(defer)) {}
+
+MessageGate::~MessageGate() = default;
+
+int MessageGate::waiting(int source) const {
+    const auto at = static_cast<size_t>(source);
+    return at < waiting_.size() ? static_cast<int>(waiting_[at].size()) : 0;
+}
+
+void MessageGate::run(int source, std::function<void()> work) {
+    const auto at = static_cast<size_t>(source);
+    if (at >= waiting_.size()) {
+        waiting_.resize(at + 1);
+    }
+    std::deque<Waiting>& queue = waiting_[at];
+    const quint64 round = queue.empty() ? round_ : queue.back().round + 1;
+    queue.push_back({round, arrivals_++, std::move(work)});
     if (busy_) {
         return;
     }
     busy_ = true;
-    while (!waiting_.empty()) {
-        auto next = std::move(waiting_.front());
-        waiting_.pop_front();
-        next();
+    takeNext();
+    if (!anyWaiting()) {
+        busy_ = false;
+    } else if (defer_) {
+        deferRound();
+    } else {
+        while (takeNext()) {
+        }
+        busy_ = false;
     }
-    busy_ = false;
+}
+
+bool MessageGate::anyWaiting() const {
+    return std::any_of(waiting_.begin(), waiting_.end(),
+                       [](const auto& queue) { return !queue.empty(); });
+}
+
+// One round at a time from the event loop, so that what the loop runs only at its own level
+// (deferred deletions among them) is not held off by a long flood.
+void MessageGate::deferRound() {
+    defer_([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.expired()) {
+            return;
+        }
+        std::deque<Waiting>* next = due();
+        const quint64 round = next != nullptr ? next->front().round : round_;
+        for (; next != nullptr && next->front().round <= round; next = due()) {
+            take(*next);
+        }
+        if (anyWaiting()) {
+            deferRound();
+        } else {
+            busy_ = false;
+        }
+    });
+}
+
+// The queue whose first message is due first; null when none waits.
+std::deque<MessageGate::Waiting>* MessageGate::due() {
+    std::deque<Waiting>* next = nullptr;
+    for (auto& queue : waiting_) {
+        if (!queue.empty() && (next == nullptr || queue.front().round < next->front().round ||
+                               (queue.front().round == next->front().round &&
+                                queue.front().order < next->front().order))) {
+            next = &queue;
+        }
+    }
+    return next;
+}
+
+void MessageGate::take(std::deque<Waiting>& queue) {
+    Waiting taken = std::move(queue.front());
+    queue.pop_front();
+    round_ = taken.round;
+    taken.work();
+}
+
+bool MessageGate::takeNext() {
+    std::deque<Waiting>* next = due();
+    if (next != nullptr) {
+        take(*next);
+    }
+    return next != nullptr;
 }
 
 }  // namespace kamiro

@@ -110,6 +110,7 @@ void TcpEndpoint::flushOutput() {
 
 void TcpEndpoint::close() {
     ++generation_;
+    held_ = false;
     quietTimer_.stop();
     framer_ = Framer(handles_);
     inbox_.clear();
@@ -119,6 +120,8 @@ void TcpEndpoint::close() {
 
 void TcpEndpoint::adopt(QTcpSocket* socket) {
     socket_ = socket;
+    held_ = false;
+    socket->setReadBufferSize(kReadBufferBytes);
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     QObject::connect(socket, &QTcpSocket::readyRead, this, &TcpEndpoint::onReadyRead);
     QObject::connect(socket, &QTcpSocket::disconnected, this, &TcpEndpoint::onDisconnected);
@@ -149,53 +152,106 @@ void TcpEndpoint::release() {
     });
 }
 
-// Bytes that Qt reads while one of our deliveries runs its yields raise no second readyRead,
-// so whatever is buffered is taken here until nothing is left.
 void TcpEndpoint::onReadyRead() {
-    while (socket_ != nullptr && socket_->bytesAvailable() > 0) {
-        absorb(socket_->readAll(), false);
+    if (pull()) {
+        deliver();
     }
+}
+
+// Reading stops while the owner holds the input or the inbox is full: the bytes wait in the
+// socket layer, then in the kernel, and the peer's sending slows down. Nothing is dropped.
+bool TcpEndpoint::mayRead() const {
+    return socket_ != nullptr && !held_ && inbox_.size() < kMaxWaitingEvents;
+}
+
+// Whether bytes have come that the framer has not seen: in the socket layer or still in the
+// kernel.
+bool TcpEndpoint::unreadBytes() const {
+    if (socket_ == nullptr) {
+        return false;
+    }
+    int unread = 0;
+    return socket_->bytesAvailable() > 0 ||
+           (::ioctl(static_cast<int>(socket_->socketDescriptor()), FIONREAD, &unread) == 0 &&
+            unread > 0);
+}
+
+// Moves what has come into the framer, a chunk at a time, as long as reading may go on, and
+// arms the quiet timer for what it holds then; true when anything was read. Bytes that Qt reads
+// while one of our deliveries runs its yields raise no second readyRead, so whatever is buffered is
+// taken here until nothing is left.
+bool TcpEndpoint::pull() {
+    bool read = false;
+    while (mayRead() && socket_->bytesAvailable() > 0) {
+        take(framer_.feed(socket_->read(kReadChunkBytes), clock_.elapsed()));
+        read = true;
+        if (framer_.overflowed()) {
+            giveUp();
+        }
+    }
+    if (read) {
+        armQuietTimer();
+    }
+    return read;
 }
 
 // When the event loop is busy, the quiet timer can come due while bytes already wait behind it;
-// those are taken first, so that they still count as arriving in time.
+// those are taken first, so that they still count as arriving in time. Bytes that wait because
+// reading is held keep the text open; reading again arms the timer again.
 void TcpEndpoint::onQuiet() {
-    onReadyRead();
-    int unread = 0;
-    if (socket_ != nullptr &&
-        ::ioctl(static_cast<int>(socket_->socketDescriptor()), FIONREAD, &unread) == 0 &&
-        unread > 0) {
-        quietTimer_.start(std::chrono::milliseconds(1));
+    pull();
+    if (unreadBytes()) {
+        if (mayRead()) {
+            quietTimer_.start(std::chrono::milliseconds(1));
+        }
         return;
     }
-    absorb(QByteArray(), true);
+    take(framer_.expire(clock_.elapsed()));
+    armQuietTimer();
+    deliver();
 }
 
-void TcpEndpoint::absorb(const QByteArray& bytes, bool quietDue) {
-    const qint64 now = clock_.elapsed();
-    QList<WireMessage> messages;
-    if (!bytes.isEmpty()) {
-        messages = framer_.feed(bytes, now);
+// Whole milliseconds from now, as the framer counts them: the deadline is never reached before
+// that much time has really passed since the last byte.
+void TcpEndpoint::armQuietTimer() {
+    const auto due = framer_.deadline();
+    if (due && socket_ != nullptr) {
+        quietTimer_.start(std::chrono::milliseconds(std::max<qint64>(0, *due - clock_.elapsed())));
+    } else {
+        quietTimer_.stop();
     }
-    if (quietDue) {
-        messages += framer_.expire(now);
+}
+
+void TcpEndpoint::take(QList<WireMessage> messages) {
+    for (WireMessage& message : messages) {
+        inbox_.push_back({Inbound::Message, std::move(message), {}});
     }
-    take(std::move(messages));
-    if (framer_.overflowed() && socket_ != nullptr) {
-        giveUp();
-        deliver();
+}
+
+void TcpEndpoint::holdInput(bool held) {
+    if (held == held_) {
+        return;
     }
+    held_ = held;
+    if (!held) {
+        // From the event loop: the owner lets go while handling a message of its own, and the
+        // events that reading brings are not raised inside that.
+        QMetaObject::invokeMethod(this, &TcpEndpoint::resume, Qt::QueuedConnection);
+    }
+}
+
+void TcpEndpoint::resume() {
+    pull();
+    armQuietTimer();
+    deliver();
 }
 
 void TcpEndpoint::onDisconnected() {
     // Whatever came before the end is delivered first, the message in progress included.
     // After a reset the socket is no longer readable and holds nothing more.
     const QByteArray rest = socket_->isReadable() ? socket_->readAll() : QByteArray();
-    QList<WireMessage> last = framer_.feed(rest, clock_.elapsed());
-    last += framer_.finish();
-    for (WireMessage& message : last) {
-        inbox_.push_back({Inbound::Message, std::move(message), {}});
-    }
+    take(framer_.feed(rest, clock_.elapsed()));
+    take(framer_.finish());
     giveUp();
     deliver();
 }
@@ -222,31 +278,16 @@ void TcpEndpoint::giveUp() {
     inbox_.push_back({Inbound::Closed, {}, {}});
 }
 
-void TcpEndpoint::take(QList<WireMessage> messages) {
-    for (WireMessage& message : messages) {
-        inbox_.push_back({Inbound::Message, std::move(message), {}});
-    }
-    const auto due = framer_.deadline();
-    if (due) {
-        // Whole milliseconds from now, as the framer counts them: the deadline is never reached
-        // before that much time has really passed since the last byte.
-        quietTimer_.start(std::chrono::milliseconds(std::max<qint64>(0, *due - clock_.elapsed())));
-    } else {
-        quietTimer_.stop();
-    }
-    deliver();
-}
-
-// Raises the events waiting in the inbox, in order. A delivery that an event handler's yield
-// starts while an earlier one is running returns at once; the running one goes on with the
-// rest. Closing the endpoint drops what is still waiting.
+// Raises the events waiting in the inbox, in order, reading on whenever the inbox has run empty.
+// A delivery that an event handler's yield starts while an earlier one is running returns at
+// once; the running one goes on with the rest. Closing the endpoint drops what is still waiting.
 void TcpEndpoint::deliver() {
     if (delivering_) {
         return;
     }
     delivering_ = true;
     const quint64 generation = generation_;
-    while (!inbox_.empty() && generation == generation_) {
+    while (generation == generation_ && (!inbox_.empty() || (pull() && !inbox_.empty()))) {
         Inbound next = std::move(inbox_.front());
         inbox_.pop_front();
         switch (next.kind) {

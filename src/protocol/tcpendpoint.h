@@ -24,6 +24,14 @@ class TcpEndpoint final : public QObject, public Endpoint {
     static constexpr qint64 kMaxUnsentBytes = qint64(16) << 20;
     // How long a closed connection may take to hand over what was queued on it.
     static constexpr int kLingerMs = 5000;
+    // What the socket layer holds of what has come and was not yet read; beyond it the bytes
+    // wait in the kernel, whose window then slows the peer.
+    static constexpr qint64 kReadBufferBytes = qint64(64) << 10;
+    // Bytes taken from the socket at a time.
+    static constexpr qint64 kReadChunkBytes = qint64(16) << 10;
+    // Events that may wait in the inbox while one of them is being handled before nothing more
+    // is read.
+    static constexpr size_t kMaxWaitingEvents = 16;
 
     TcpEndpoint(int index, EndpointEvents& events, Framer::Handles handles);
     ~TcpEndpoint() override;
@@ -34,6 +42,7 @@ class TcpEndpoint final : public QObject, public Endpoint {
     Result connect() override;
     Result accept(qintptr requestId) override;
     bool sendEncoded(const QByteArray& message) override;
+    void holdInput(bool held) override;
     void close() override;
 
     // The machine's first non-loopback IPv4 address, 127.0.0.1 where there is none.
@@ -57,11 +66,15 @@ class TcpEndpoint final : public QObject, public Endpoint {
     void release();
     void onReadyRead();
     void onQuiet();
-    void absorb(const QByteArray& bytes, bool quietDue);
+    bool mayRead() const;
+    bool unreadBytes() const;
+    bool pull();
+    void armQuietTimer();
+    void take(QList<WireMessage> messages);
     void onDisconnected();
     void onSocketError();
-    void take(QList<WireMessage> messages);
     void deliver();
+    void resume();
     void giveUp();
 
     const int index_;
@@ -77,6 +90,7 @@ class TcpEndpoint final : public QObject, public Endpoint {
     QElapsedTimer clock_;
     std::deque<Inbound> inbox_;
     bool delivering_ = false;
+    bool held_ = false;
     bool awaitingFlush_ = false;  // listed for the next flushOutput
 };
 

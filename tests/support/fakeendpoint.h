@@ -20,6 +20,7 @@ class FakeEndpoint final : public Endpoint {
     Result connect() override;
     Result accept(qintptr requestId) override;
     bool sendEncoded(const QByteArray& message) override;
+    void holdInput(bool held) override { inputHeld = held; }
     void close() override;
 
     int index() const { return index_; }
@@ -35,6 +36,7 @@ class FakeEndpoint final : public Endpoint {
     bool connecting = false;
     bool connected = false;
     int closeCount = 0;
+    bool inputHeld = false;
     qint32 remotePort = 0;
     QString remoteHost;
     qintptr acceptedRequest = -1;

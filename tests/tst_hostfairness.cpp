@@ -1,0 +1,226 @@
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "eventyield.h"
+#include "hostsession.h"
+#include "recordinghostview.h"
+#include "tcpendpoint.h"
+#include "tcplistener.h"
+#include "wiremessage.h"
+
+using namespace kamiro;
+using kamiro::test::RecordingHostView;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// How long a typed line may take to come back while another participant floods the room. A
+// person's line is relayed within milliseconds here; the bound only has to tell that apart from
+// a line that waits behind the flooder's backlog, which grows as long as the flood lasts.
+constexpr auto kTypedLineBound = 2s;
+constexpr int kTypedLines = 10;
+
+// What the host may grow by beyond three times the text its log took in (the recording view keeps
+// each line as UTF-16 in a list: about 2.4 times its text): the participants' read and
+// output bounds, allocator slack. Without a read bound the host would take in the flooder's
+// lines as fast as loopback carries them, hundreds of MiB a second.
+constexpr qint64 kMemorySlack = qint64(96) << 20;
+
+qint64 residentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+        }
+    }
+    return 0;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentMemoryMeansWhatItSays = false;  // the sanitizer keeps freed memory
+#else
+constexpr bool kResidentMemoryMeansWhatItSays = true;
+#endif
+
+quint16 freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::AnyIPv4, 0);
+    return probe.serverPort();
+}
+
+int connectTo(quint16 port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void writeAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), 0);
+        if (n <= 0) {
+            return;
+        }
+        done += n;
+    }
+}
+
+// A flooder and a typist on one thread of their own: the flooder writes lines as fast as its
+// connection takes them and throws away what comes back; the typist writes a line now and then
+// and times how long it takes to come back to it.
+class Room {
+  public:
+    explicit Room(quint16 port) : thread_([this, port] { run(port); }) {}
+    ~Room() {
+        stop_ = true;
+        thread_.join();
+    }
+
+    std::atomic<bool> done{false};
+    std::atomic<bool> failed{false};
+    std::atomic<qint64> flooderEchoes{0};
+    QList<Clock::duration> typedLineTimes;  // read once done
+
+  private:
+    void run(quint16 port) {
+        const int flooder = connectTo(port);
+        const int typist = connectTo(port);
+        if (flooder < 0 || typist < 0) {
+            failed = true;
+            done = true;
+            return;
+        }
+        writeAll(flooder, WireMessage::encode(MSG_JOIN, QStringLiteral("F")));
+        writeAll(typist, WireMessage::encode(MSG_JOIN, QStringLiteral("T")));
+        std::this_thread::sleep_for(200ms);
+        ::fcntl(flooder, F_SETFL, O_NONBLOCK);
+        ::fcntl(typist, F_SETFL, O_NONBLOCK);
+        loop(flooder, typist);
+        ::close(flooder);
+        ::close(typist);
+        done = true;
+    }
+
+    void loop(int flooder, int typist) {
+        const QByteArray line =
+            WireMessage::encode(MSG_CHAT, QStringLiteral("F>>") + QString(200, u'f'));
+        QByteArray pending;  // of the flooder's writes
+        QByteArray typistSeen;
+        QByteArray awaited;
+        Clock::time_point sentAt;
+        const Clock::time_point start = Clock::now();
+        Clock::time_point nextTyped = start + 300ms;
+        const Clock::time_point deadline = start + 60s;
+        char buffer[65536];
+        while (!stop_ && typedLineTimes.size() < kTypedLines && Clock::now() < deadline) {
+            if (pending.isEmpty()) {
+                pending = line.repeated(64);
+            }
+            const ssize_t written = ::send(flooder, pending.constData(), size_t(pending.size()), 0);
+            if (written > 0) {
+                pending.remove(0, written);
+            }
+            for (ssize_t n; (n = ::recv(flooder, buffer, sizeof buffer, 0)) > 0;) {
+                flooderEchoes += QByteArrayView(buffer, n).count(QByteArrayView("F>>"));
+            }
+            for (ssize_t n; (n = ::recv(typist, buffer, sizeof buffer, 0)) > 0;) {
+                typistSeen.append(buffer, n);
+            }
+            if (!awaited.isEmpty()) {
+                const qsizetype at = typistSeen.indexOf(awaited);
+                if (at >= 0) {
+                    typedLineTimes << Clock::now() - sentAt;
+                    typistSeen.remove(0, at + awaited.size());
+                    awaited.clear();
+                } else if (typistSeen.size() > 2 * awaited.size()) {
+                    typistSeen.remove(0, typistSeen.size() - awaited.size());
+                }
+            } else if (Clock::now() >= nextTyped) {
+                awaited = WireMessage::encode(
+                    MSG_CHAT, QStringLiteral("T>>line %1").arg(typedLineTimes.size()));
+                sentAt = Clock::now();
+                writeAll(typist, awaited);
+                nextTyped = sentAt + 150ms;
+            }
+            pollfd fds[2] = {{flooder, POLLIN | POLLOUT, 0}, {typist, POLLIN, 0}};
+            ::poll(fds, 2, 5);
+        }
+    }
+
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace
+
+class TestHostFairness : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void aTypistIsRelayedPromptlyWhileAnotherFloods();
+};
+
+// With the program's yield and turns, a participant that writes as fast as loopback carries
+// does not hold up another's line, and is slowed down at its own end instead of filling the
+// host's memory.
+void TestHostFairness::aTypistIsRelayedPromptlyWhileAnotherFloods() {
+    RecordingHostView view;
+    HostSession host(
+        view, [](ListenerEvents& events) { return std::make_unique<TcpListener>(events); },
+        [](int index, EndpointEvents& events) {
+            return std::make_unique<TcpEndpoint>(index, events, hostHandles);
+        },
+        EventYield(), &EventYield::later);
+    const quint16 port = freePort();
+    QVERIFY(host.startServer(QStringLiteral("host"), QString::number(port)));
+    const qint64 before = residentBytes();
+    Room room(port);
+    QTRY_VERIFY_WITH_TIMEOUT(room.done, 90000);
+    QVERIFY(!room.failed);
+
+    QCOMPARE(room.typedLineTimes.size(), kTypedLines);
+    QVERIFY2(room.flooderEchoes > 1000, "the flooder's lines were relayed meanwhile");
+    Clock::duration slowest{};
+    for (const auto& took : room.typedLineTimes) {
+        slowest = std::max(slowest, took);
+    }
+    qInfo("flooder's lines relayed: %lld; slowest typed line: %.1f ms",
+          static_cast<long long>(room.flooderEchoes.load()),
+          std::chrono::duration<double, std::milli>(slowest).count());
+    QVERIFY(slowest < kTypedLineBound);
+
+    qint64 logged = 0;
+    for (const QString& line : std::as_const(view.log)) {
+        logged += line.size() * qint64(sizeof(QChar));
+    }
+    const qint64 grown = residentBytes() - before;
+    qInfo("host memory grew by %lld KiB for %lld KiB of logged text",
+          static_cast<long long>(grown >> 10), static_cast<long long>(logged >> 10));
+    if (kResidentMemoryMeansWhatItSays) {
+        QVERIFY(grown < 3 * logged + kMemorySlack);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestHostFairness)
+#include "tst_hostfairness.moc"
