@@ -44,7 +44,7 @@ class TestMessageGate : public QObject {
     void whatComesDuringAHandlingWaitsAndIsTakenInTurns_data();
     void whatComesDuringAHandlingWaitsAndIsTakenInTurns();
     void aNewcomerIsTakenInTheRoundItCameIn();
-    void withDeferTheRestIsTakenFromTheEventLoopARoundAtATime();
+    void withDeferTheRestIsTakenFromTheEventLoopInPasses();
     void aGateGoneBeforeItsDeferredRoundDoesNothing();
 };
 
@@ -93,7 +93,7 @@ void TestMessageGate::aNewcomerIsTakenInTheRoundItCameIn() {
     QCOMPARE(g.handled, (QList<int>{1, 2, 3, 2, 2, 2}));
 }
 
-void TestMessageGate::withDeferTheRestIsTakenFromTheEventLoopARoundAtATime() {
+void TestMessageGate::withDeferTheRestIsTakenFromTheEventLoopInPasses() {
     std::function<void()> deferred;
     Fixture f([&](std::function<void()> function) {
         QVERIFY(!deferred);
@@ -107,9 +107,6 @@ void TestMessageGate::withDeferTheRestIsTakenFromTheEventLoopARoundAtATime() {
     QCOMPARE(f.handled, QList<int>{1});
 
     std::exchange(deferred, {})();
-    QCOMPARE(f.handled, (QList<int>{1, 2, 3, 4}));
-    QVERIFY(f.gate.busy());
-    std::exchange(deferred, {})();
     QCOMPARE(f.handled, (QList<int>{1, 2, 3, 4, 2}));
     QVERIFY(!f.gate.busy());
     QVERIFY(!deferred);
@@ -117,6 +114,18 @@ void TestMessageGate::withDeferTheRestIsTakenFromTheEventLoopARoundAtATime() {
     // Idle again: a message is handled at once, and nothing is deferred when nothing waits.
     f.arrive(5);
     QCOMPARE(f.handled.last(), 5);
+    QVERIFY(!deferred);
+
+    // A backlog longer than a pass's rounds goes back to the event loop in between.
+    f.handled.clear();
+    QList<int> backlog(MessageGate::kRoundsPerPass + 1, 6);
+    f.arrive(1, [&] { f.arriveAll(backlog); });
+    std::exchange(deferred, {})();
+    QCOMPARE(f.handled.size(), 1 + MessageGate::kRoundsPerPass);
+    QVERIFY(f.gate.busy());
+    std::exchange(deferred, {})();
+    QCOMPARE(f.handled.size(), 2 + MessageGate::kRoundsPerPass);
+    QVERIFY(!f.gate.busy());
     QVERIFY(!deferred);
 }
 

@@ -29,7 +29,7 @@ void MessageGate::run(int source, std::function<void()> work) {
     if (!anyWaiting()) {
         busy_ = false;
     } else if (defer_) {
-        deferRound();
+        deferRounds();
     } else {
         while (takeNext()) {
         }
@@ -42,24 +42,33 @@ bool MessageGate::anyWaiting() const {
                        [](const auto& queue) { return !queue.empty(); });
 }
 
-// One round at a time from the event loop, so that what the loop runs only at its own level
-// (deferred deletions among them) is not held off by a long flood.
-void MessageGate::deferRound() {
+// A few rounds at a time from the event loop: every kRoundsPerPass rounds the loop runs at its
+// own level, where it does what it does only there (deferred deletions among them), so that a
+// long flood does not hold that off. Such a pass is dear (a relay measured a third slower with
+// one after every round), so it comes only every few rounds.
+void MessageGate::deferRounds() {
     defer_([this, alive = std::weak_ptr<bool>(alive_)] {
         if (alive.expired()) {
             return;
         }
-        std::deque<Waiting>* next = due();
-        const quint64 round = next != nullptr ? next->front().round : round_;
-        for (; next != nullptr && next->front().round <= round; next = due()) {
-            take(*next);
+        for (int rounds = 0; rounds < kRoundsPerPass && anyWaiting(); ++rounds) {
+            takeRound();
         }
         if (anyWaiting()) {
-            deferRound();
+            deferRounds();
         } else {
             busy_ = false;
         }
     });
+}
+
+// Takes every message of the round that is due next.
+void MessageGate::takeRound() {
+    std::deque<Waiting>* next = due();
+    const quint64 round = next->front().round;
+    for (; next != nullptr && next->front().round <= round; next = due()) {
+        take(*next);
+    }
 }
 
 // The queue whose first message is due first; null when none waits.

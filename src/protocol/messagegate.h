@@ -27,6 +27,8 @@ class MessageGate {
     // inside the call that brought the first: that call is the delivery of an endpoint, which
     // raises its next event only after it returns. Without, they are taken before run returns.
     explicit MessageGate(Defer defer = {});
+    // Rounds taken in one call from the event loop.
+    static constexpr int kRoundsPerPass = 32;
     ~MessageGate();
 
     void run(int source, std::function<void()> work);
@@ -42,7 +44,8 @@ class MessageGate {
     };
 
     bool anyWaiting() const;
-    void deferRound();
+    void deferRounds();
+    void takeRound();
     std::deque<Waiting>* due();
     void take(std::deque<Waiting>& queue);
     // Handles the message due first; false when none waits.
