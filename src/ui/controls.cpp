@@ -53,6 +53,9 @@ QLabel* valueBox(const char* name, const QRect& place, const QFont& font, Qt::Al
     label->setGeometry(place);
     label->setFont(font);
     label->setAlignment(align);
+    // Values come from the peers (names, statuses that hold them): markup in them is shown as
+    // typed, never laid out, and never makes the box load a file that it names.
+    label->setTextFormat(Qt::PlainText);
     // A one-pixel sunken edge: boxes that touch, as the slot rows do, do not add up to heavy
     // black bars.
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -1,0 +1,126 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "chatwindows.h"
+#include "form1.h"
+#include "form6.h"
+#include "japaneseui.h"
+#include "modaldriver.h"
+#include "qtdialogs.h"
+#include "scripteddialogs.h"
+
+using namespace kamiro;
+using kamiro::test::Kind;
+using kamiro::test::ModalDriver;
+using kamiro::test::ScriptedDialogs;
+
+namespace {
+
+// Shows a text that a peer chose in one of a chat window's boxes, as the window's logic does.
+using Show = std::function<void(ChatWindow&, const QString&)>;
+
+void status(ChatWindow& w, const QString& text) {
+    w.setStatus(text);
+}
+
+// A picture far taller than any box of the windows, on this machine's disk: a box that shows
+// a text as markup reads it in and grows to hold it.
+class Picture {
+  public:
+    Picture() {
+        QImage image(400, 400, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        image.save(path());
+    }
+    QString path() const { return dir_.filePath(QStringLiteral("picture.png")); }
+    QString markup() const { return QStringLiteral("<img src=\"%1\">").arg(path()); }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Show)
+
+// What a peer can put into the other side's window through the names and texts it sends.
+class TestHostilePeer : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { JapaneseUi::install(*qApp); }
+    void boxesShowAPeersMarkupAsText_data();
+    void boxesShowAPeersMarkupAsText();
+    void questionShowsAPeersMarkupAsText();
+
+  private:
+    Picture picture_;
+};
+
+void TestHostilePeer::boxesShowAPeersMarkupAsText_data() {
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<Show>("show");
+    QTest::addColumn<QString>("box");
+    auto slotName = [](ChatWindow& w, const QString& text) {
+        static_cast<Form1&>(w).setSlotName(7, text);
+    };
+    auto positionName = [](ChatWindow& w, const QString& text) {
+        static_cast<Form6&>(w).setPositionName(7, text);
+    };
+    auto hostName = [](ChatWindow& w, const QString& text) {
+        static_cast<Form6&>(w).setHostName(text);
+    };
+    // A joined name, and the status that tells of its leave.
+    QTest::newRow("host: slot name") << Kind::Host << Show(slotName) << u"Label4_7"_qs;
+    QTest::newRow("host: status") << Kind::Host << Show(status) << u"Label7"_qs;
+    QTest::newRow("participant: position name")
+        << Kind::Participant << Show(positionName) << u"Label4_7"_qs;
+    QTest::newRow("participant: host name") << Kind::Participant << Show(hostName) << u"Label2"_qs;
+    QTest::newRow("participant: status") << Kind::Participant << Show(status) << u"Label7"_qs;
+}
+
+// A name is shown as the characters that came: markup in it neither formats the box nor makes
+// it read a file of this machine.
+void TestHostilePeer::boxesShowAPeersMarkupAsText() {
+    QFETCH(Kind, kind);
+    QFETCH(Show, show);
+    QFETCH(QString, box);
+    ScriptedDialogs dialogs;
+    const auto window = kamiro::test::showChatWindow(kind, dialogs);
+    auto* label = window->findChild<QLabel*>(box);
+    QVERIFY(label != nullptr);
+
+    show(*window, picture_.markup() + QStringLiteral("が切断しました"));
+    QVERIFY2(label->sizeHint().height() < 100,
+             qPrintable(QString::number(label->sizeHint().height())));
+
+    const QString bold = QStringLiteral("<b>x</b>");
+    show(*window, bold);
+    QCOMPARE(label->text(), bold);
+    QVERIFY(label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(bold));
+}
+
+// The question before a participant is disconnected names it.
+void TestHostilePeer::questionShowsAPeersMarkupAsText() {
+    QWidget owner;
+    owner.show();
+    int height = 0;
+    ModalDriver::when("QMessageBox", [&](QWidget* widget) {
+        auto* box = static_cast<QMessageBox*>(widget);
+        height = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->sizeHint().height();
+        box->button(QMessageBox::No)->click();
+    });
+    QtDialogs dialogs;
+    dialogs.ask(&owner, picture_.markup() + QStringLiteral("切断しますか?"), u"KAMIRO Server "_qs);
+    QVERIFY2(height > 0 && height < 100, qPrintable(QString::number(height)));
+}
+
+QTEST_MAIN(TestHostilePeer)
+#include "tst_hostilepeer.moc"
