@@ -11,12 +11,14 @@
 #include "chatwindows.h"
 #include "form1.h"
 #include "form6.h"
+#include "hostfixture.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "qtdialogs.h"
 #include "scripteddialogs.h"
 
 using namespace kamiro;
+using kamiro::test::HostFixture;
 using kamiro::test::Kind;
 using kamiro::test::ModalDriver;
 using kamiro::test::ScriptedDialogs;
@@ -59,6 +61,9 @@ class TestHostilePeer : public QObject {
     void boxesShowAPeersMarkupAsText_data();
     void boxesShowAPeersMarkupAsText();
     void questionShowsAPeersMarkupAsText();
+    void aHugeNameShowsByItsBeginning_data();
+    void aHugeNameShowsByItsBeginning();
+    void textsThatNameAHugeNameKeepTheirEnd();
 
   private:
     Picture picture_;
@@ -120,6 +125,77 @@ void TestHostilePeer::questionShowsAPeersMarkupAsText() {
     QtDialogs dialogs;
     dialogs.ask(&owner, picture_.markup() + QStringLiteral("切断しますか?"), u"KAMIRO Server "_qs);
     QVERIFY2(height > 0 && height < 100, qPrintable(QString::number(height)));
+}
+
+// Far longer than any box can show; a box that lays out all of it holds its window up for a
+// noticeable time at every name.
+const QString kHugeName = QString(10000, u'W');
+
+void TestHostilePeer::aHugeNameShowsByItsBeginning_data() {
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<Show>("show");
+    QTest::addColumn<QString>("box");
+    auto slotName = [](ChatWindow& w, const QString& text) {
+        static_cast<Form1&>(w).setSlotName(7, text);
+    };
+    auto positionName = [](ChatWindow& w, const QString& text) {
+        static_cast<Form6&>(w).setPositionName(7, text);
+    };
+    auto hostName = [](ChatWindow& w, const QString& text) {
+        static_cast<Form6&>(w).setHostName(text);
+    };
+    QTest::newRow("host: slot name") << Kind::Host << Show(slotName) << u"Label4_7"_qs;
+    QTest::newRow("participant: position name")
+        << Kind::Participant << Show(positionName) << u"Label4_7"_qs;
+    QTest::newRow("participant: host name") << Kind::Participant << Show(hostName) << u"Label2"_qs;
+}
+
+void TestHostilePeer::aHugeNameShowsByItsBeginning() {
+    QFETCH(Kind, kind);
+    QFETCH(Show, show);
+    QFETCH(QString, box);
+    ScriptedDialogs dialogs;
+    const auto window = kamiro::test::showChatWindow(kind, dialogs);
+    auto* label = window->findChild<QLabel*>(box);
+    QVERIFY(label != nullptr);
+
+    show(*window, kHugeName);
+    QVERIFY2(label->text().size() < 100, qPrintable(QString::number(label->text().size())));
+    QVERIFY(label->text().startsWith(kHugeName.left(label->text().size() - 1)));
+
+    // A name of a length that people give is shown whole.
+    const QString ordinary = QStringLiteral("山田太郎abcd");
+    show(*window, ordinary);
+    QCOMPARE(label->text(), ordinary);
+}
+
+// The question, the host's status after it and the status at a leave keep what they say after
+// the name; the name still goes to newcomers as it came.
+void TestHostilePeer::textsThatNameAHugeNameKeepTheirEnd() {
+    HostFixture f;
+    f.start();
+    const int slot = f.joinNew(kHugeName);
+    f.view.answer = false;
+    f.session.slotButtonClicked(slot);
+    f.view.answer = true;
+    f.session.slotButtonClicked(slot);
+    const QString disconnected = f.view.status;
+    const int again = f.joinNew(kHugeName);
+    f.forget();
+    const int newcomer = f.joinNew(u"b"_qs);
+    QVERIFY(f.take(newcomer).contains(u"1000:"_qs + kHugeName));
+    f.leave(again);
+    const QString left = f.view.status;
+
+    QCOMPARE(f.view.questions.size(), 2);
+    const QString question = f.view.questions.first();
+    for (const QString& text : {question, disconnected, left}) {
+        QVERIFY2(text.size() < 150, qPrintable(QString::number(text.size())));
+        QVERIFY2(text.contains(kHugeName.left(20)), qPrintable(text));
+    }
+    QVERIFY(question.endsWith(u"切断しますか?"_qs));
+    QVERIFY(disconnected.endsWith(u"を切断しました"_qs));
+    QVERIFY(left.endsWith(u"が切断しました"_qs));
 }
 
 QTEST_MAIN(TestHostilePeer)

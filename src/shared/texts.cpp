@@ -7,15 +7,26 @@ QString portInUse(const QString& port) {
 }
 
 QString peerLeft(const QString& name) {
-    return name + QStringLiteral("が切断しました");
+    return shownName(name) + QStringLiteral("が切断しました");
+}
+
+QString shownName(const QString& name) {
+    if (name.size() <= kLongestShownName) {
+        return name;
+    }
+    qsizetype end = kLongestShownName;
+    if (name.at(end - 1).isHighSurrogate()) {
+        --end;  // a character is shown whole or not at all
+    }
+    return name.left(end) + QChar(0x2026);
 }
 
 QString disconnectOneQuestion(const QString& name) {
-    return name + QStringLiteral("切断しますか?");
+    return shownName(name) + QStringLiteral("切断しますか?");
 }
 
 QString peerDisconnected(const QString& name) {
-    return name + QStringLiteral("を切断しました");
+    return shownName(name) + QStringLiteral("を切断しました");
 }
 
 QString listeningOn(const QString& port) {

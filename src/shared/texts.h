@@ -38,6 +38,13 @@ inline const QString kEnterPort = QStringLiteral("ポート番号を入力して
 inline const QString kPortNotNumber = QStringLiteral("ポート番号は数字で入力してください。");
 QString portInUse(const QString& port);
 QString peerLeft(const QString& name);
+// A name as the windows show it: whole up to kLongestShownName characters, which no box of the
+// windows can show side by side anyway; a longer one, which only a peer that means harm sends,
+// by its beginning and "…". Laying out a name of a megabyte holds the window up for a third of
+// a second at each name box, and for seconds in a question. The texts that name a participant
+// show the name so, and keep what they say after it.
+inline constexpr qsizetype kLongestShownName = 64;
+QString shownName(const QString& name);
 
 // --- The host --------------------------------------------------------------------------
 

@@ -89,7 +89,7 @@ void Form1::setMemberCount(const QString& text) {
 }
 
 void Form1::setSlotName(int slot, const QString& text) {
-    participants().name(slot)->setText(text);
+    participants().name(slot)->setText(texts::shownName(text));
 }
 
 void Form1::setSlotButtonEnabled(int slot, bool on) {

@@ -77,7 +77,7 @@ void Form6::openConnectDialog() {
 // --- ClientView --------------------------------------------------------------------------
 
 void Form6::setPositionName(int n, const QString& text) {
-    participants().name(n)->setText(text);
+    participants().name(n)->setText(texts::shownName(text));
 }
 
 void Form6::setPositionMarker(int n, bool on) {
@@ -85,7 +85,7 @@ void Form6::setPositionMarker(int n, bool on) {
 }
 
 void Form6::setHostName(const QString& text) {
-    bottom().second()->setText(text);
+    bottom().second()->setText(texts::shownName(text));
 }
 
 void Form6::setConnectItemEnabled(bool on) {
