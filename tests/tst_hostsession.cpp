@@ -58,6 +58,8 @@ class TestHostSession : public QObject {
     void loopBoundIsFixedWhenTheLoopStarts_data();
     void loopBoundIsFixedWhenTheLoopStarts();
     void hostIgnoresCodesItDoesNotHandle();
+    void disconnectAllDuringASendEndsIt_data();
+    void disconnectAllDuringASendEndsIt();
     void startServer_data();
     void startServer();
     void startServerInUseMessage();
@@ -695,6 +697,59 @@ void TestHostSession::loopBoundIsFixedWhenTheLoopStarts() {
     host.onYield = nullptr;
     host.join(4, u"D"_qs);
     QCOMPARE(host.take(4).value(0), u"1500:h"_qs);
+}
+
+void TestHostSession::disconnectAllDuringASendEndsIt_data() {
+    QTest::addColumn<QString>("loop");
+    QTest::addColumn<bool>("reconnect");
+    for (const QString& loop : {u"leave"_qs, u"relay"_qs, u"own line"_qs}) {
+        QTest::addRow("%s, nobody back", qPrintable(loop)) << loop << false;
+        QTest::addRow("%s, two connect again", qPrintable(loop)) << loop << true;
+    }
+}
+
+// Found by fuzzing: slot 2 leaves (or a line goes out), and at the yield after slot 1 was sent
+// the message, everybody is disconnected. The loop goes on over the old bound: it sends on a
+// slot that nobody holds, and when the server was started again and two peers connected, the
+// newcomer in slot 2 is sent a message of a room it was never in.
+void TestHostSession::disconnectAllDuringASendEndsIt() {
+    QFETCH(QString, loop);
+    QFETCH(bool, reconnect);
+    HostFixture host;
+    host.start(u"h"_qs);
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.forget();
+    QStringList unheld;  // sends on a slot that nobody held at that moment
+    for (int n = 1; n <= 2; ++n) {
+        host.endpoints[n]->onSend = [&, n](const QByteArray& message) {
+            if (!host.session.table().slot(n).occupied()) {
+                unheld << QStringLiteral("%1:%2").arg(n).arg(QString::fromLatin1(message.toHex()));
+            }
+        };
+    }
+    host.onYield = [&](int n) {
+        if (n == 1) {
+            host.view.answer = true;
+            host.session.disconnectAllClicked();
+            if (reconnect) {
+                host.start(u"h"_qs);
+                host.connect();
+                host.connect();
+            }
+            host.endpoints[1]->messages.clear();
+            host.endpoints[2]->messages.clear();
+        }
+    };
+    if (loop == u"leave"_qs) {
+        host.leave(2);
+    } else if (loop == u"relay"_qs) {
+        host.chat(1, u"A>>hi"_qs);
+    } else {
+        host.typeLine(u"hi"_qs);
+    }
+    QEXPECT_FAIL("", "the send loops go on over the slots of before the disconnect-all", Continue);
+    QCOMPARE(reconnect ? host.take(2) : unheld, QStringList());
 }
 
 void TestHostSession::hostIgnoresCodesItDoesNotHandle() {

@@ -32,6 +32,9 @@ Endpoint::Result FakeEndpoint::accept(qintptr requestId) {
 }
 
 bool FakeEndpoint::sendEncoded(const QByteArray& message) {
+    if (onSend) {
+        onSend(message);
+    }
     if (!connected || refuseSends) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <functional>
 #include <map>
 
 #include "endpoint.h"
@@ -29,6 +30,8 @@ class FakeEndpoint final : public Endpoint {
     Result connectResult;
     Result acceptResult;
     bool refuseSends = false;  // sends fail although connected
+    // Runs at every send, before the send is taken or refused.
+    std::function<void(const QByteArray& message)> onSend;
 
     // What the test reads back.
     QByteArray sent;             // every byte, as it would go on the wire
