@@ -709,9 +709,9 @@ void TestHostSession::disconnectAllDuringASendEndsIt_data() {
 }
 
 // Found by fuzzing: slot 2 leaves (or a line goes out), and at the yield after slot 1 was sent
-// the message, everybody is disconnected. The loop goes on over the old bound: it sends on a
-// slot that nobody holds, and when the server was started again and two peers connected, the
-// newcomer in slot 2 is sent a message of a room it was never in.
+// the message, everybody is disconnected. The loop ends there; going on over the old bound, it
+// sent on a slot that nobody held, and once the server was started again and two peers
+// connected, the newcomer in slot 2 was sent a message of a room it was never in.
 void TestHostSession::disconnectAllDuringASendEndsIt() {
     QFETCH(QString, loop);
     QFETCH(bool, reconnect);
@@ -748,7 +748,6 @@ void TestHostSession::disconnectAllDuringASendEndsIt() {
     } else {
         host.typeLine(u"hi"_qs);
     }
-    QEXPECT_FAIL("", "the send loops go on over the slots of before the disconnect-all", Continue);
     QCOMPARE(reconnect ? host.take(2) : unheld, QStringList());
 }
 

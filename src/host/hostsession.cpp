@@ -49,12 +49,15 @@ bool HostSession::sendTo(int slot, MessageCode code, const QString& text) {
 // after each message. The bound is fixed when the loop starts and each flag is read when the
 // loop reaches its slot, so handlers that run at the yields cannot change which slot comes
 // next. A slot whose connection has gone is skipped; afterFirst runs once, right after the
-// first slot that took the message.
+// first slot that took the message. When everybody is disconnected at a yield the loop ends
+// there: its message belongs to a room that no longer is, and those who connect afterwards
+// into the same slots were never in it.
 void HostSession::sendToOpenSlots(const QByteArray& message,
                                   const std::function<void()>& afterFirst) {
     bool taken = false;
     const int bound = table_.highSlot();
-    for (int s = 1; s <= bound; ++s) {
+    const quint64 room = table_.room();
+    for (int s = 1; s <= bound && table_.room() == room; ++s) {
         if (table_.slot(s).closed()) {
             continue;
         }

@@ -52,6 +52,7 @@ void SlotTable::reset() {
     }
     highSlot_ = 0;
     memberCount_ = 0;
+    ++room_;
 }
 
 }  // namespace kamiro

@@ -62,12 +62,16 @@ class SlotTable {
     void end(int n);
     // Every slot back to not handed out.
     void reset();
+    // Grows at every reset: a loop that was sending when everybody was disconnected can tell
+    // that the room it was sending to is gone, even once new connections hold its slots.
+    quint64 room() const { return room_; }
     bool full() const { return highSlot_ == kSlotCount; }
 
   private:
     std::array<Slot, kSlotCount> slots_{};
     int highSlot_ = 0;
     qint16 memberCount_ = 0;
+    quint64 room_ = 0;
 };
 
 }  // namespace kamiro
