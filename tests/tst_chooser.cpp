@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "rawpeer.h"
+#include "reservedport.h"
 #include "scripteddialogs.h"
 #include "startup.h"
 #include "wiremessage.h"
@@ -23,6 +23,7 @@
 using namespace kamiro;
 using kamiro::test::ModalDriver;
 using kamiro::test::RawPeer;
+using kamiro::test::ReservedPort;
 using kamiro::test::ScriptedDialogs;
 
 namespace {
@@ -317,12 +318,8 @@ void TestChooser::quitQuestionTitlesAndNoRefusesTheClose() {
 }
 
 void TestChooser::noLeavesARunningHostAsItWas() {
-    quint16 port = 0;
-    {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::AnyIPv4, 0));
-        port = probe.serverPort();
-    }
+    const ReservedPort reserved;
+    const quint16 port = reserved.number();
     Fixture f;
     ChatWindow* host = f.choose(1);
     ModalDriver::when("kamiro::Form5", [port](QWidget* dialog) {

@@ -6,7 +6,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -16,12 +15,14 @@
 #include "form6.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
+#include "reservedport.h"
 #include "scripteddialogs.h"
 
 using namespace kamiro;
 using kamiro::test::hostWindow;
 using kamiro::test::ModalDriver;
 using kamiro::test::participantWindow;
+using kamiro::test::ReservedPort;
 using kamiro::test::ScriptedDialogs;
 
 namespace {
@@ -116,12 +117,8 @@ class TestClientWindowLoopback : public QObject {
 };
 
 void TestClientWindowLoopback::aConversationFromJoinToDisconnectAll() {
-    quint16 port = 0;
-    {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::AnyIPv4, 0));
-        port = probe.serverPort();
-    }
+    const ReservedPort reserved;
+    const quint16 port = reserved.number();
     ScriptedDialogs hostDialogs;
     auto host = hostWindow(hostDialogs);
     QSignalSpy hostSounds(host.get(), &ChatWindow::chatSoundPlayed);

@@ -15,24 +15,21 @@
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "rawpeer.h"
+#include "reservedport.h"
 #include "scripteddialogs.h"
 #include "tcpendpoint.h"
 
 using namespace kamiro;
 using kamiro::test::ModalDriver;
 using kamiro::test::RawPeer;
+using kamiro::test::ReservedPort;
 using kamiro::test::ScriptedDialogs;
 
 namespace {
 
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::AnyIPv4, 0);
-    return probe.serverPort();
-}
-
 // The host window as the program shows it, with dialogs answered by the test.
 struct Fixture {
+    ReservedPort reserved;  // where listen() starts the host
     ScriptedDialogs dialogs;
     HostRole role{dialogs};
     Form1& form = role.window();
@@ -77,11 +74,10 @@ struct Fixture {
         return run;
     }
 
-    // Starts listening on a free port and returns it.
+    // Starts listening on the fixture's port and returns it.
     quint16 listen() {
-        const quint16 port = freePort();
-        start(u"host"_qs, QString::number(port));
-        return port;
+        start(u"host"_qs, reserved.text());
+        return reserved.number();
     }
 
     std::unique_ptr<RawPeer> join(quint16 port, const QString& name, int slot) {
@@ -166,7 +162,8 @@ void TestForm1::startServer() {
     QFETCH(QString, status);
     QTcpServer taken;
     QVERIFY(taken.listen(QHostAddress::AnyIPv4, 0));
-    const QString free = QString::number(freePort());
+    const ReservedPort reserved;
+    const QString free = reserved.text();
     const QString used = QString::number(taken.serverPort());
     const auto fill = [&](QString text) {
         return text.replace(u"%1"_qs, free).replace(u"%2"_qs, used);

@@ -15,12 +15,14 @@
 #include "form6.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
+#include "reservedport.h"
 #include "scripteddialogs.h"
 #include "tcpendpoint.h"
 #include "wiremessage.h"
 
 using namespace kamiro;
 using kamiro::test::ModalDriver;
+using kamiro::test::ReservedPort;
 using kamiro::test::ScriptedDialogs;
 
 namespace {
@@ -310,14 +312,9 @@ void TestForm6::menusThroughTheConnectionAndItsEnd() {
 }
 
 void TestForm6::aFailedConnectionShowsTheError() {
-    quint16 closedPort = 0;
-    {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        closedPort = probe.serverPort();
-    }
+    const ReservedPort closed;  // bound, never listening
     Fixture f;
-    const DialogRun run = f.connect(u"太郎"_qs, u"127.0.0.1"_qs, QString::number(closedPort));
+    const DialogRun run = f.connect(u"太郎"_qs, u"127.0.0.1"_qs, closed.text());
     QVERIFY(!run.stayedOpen);
     QTRY_VERIFY_WITH_TIMEOUT(f.items() == u"1 0"_qs, kWaitMs);
     QVERIFY(!f.status().isEmpty());

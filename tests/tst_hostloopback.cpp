@@ -7,6 +7,7 @@
 #include "hostsession.h"
 #include "rawpeer.h"
 #include "recordinghostview.h"
+#include "reservedport.h"
 #include "streamingpeer.h"
 #include "tcpendpoint.h"
 #include "tcplistener.h"
@@ -16,12 +17,6 @@ using namespace kamiro;
 using namespace kamiro::test;
 
 namespace {
-
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::AnyIPv4, 0);
-    return probe.serverPort();
-}
 
 QByteArray msg(MessageCode code, const QString& text = QString()) {
     return WireMessage::encode(code, text);
@@ -42,7 +37,8 @@ struct LiveHost {
             return std::make_unique<TcpEndpoint>(index, events, hostHandles);
         },
         [] { QCoreApplication::processEvents(); }};
-    quint16 port = freePort();
+    ReservedPort reserved;
+    quint16 port = reserved.number();
 
     bool start(const QString& handle = QStringLiteral("host")) {
         return session.startServer(handle, QString::number(port));

@@ -6,7 +6,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTest>
 #include <memory>
 
@@ -16,11 +15,13 @@
 #include "modaldriver.h"
 #include "qtdialogs.h"
 #include "rawpeer.h"
+#include "reservedport.h"
 
 using namespace kamiro;
 using kamiro::test::hostWindow;
 using kamiro::test::ModalDriver;
 using kamiro::test::RawPeer;
+using kamiro::test::ReservedPort;
 
 namespace {
 
@@ -101,12 +102,8 @@ void TestHostWindowLoopback::joinChatLeaveAndDisconnect() {
     form_ = hostWindow(dialogs_);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    quint16 port = 0;
-    {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::AnyIPv4, 0));
-        port = probe.serverPort();
-    }
+    const ReservedPort reserved;
+    const quint16 port = reserved.number();
     QString handleShown;
     QVERIFY(startFromTheMenu(port, &handleShown));
     QCOMPARE(text(u"Label7"_qs), QStringLiteral("ポート%1を監視中...").arg(port));

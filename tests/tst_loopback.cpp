@@ -1,5 +1,4 @@
 #include <QCoreApplication>
-#include <QTcpServer>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -9,6 +8,7 @@
 #include "hostsession.h"
 #include "recordingclientview.h"
 #include "recordinghostview.h"
+#include "reservedport.h"
 #include "tcpendpoint.h"
 #include "tcplistener.h"
 
@@ -21,14 +21,6 @@ constexpr int kWaitMs = 30000;
 constexpr int kFloodLines = 100;
 const QString kHostName = QStringLiteral("ホスト");
 const QString kLocalHost = QStringLiteral("127.0.0.1");
-
-quint16 freePort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0)) {
-        return 0;
-    }
-    return probe.serverPort();
-}
 
 void runPendingEvents() {
     QCoreApplication::processEvents();
@@ -62,7 +54,7 @@ class Room {
   public:
     Room() : host(hostView, tcpListener, tcpEndpoints(hostHandles), runPendingEvents) {}
 
-    bool start() { return port != 0 && host.startServer(kHostName, QString::number(port)); }
+    bool start() { return host.startServer(kHostName, QString::number(port)); }
 
     // Fills in the connect dialog and lets go of OK before the connection can have come up.
     Participant& connect(const QString& handle) {
@@ -104,7 +96,8 @@ class Room {
         return true;
     }
 
-    quint16 port = freePort();
+    ReservedPort reserved;
+    quint16 port = reserved.number();
     RecordingHostView hostView;
     HostSession host;
     std::vector<std::unique_ptr<Participant>> participants;
@@ -236,7 +229,6 @@ void TestLoopback::fiftyFloodTheRoomAtOnce() {
 
 void TestLoopback::aRefusedConnectionEndsInTheSocketsError() {
     Room room;  // not started: nothing listens on its port
-    QVERIFY(room.port != 0);
     Participant& p = room.connect(QStringLiteral("一人"));
 
     QTRY_VERIFY_WITH_TIMEOUT(p.view.connectItem, kWaitMs);

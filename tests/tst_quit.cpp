@@ -19,11 +19,13 @@
 #include "modaldriver.h"
 #include "quit.h"
 #include "rawpeer.h"
+#include "reservedport.h"
 #include "scripteddialogs.h"
 
 using namespace kamiro;
 using kamiro::test::ModalDriver;
 using kamiro::test::RawPeer;
+using kamiro::test::ReservedPort;
 using kamiro::test::ScriptedDialogs;
 
 namespace {
@@ -129,12 +131,8 @@ void TestQuit::yesEndsTheProcessAtOnce() {
 }
 
 void TestQuit::yesInTheHostWindowSendsNothingToParticipants() {
-    quint16 port = 0;
-    {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::AnyIPv4, 0));
-        port = probe.serverPort();
-    }
+    const ReservedPort reserved;
+    const quint16 port = reserved.number();
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -8,11 +8,13 @@
 #include <functional>
 
 #include "cp932.h"
+#include "reservedport.h"
 #include "streamingpeer.h"
 #include "tcpendpoint.h"
 #include "tcplistener.h"
 
 using namespace kamiro;
+using kamiro::test::ReservedPort;
 using kamiro::test::StreamingPeer;
 
 namespace {
@@ -52,29 +54,23 @@ class Recorder final : public ListenerEvents, public EndpointEvents {
     std::function<void(const QString&)> onMessage;
 };
 
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 // A listener whose requests endpoint 1 accepts, as the host does.
 struct Pair {
     Recorder events;
     TcpListener listener{events};
     TcpEndpoint slot;
-    quint16 port = freePort();
+    ReservedPort port;
 
     explicit Pair(Framer::Handles handles = hostHandles) : slot(1, events, handles) {
         events.onRequest = [this](qintptr id) { return !slot.accept(id).has_value(); };
-        QVERIFY(!listener.setLocalPort(port));
+        QVERIFY(!listener.setLocalPort(port.number()));
         QVERIFY(!listener.listen());
     }
 
     // A raw peer, connected and accepted.
     std::unique_ptr<QTcpSocket> peer() {
         auto socket = std::make_unique<QTcpSocket>();
-        socket->connectToHost(QHostAddress::LocalHost, port);
+        socket->connectToHost(QHostAddress::LocalHost, port.number());
         if (!socket->waitForConnected(5000)) {
             return nullptr;
         }
@@ -162,7 +158,8 @@ void TestTcpEndpoint::listenOnAPortInUseFailsWith10048() {
 void TestTcpEndpoint::listenTwiceFails() {
     Recorder events;
     TcpListener listener(events);
-    QVERIFY(!listener.setLocalPort(freePort()));
+    const ReservedPort port;
+    QVERIFY(!listener.setLocalPort(port.number()));
     QVERIFY(!listener.listen());
     const auto error = listener.listen();
     QVERIFY(error);
@@ -243,7 +240,7 @@ void TestTcpEndpoint::refusedRequestIsClosedAtOnce() {
     Pair pair;
     pair.events.onRequest = nullptr;
     QTcpSocket peer;
-    peer.connectToHost(QHostAddress::LocalHost, pair.port);
+    peer.connectToHost(QHostAddress::LocalHost, pair.port.number());
     QVERIFY(peer.waitForConnected(5000));
     QTRY_COMPARE(peer.state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(pair.events.events, QStringList({u"request@0"_qs}));
@@ -253,7 +250,8 @@ void TestTcpEndpoint::connectToAClosedPortRaisesAnError() {
     Recorder events;
     TcpEndpoint endpoint(0, events, participantHandles);
     QVERIFY(!endpoint.setRemoteHost(u"127.0.0.1"_qs));
-    QVERIFY(!endpoint.setRemotePort(freePort()));
+    const ReservedPort closed;  // bound, never listening
+    QVERIFY(!endpoint.setRemotePort(closed.number()));
     QVERIFY(!endpoint.connect());
     QVERIFY(!endpoint.send(MSG_JOIN, u"early"_qs));  // not connected yet
     QTRY_COMPARE(events.events, QStringList({u"error 10061@0"_qs}));
@@ -437,7 +435,7 @@ void TestTcpEndpoint::peerThatReadsIsKeptPastTheBound() {
 
 void TestTcpEndpoint::oversizeTextEndsTheConnection() {
     Pair pair;
-    StreamingPeer flood(pair.port,
+    StreamingPeer flood(pair.port.number(),
                         QByteArray::fromHex("C409") + QByteArray(Framer::kMaxTextBytes + 1, 'a'));
     QTRY_VERIFY(pair.events.events.contains(u"closed@1"_qs));
     QCOMPARE(pair.events.events, QStringList({u"request@0"_qs, u"closed@1"_qs}));
