@@ -23,6 +23,8 @@ if [ "${1:-}" = --on-display ]; then
   "$program" >"$work/program.log" 2>&1 &
   pid=$!
   echo $pid >"$work/program.pid"
+  # Ended once it is gone or a zombie waiting for this shell, whose wait then gives its status.
+  ended() { ! grep -qs '^State:[[:space:]]*[^Z]' /proc/$pid/status; }
 
   chooser=$(timeout $deadline xdotool search --sync --onlyvisible --name '^KAMIRO$' | head -n 1)
   [ -n "$chooser" ] || fail "no chooser window within ${deadline}s"
@@ -45,7 +47,7 @@ if [ "${1:-}" = --on-display ]; then
     box=$(xdotool search --onlyvisible --name '^KAMIRO$' 2>/dev/null | grep -vx "$chooser" |
       head -n 1)
     [ -n "$box" ] && break
-    kill -0 $pid 2>/dev/null || fail "the program ended before it asked"
+    ended && fail "the program ended before it asked"
     sleep 0.1
   done
   [ -n "$box" ] || fail "no quit question within ${deadline}s"
@@ -53,10 +55,10 @@ if [ "${1:-}" = --on-display ]; then
   xdotool windowfocus --sync "$box" key Return
 
   for _ in $(seq $((deadline * 10))); do
-    case $(ps -o stat= -p $pid) in Z* | "") break ;; esac
+    ended && break
     sleep 0.1
   done
-  case $(ps -o stat= -p $pid) in Z* | "") ;; *) fail "the program still runs ${deadline}s after Yes" ;; esac
+  ended || fail "the program still runs ${deadline}s after Yes"
   wait $pid
   status=$?
   [ $status -eq 0 ] || fail "the program ended with status $status"
