@@ -84,6 +84,7 @@ class TestHelp : public QObject {
     void aManualThatCannotBeReadIsReportedByName();
     void aSecondRequestBringsTheSameWindowForward();
     void opensOverItsOwnerWithinTheScreen();
+    void closedAsSoonAsItOpens();
 };
 
 void TestHelp::helpPathIsBesideTheProgram_data() {
@@ -274,6 +275,18 @@ void TestHelp::opensOverItsOwnerWithinTheScreen() {
     help = HelpWindow::showHelp(&owner, kManual);
     if (screen.width() >= help->width() && screen.height() >= help->height()) {
         QCOMPARE(help->frameGeometry().center(), owner.frameGeometry().center());
+    }
+}
+
+// Closed while Qt Help still reads the manual's contents and index in its threads, over and
+// over: the window goes, and the program with it never frees anything twice.
+void TestHelp::closedAsSoonAsItOpens() {
+    QWidget owner;
+    show(&owner);
+    for (int round = 0; round < 50; ++round) {
+        QPointer<HelpWindow> help = HelpWindow::showHelp(&owner, kManual);
+        help->close();
+        QTRY_VERIFY(help.isNull());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
+#include <QHelpIndexModel>
 #include <QHelpIndexWidget>
 #include <QHelpLink>
 #include <QKeySequence>
@@ -18,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -93,6 +95,13 @@ HelpWindow::HelpWindow(const QString& fileName, QWidget* owner)
 // The engine keeps its database open in the collection folder, which goes with the members:
 // the engine and what shows its data go first.
 HelpWindow::~HelpWindow() {
+    // Qt Help makes the contents and the index in threads of its own, and an engine deleted
+    // while one of them runs can free the same memory twice (seen when the window closed right
+    // after it opened). The manual is small: they end within milliseconds.
+    while (engine_->contentModel()->isCreatingContents() ||
+           engine_->indexModel()->isCreatingIndex()) {
+        QThread::msleep(1);
+    }
     delete tabs_;
     delete browser_;
     delete engine_;
