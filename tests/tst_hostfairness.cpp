@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QTcpServer>
 #include <QTest>
 #include <atomic>
 #include <chrono>
@@ -14,12 +13,14 @@
 #include "eventyield.h"
 #include "hostsession.h"
 #include "recordinghostview.h"
+#include "reservedport.h"
 #include "tcpendpoint.h"
 #include "tcplistener.h"
 #include "wiremessage.h"
 
 using namespace kamiro;
 using kamiro::test::RecordingHostView;
+using kamiro::test::ReservedPort;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -55,12 +56,6 @@ constexpr bool kResidentMemoryMeansWhatItSays = false;  // the sanitizer keeps f
 #else
 constexpr bool kResidentMemoryMeansWhatItSays = true;
 #endif
-
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::AnyIPv4, 0);
-    return probe.serverPort();
-}
 
 int connectTo(quint16 port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -192,7 +187,8 @@ void TestHostFairness::aTypistIsRelayedPromptlyWhileAnotherFloods() {
             return std::make_unique<TcpEndpoint>(index, events, hostHandles);
         },
         EventYield(), &EventYield::later);
-    const quint16 port = freePort();
+    const ReservedPort reserved;
+    const quint16 port = reserved.number();
     QVERIFY(host.startServer(QStringLiteral("host"), QString::number(port)));
     const qint64 before = residentBytes();
     Room room(port);
