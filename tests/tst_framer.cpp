@@ -144,16 +144,22 @@ void TestFramer::oversizeTextIsReported() {
 }
 
 void TestFramer::longTextInManyReadsIsScannedOnce() {
-    // 100,000 reads of 10 bytes: each read scans only its own bytes.
+    // Each read is looked at for its own bytes only, however long the text has grown: a search
+    // that started again at the text's beginning would look at 50 million bytes here.
     Framer framer(hostHandles);
     framer.feed(QByteArray::fromHex("C409"), 0);
     const QByteArray piece(10, 'x');
-    for (int i = 0; i < 100000; ++i) {
+    constexpr int kReads = 10000;
+    for (int i = 0; i < kReads; ++i) {
+        const qint64 before = framer.scannedBytes();
         QVERIFY(framer.feed(piece, 0).isEmpty());
+        QCOMPARE(framer.scannedBytes() - before, piece.size());
     }
     const QList<WireMessage> got = framer.feed(QByteArray::fromHex("C40961"), 0);
     QCOMPARE(got.size(), 1);
-    QCOMPARE(got.first().text.size(), 1000000);
+    QCOMPARE(got.first().text, QByteArray(kReads * piece.size(), 'x'));
+    // No byte of the whole stream was looked at twice.
+    QVERIFY(framer.scannedBytes() <= 2 + kReads * piece.size() + 3);
 }
 
 QTEST_GUILESS_MAIN(TestFramer)

@@ -1,5 +1,7 @@
 #include "framer.h"
 
+#include <algorithm>
+
 namespace kamiro {
 
 namespace {
@@ -10,6 +12,14 @@ int codeAt(const QByteArray& bytes, qsizetype at) {
     const auto lo = static_cast<unsigned char>(bytes[at]);
     const auto hi = static_cast<unsigned char>(bytes[at + 1]);
     return static_cast<qint16>(static_cast<quint16>(lo | (hi << 8)));
+}
+
+// The index of the first byte below 0x20 from `from` on; the size when there is none.
+qsizetype firstBelowText(const QByteArray& bytes, qsizetype from) {
+    const auto* begin = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* end = begin + bytes.size();
+    return std::find_if(begin + from, end, [](unsigned char b) { return b < kFirstTextByte; }) -
+           begin;
 }
 
 }  // namespace
@@ -84,11 +94,11 @@ void Framer::cut(QList<WireMessage>& out, bool quiet) {
 // Where the text of the message at start_ ends, if that is known yet.
 std::optional<qsizetype> Framer::textEnd(bool quiet) {
     const qsizetype textStart = start_ + 2;
-    for (qsizetype i = std::max(textStart, scanned_); i < buffer_.size(); ++i) {
+    const qsizetype from = std::max(textStart, scanned_);
+    const qsizetype i = firstBelowText(buffer_, from);
+    scannedBytes_ += std::min(i + 1, buffer_.size()) - from;
+    if (i < buffer_.size()) {
         const auto byte = static_cast<unsigned char>(buffer_[i]);
-        if (byte >= kFirstTextByte) {
-            continue;
-        }
         // A low byte 01 to 1F followed by 00 opens a leave notice; any other byte below 0x20 is
         // the high byte of a code that began one byte earlier.
         if (byte != 0 && i + 1 == buffer_.size() && !quiet) {

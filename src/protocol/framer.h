@@ -37,6 +37,9 @@ class Framer {
     std::optional<qint64> deadline() const;
     // A text grew past kMaxTextBytes.
     bool overflowed() const { return overflowed_; }
+    // Bytes looked at so far in the search for where texts end. A text that comes in many
+    // reads is looked at once, not again with every read.
+    qint64 scannedBytes() const { return scannedBytes_; }
 
   private:
     void cut(QList<WireMessage>& out, bool quiet);
@@ -49,6 +52,7 @@ class Framer {
     qsizetype scanned_ = 0;  // text bytes before this index hold no code
     qint64 lastArrival_ = 0;
     bool overflowed_ = false;
+    qint64 scannedBytes_ = 0;
 };
 
 }  // namespace kamiro
