@@ -15,7 +15,56 @@ QStringList written(const QList<WireMessage>& messages) {
     return out;
 }
 
+// One read: its bytes and the clock reading when they came.
+struct Read {
+    qint64 at;
+    QByteArray bytes;
+};
+using Reads = QList<Read>;
+
+QByteArray chat(const QByteArray& text) {
+    return QByteArray::fromHex("C409") + text;
+}
+
+// "code:text", with a run of more than eight equal bytes written as "x*1500".
+QStringList shown(const QList<WireMessage>& messages) {
+    QStringList out;
+    for (const WireMessage& m : messages) {
+        QString text;
+        for (qsizetype i = 0; i < m.text.size();) {
+            qsizetype run = 1;
+            while (i + run < m.text.size() && m.text[i + run] == m.text[i]) {
+                ++run;
+            }
+            const QString byte = QString::fromLatin1(m.text.mid(i, 1));
+            text += run > 8 ? QStringLiteral("%1*%2").arg(byte).arg(run) : byte.repeated(run);
+            i += run;
+        }
+        out << QStringLiteral("%1:%2").arg(m.code).arg(text);
+    }
+    return out;
+}
+
+// What a TcpEndpoint raises for these reads when the line is then left quiet until endAt:
+// the quiet timer fires at every deadline that comes before the next read.
+QList<WireMessage> received(Framer& framer, const Reads& reads, qint64 endAt) {
+    QList<WireMessage> got;
+    const auto expireUntil = [&](qint64 until) {
+        while (framer.deadline() && *framer.deadline() <= until) {
+            got += framer.expire(*framer.deadline());
+        }
+    };
+    for (const Read& read : reads) {
+        expireUntil(read.at);
+        got += framer.feed(read.bytes, read.at);
+    }
+    expireUntil(endAt);
+    return got;
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Reads)
 
 class TestFramer : public QObject {
     Q_OBJECT
@@ -23,6 +72,8 @@ class TestFramer : public QObject {
   private slots:
     void cuts_data();
     void cuts();
+    void pauses_data();
+    void pauses();
     void finishCompletesTheMessageInProgress();
     void deadlineFollowsTheLastArrival();
     void oversizeTextIsReported();
@@ -111,6 +162,78 @@ void TestFramer::cuts() {
     if (quietAt >= 0) {
         QCOMPARE(written(framer.expire(quietAt)), afterQuiet);
     }
+}
+
+void TestFramer::pauses_data() {
+    QTest::addColumn<bool>("host");
+    QTest::addColumn<Reads>("reads");
+    QTest::addColumn<qint64>("endAt");
+    QTest::addColumn<QStringList>("expected");
+
+    const bool host = true;
+    const bool participant = false;
+    const qint64 cutQuiet = Framer::kCutTextQuietMs;
+    const QByteArray x1500(1500, 'x');
+    const QByteArray next = chat("A>>next");
+    // Two lines that fill a segment together with the head of a third: a host's output to a
+    // participant goes out in one write for every line queued since its last write.
+    const QByteArray fullSegment = chat(QByteArray(700, 'a')) + chat(QByteArray(700, 'b'));
+    const QStringList segmentLines{u"2500:a*700"_qs, u"2500:b*700"_qs};
+
+    // Only a text that has grown past a segment, or that ends a full segment's read, can be cut
+    // by a stall between segments; every other text is complete after the short quiet time.
+    QTest::newRow("short line: head alone, tail skipped")
+        << host << Reads{{0, chat("A>>hel")}, {60, "lo world"}, {100, next}} << qint64(1000)
+        << QStringList{u"2500:A>>hel"_qs, u"2500:A>>next"_qs};
+    QTest::newRow("short line, nothing after the tail")
+        << host << Reads{{0, chat("A>>hel")}, {60, "lo"}} << qint64(1000)
+        << QStringList{u"2500:A>>hel"_qs};
+    QTest::newRow("3,000-byte line, pause inside")
+        << host << Reads{{0, chat("A>>" + x1500)}, {60, x1500}, {100, next}} << qint64(1000)
+        << QStringList{u"2500:A>>x*3000"_qs, u"2500:A>>next"_qs};
+    QTest::newRow("3,000-byte line, pause longer than the long quiet time")
+        << host << Reads{{0, chat("A>>" + x1500)}, {cutQuiet + 50, x1500}, {cutQuiet + 100, next}}
+        << qint64(1000) << QStringList{u"2500:A>>x*1500"_qs, u"2500:A>>next"_qs};
+    QTest::newRow("long line, nothing follows, not yet")
+        << host << Reads{{0, chat("A>>" + x1500)}} << cutQuiet - 1 << QStringList{};
+    QTest::newRow("long line, nothing follows, quiet")
+        << host << Reads{{0, chat("A>>" + x1500)}} << cutQuiet << QStringList{u"2500:A>>x*1500"_qs};
+    QTest::newRow("long line, the next code follows at once")
+        << host << Reads{{0, chat("A>>" + x1500) + next}} << qint64(0)
+        << QStringList{u"2500:A>>x*1500"_qs};
+    QTest::newRow("long line in small reads, quiet after the last")
+        << host << Reads{{0, chat("A>>" + x1500.left(900))}, {5, x1500.left(600)}} << 5 + cutQuiet
+        << QStringList{u"2500:A>>x*1500"_qs};
+    QTest::newRow("a read of one segment's worth: short quiet time")
+        << host << Reads{{0, chat(QByteArray(Framer::kSegmentBytes - 2, 'y'))}}
+        << Framer::kTextQuietMs << QStringList{u"2500:y*1398"_qs};
+    QTest::newRow("a read of one byte more: not yet")
+        << host << Reads{{0, chat(QByteArray(Framer::kSegmentBytes - 1, 'y'))}}
+        << Framer::kTextQuietMs << QStringList{};
+    QTest::newRow("short line at the end of a full segment, pause inside")
+        << participant << Reads{{0, fullSegment + chat("A>>he")}, {60, "llo"}, {100, next}}
+        << qint64(1000) << segmentLines + QStringList{u"2500:A>>hello"_qs, u"2500:A>>next"_qs};
+    QTest::newRow("short line at the end of a full segment, not yet")
+        << participant << Reads{{0, fullSegment + chat("A>>he")}} << cutQuiet - 1 << segmentLines;
+    QTest::newRow("short line at the end of a full segment, quiet")
+        << participant << Reads{{0, fullSegment + chat("A>>he")}} << cutQuiet
+        << segmentLines + QStringList{u"2500:A>>he"_qs};
+    QTest::newRow("short read after a full segment: short quiet time")
+        << participant << Reads{{0, fullSegment + chat("A>>he")}, {60, "llo"}}
+        << 60 + Framer::kTextQuietMs << segmentLines + QStringList{u"2500:A>>hello"_qs};
+    QTest::newRow("code alone after a full segment still waits for its text")
+        << participant << Reads{{0, fullSegment + QByteArray::fromHex("C409")}, {280, "A>>hi"}}
+        << qint64(1000) << segmentLines + QStringList{u"2500:A>>hi"_qs};
+}
+
+void TestFramer::pauses() {
+    QFETCH(bool, host);
+    QFETCH(Reads, reads);
+    QFETCH(qint64, endAt);
+    QFETCH(QStringList, expected);
+
+    Framer framer(host ? hostHandles : participantHandles);
+    QCOMPARE(shown(received(framer, reads, endAt)), expected);
 }
 
 void TestFramer::finishCompletesTheMessageInProgress() {

@@ -29,6 +29,7 @@ Framer::Framer(Handles handles) : handles_(handles) {}
 QList<WireMessage> Framer::feed(QByteArrayView bytes, qint64 nowMs) {
     buffer_.append(bytes.data(), bytes.size());
     lastArrival_ = nowMs;
+    lastReadSize_ = bytes.size();
     QList<WireMessage> out;
     cut(out, false);
     return out;
@@ -57,7 +58,17 @@ std::optional<qint64> Framer::deadline() const {
     if (held() < 2) {
         return std::nullopt;
     }
-    return lastArrival_ + (held() > 2 ? kTextQuietMs : kCodeQuietMs);
+    return lastArrival_ + quietTime();
+}
+
+// Waiting longer for every text would slow every line that nothing follows; only a text that
+// may have been cut between segments waits for the rest of its write.
+qint64 Framer::quietTime() const {
+    const qsizetype text = held() - 2;
+    if (text == 0) {
+        return kCodeQuietMs;
+    }
+    return text > kSegmentBytes || lastReadSize_ > kSegmentBytes ? kCutTextQuietMs : kTextQuietMs;
 }
 
 // Takes every complete message. With quiet set, the first pending text is complete as it stands.

@@ -11,14 +11,22 @@ namespace kamiro {
 // Cuts the byte stream of one connection into messages. The wire has no lengths, but no text
 // byte is below 0x20 and every code's high byte is 0x00, 0x03, 0x05, 0x09 or 0x0B, so a text
 // ends where the next code begins. A text that nothing follows is complete once the line has
-// been quiet for a while. Time is passed in, so the framer is a plain function of bytes and
-// clock readings.
+// been quiet for a while: briefly for a text that came within one segment, longer for one that a
+// stall between segments may have cut. Time is passed in, so the framer is a plain function of
+// bytes and clock readings.
 class Framer {
   public:
     using Handles = bool (*)(int code);
 
     // Quiet time after which a text that nothing has followed is taken as complete.
     static constexpr qint64 kTextQuietMs = 10;
+    // What one TCP segment carries on a LAN, with room to spare: 1,460 bytes on Ethernet, 1,448
+    // with timestamps. A peer writes a message in one write, so a pause can fall inside one only
+    // where the write spanned segments, and the bytes before the pause came as a full segment.
+    static constexpr qsizetype kSegmentBytes = 1400;
+    // Quiet time for a text that a stalled segment may have cut: the text so far, or the read
+    // that brought its last bytes, is longer than kSegmentBytes.
+    static constexpr qint64 kCutTextQuietMs = 250;
     // Quiet time after a text-bearing code whose text has not begun: a peer that writes the
     // code and the text separately can leave a gap this long between them.
     static constexpr qint64 kCodeQuietMs = 300;
@@ -45,12 +53,14 @@ class Framer {
     void cut(QList<WireMessage>& out, bool quiet);
     std::optional<qsizetype> textEnd(bool quiet);
     qsizetype held() const { return buffer_.size() - start_; }
+    qint64 quietTime() const;
 
     Handles handles_;
     QByteArray buffer_;
     qsizetype start_ = 0;    // first byte not yet taken
     qsizetype scanned_ = 0;  // text bytes before this index hold no code
     qint64 lastArrival_ = 0;
+    qsizetype lastReadSize_ = 0;
     bool overflowed_ = false;
     qint64 scannedBytes_ = 0;
 };
