@@ -1,0 +1,244 @@
+#include <QCoreApplication>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <memory>
+
+#include "clientsession.h"
+#include "cp932.h"
+#include "hostsession.h"
+#include "rawpeer.h"
+#include "recordingclientview.h"
+#include "recordinghostview.h"
+#include "tcpendpoint.h"
+#include "tcplistener.h"
+#include "wiremessage.h"
+
+using namespace kamiro;
+using namespace kamiro::test;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+// Well above the short quiet time and well below the long one, so that a loaded machine
+// stretching it still leaves it on the same side of both.
+constexpr int kPauseMs = 60;
+static_assert(kPauseMs >= 5 * Framer::kTextQuietMs && 4 * kPauseMs <= Framer::kCutTextQuietMs);
+// Instead of a fixed pause: until the receiver has delivered the line in progress as cut, so
+// that the rest surely comes after the quiet time however slow the machine.
+constexpr int kUntilCut = -1;
+
+// One write of the sender and the pause before it. The sender's socket sends each write at
+// once, so that writes with no pause between them come without one.
+struct Write {
+    int pauseMs;
+    QByteArray bytes;
+};
+using Writes = QList<Write>;
+
+QByteArray chat(const QByteArray& text) {
+    return QByteArray::fromHex("C409") + text;
+}
+
+QByteArray chat(const QString& text) {
+    return WireMessage::encode(MSG_CHAT, text);
+}
+
+void runPendingEvents() {
+    QCoreApplication::processEvents();
+}
+
+// Sends the writes with their pauses, then a closing line; the log, read as it grows, ends with
+// that line once every write has been taken.
+bool sendAll(const Writes& writes, const std::function<void(const QByteArray&)>& write,
+             const std::function<const QStringList&()>& log) {
+    const QString last = u"A>>end"_qs;
+    qsizetype before = log().size();
+    for (const Write& w : writes) {
+        if (w.pauseMs == kUntilCut) {
+            QTest::qWait(kPauseMs);
+            if (!QTest::qWaitFor([&] { return log().size() > before; }, kWaitMs)) {
+                return false;
+            }
+        } else if (w.pauseMs > 0) {
+            QTest::qWait(w.pauseMs);
+        } else {
+            QCoreApplication::processEvents();  // the receiver takes what has come, at once
+        }
+        before = log().size();
+        write(w.bytes);
+    }
+    QTest::qWait(kPauseMs);
+    write(chat(last));
+    return QTest::qWaitFor([&] { return !log().isEmpty() && log().last() == last; }, kWaitMs);
+}
+
+// A host on a real port, with its window replaced by a recording view.
+struct LiveHost {
+    RecordingHostView view;
+    HostSession session{
+        view, [](ListenerEvents& events) { return std::make_unique<TcpListener>(events); },
+        [](int index, EndpointEvents& events) {
+            return std::make_unique<TcpEndpoint>(index, events, hostHandles);
+        },
+        runPendingEvents};
+    quint16 port = 0;
+
+    // A port found free can be taken by another test before the host listens on it; another
+    // try takes another port.
+    bool start() {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QTcpServer probe;
+            probe.listen(QHostAddress::LocalHost, 0);
+            port = probe.serverPort();
+            probe.close();
+            if (session.startServer(u"host"_qs, QString::number(port))) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// A participant over a real socket to a host that is bare bytes on the test's side.
+struct LiveParticipant {
+    RecordingClientView view;
+    ClientSession session{view,
+                          [](int index, EndpointEvents& events) {
+                              return std::make_unique<TcpEndpoint>(index, events,
+                                                                   participantHandles);
+                          },
+                          runPendingEvents};
+    QTcpServer server;
+    QTcpSocket* host = nullptr;
+
+    // Connects, and waits until the join has come to the raw host.
+    bool join() {
+        if (!server.listen(QHostAddress::LocalHost, 0)) {
+            return false;
+        }
+        if (!session.pressConnect(u"A"_qs, u"127.0.0.1"_qs, QString::number(server.serverPort()))) {
+            session.releaseConnect(u"A"_qs);
+        }
+        if (!QTest::qWaitFor([&] { return server.hasPendingConnections(); }, kWaitMs)) {
+            return false;
+        }
+        host = server.nextPendingConnection();
+        host->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        const QByteArray join = WireMessage::encode(MSG_JOIN, u"A"_qs);
+        QByteArray got;
+        return QTest::qWaitFor(
+                   [&] {
+                       got += host->readAll();
+                       return got.size() >= join.size();
+                   },
+                   kWaitMs) &&
+               got == join;
+    }
+
+    void write(const QByteArray& bytes) {
+        host->write(bytes);
+        host->flush();
+    }
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Writes)
+
+// Lines that reach a receiver split into several reads, some of them with a pause inside, over
+// real sockets on 127.0.0.1, at the host and at a participant.
+class TestSplitLines : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void hostTakes_data() { cases(); }
+    void hostTakes();
+    void participantTakes_data() { cases(); }
+    void participantTakes();
+
+  private:
+    static void cases();
+};
+
+void TestSplitLines::cases() {
+    QTest::addColumn<Writes>("writes");
+    QTest::addColumn<QStringList>("lines");
+
+    const QByteArray head = chat(u"A>>hel"_qs);
+    const QByteArray x1500(1500, 'x');
+    const QByteArray japanese = chat(u"A>>日本語"_qs);
+    const QString wideLine = u"A>>"_qs + QString(1500, u'あ');
+    // Its 3,000 bytes of text are cut between the lead and the trail byte of the 751st character.
+    const QByteArray wide = Cp932::encode(QString(1500, u'あ'));
+    const QByteArray lines =
+        chat("A>>" + QByteArray(700, 'a')) + chat("A>>" + QByteArray(700, 'b'));
+    const QStringList linesShown{"A>>" + QString(700, u'a'), "A>>" + QString(700, u'b')};
+
+    QTest::newRow("code and text in separate writes")
+        << Writes{{0, QByteArray::fromHex("C409")}, {kPauseMs, "A>>hello"}}
+        << QStringList{u"A>>hello"_qs};
+    QTest::newRow("text split in the middle")
+        << Writes{{0, head}, {0, "lo world"}} << QStringList{u"A>>hello world"_qs};
+    QTest::newRow("text split inside a double-byte character")
+        << Writes{{0, japanese.left(6)}, {0, japanese.mid(6)}} << QStringList{u"A>>日本語"_qs};
+    QTest::newRow("pause inside a short line: the head alone, the tail skipped")
+        << Writes{{0, head}, {kUntilCut, "lo world"}} << QStringList{u"A>>hel"_qs};
+    QTest::newRow("pause inside a 3,000-byte line")
+        << Writes{{0, chat("A>>" + x1500)}, {kPauseMs, x1500}}
+        << QStringList{"A>>" + QString(3000, u'x')};
+    QTest::newRow("pause inside a 3,000-byte line, in a double-byte character")
+        << Writes{{0, chat(u"A>>"_qs) + wide.left(1501)}, {kPauseMs, wide.mid(1501)}}
+        << QStringList{wideLine};
+    QTest::newRow("pause inside a short line at the end of a full segment")
+        << Writes{{0, lines + head}, {kPauseMs, "lo world"}}
+        << linesShown + QStringList{u"A>>hello world"_qs};
+}
+
+void TestSplitLines::hostTakes() {
+    QFETCH(Writes, writes);
+    QFETCH(QStringList, lines);
+
+    LiveHost host;
+    QVERIFY(host.start());
+    RawPeer a;
+    QVERIFY(a.connectTo(host.port));
+    a.socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    QVERIFY(QTest::qWaitFor([&] { return host.session.table().memberCount() == 1; }, kWaitMs));
+    a.send(MSG_JOIN, u"A"_qs);
+    QVERIFY(a.waitFor(WireMessage::encode(MSG_HOST_NAME, u"host"_qs) +
+                      WireMessage::encode(MSG_JOIN, u"A"_qs)));
+
+    QVERIFY(sendAll(
+        writes, [&](const QByteArray& bytes) { a.sendBytes(bytes); },
+        [&]() -> const QStringList& { return host.view.log; }));
+    lines << u"A>>end"_qs;
+    QCOMPARE(host.view.log, lines);
+    // Each line went back out once, whole.
+    QByteArray relayed;
+    for (const QString& line : lines) {
+        relayed += chat(line);
+    }
+    QVERIFY(a.waitFor(relayed));
+    QCOMPARE(host.session.table().memberCount(), qint16(1));
+}
+
+void TestSplitLines::participantTakes() {
+    QFETCH(Writes, writes);
+    QFETCH(QStringList, lines);
+
+    LiveParticipant participant;
+    QVERIFY(participant.join());
+    participant.write(WireMessage::encode(MSG_HOST_NAME, u"host"_qs) +
+                      WireMessage::encode(MSG_JOIN, u"A"_qs));
+    QTRY_COMPARE_WITH_TIMEOUT(participant.view.positionNames[1], u"A"_qs, kWaitMs);
+
+    QVERIFY(sendAll(
+        writes, [&](const QByteArray& bytes) { participant.write(bytes); },
+        [&]() -> const QStringList& { return participant.view.log; }));
+    QCOMPARE(participant.view.log, lines << u"A>>end"_qs);
+    QCOMPARE(participant.view.hostName, u"host"_qs);
+}
+
+QTEST_GUILESS_MAIN(TestSplitLines)
+#include "tst_splitlines.moc"
