@@ -62,6 +62,15 @@ QList<WireMessage> received(Framer& framer, const Reads& reads, qint64 endAt) {
     return got;
 }
 
+// 25 lines of 65 bytes, each in a read of its own, this far apart.
+Reads linesEvery(qint64 ms) {
+    Reads reads;
+    for (int i = 0; i < 25; ++i) {
+        reads << Read{i * ms, chat("A>>" + QByteArray(60, 'z'))};
+    }
+    return reads;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Reads)
@@ -221,6 +230,19 @@ void TestFramer::pauses_data() {
     QTest::newRow("short read after a full segment: short quiet time")
         << participant << Reads{{0, fullSegment + chat("A>>he")}, {60, "llo"}}
         << 60 + Framer::kTextQuietMs << segmentLines + QStringList{u"2500:A>>hello"_qs};
+    QTest::newRow("a full segment in two reads, pause inside the short line at its end")
+        << participant
+        << Reads{{0, fullSegment.left(1000)},
+                 {1, fullSegment.mid(1000) + chat("A>>he")},
+                 {61, "llo"},
+                 {100, next}}
+        << qint64(1000) << segmentLines + QStringList{u"2500:A>>hello"_qs, u"2500:A>>next"_qs};
+    QTest::newRow("lines a quiet time apart do not add up to a segment")
+        << participant << linesEvery(Framer::kTextQuietMs) << 24 * Framer::kTextQuietMs + 10
+        << QStringList(25, u"2500:A>>z*60"_qs);
+    QTest::newRow("lines closer together do: the last waits")
+        << participant << linesEvery(Framer::kTextQuietMs / 2) << 24 * Framer::kTextQuietMs / 2 + 10
+        << QStringList(24, u"2500:A>>z*60"_qs);
     QTest::newRow("code alone after a full segment still waits for its text")
         << participant << Reads{{0, fullSegment + QByteArray::fromHex("C409")}, {280, "A>>hi"}}
         << qint64(1000) << segmentLines + QStringList{u"2500:A>>hi"_qs};

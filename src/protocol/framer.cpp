@@ -28,8 +28,11 @@ Framer::Framer(Handles handles) : handles_(handles) {}
 
 QList<WireMessage> Framer::feed(QByteArrayView bytes, qint64 nowMs) {
     buffer_.append(bytes.data(), bytes.size());
+    if (nowMs - lastArrival_ >= kTextQuietMs) {
+        runBytes_ = 0;
+    }
+    runBytes_ += bytes.size();
     lastArrival_ = nowMs;
-    lastReadSize_ = bytes.size();
     QList<WireMessage> out;
     cut(out, false);
     return out;
@@ -68,7 +71,7 @@ qint64 Framer::quietTime() const {
     if (text == 0) {
         return kCodeQuietMs;
     }
-    return text > kSegmentBytes || lastReadSize_ > kSegmentBytes ? kCutTextQuietMs : kTextQuietMs;
+    return text > kSegmentBytes || runBytes_ > kSegmentBytes ? kCutTextQuietMs : kTextQuietMs;
 }
 
 // Takes every complete message. With quiet set, the first pending text is complete as it stands.

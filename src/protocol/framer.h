@@ -24,8 +24,10 @@ class Framer {
     // with timestamps. A peer writes a message in one write, so a pause can fall inside one only
     // where the write spanned segments, and the bytes before the pause came as a full segment.
     static constexpr qsizetype kSegmentBytes = 1400;
-    // Quiet time for a text that a stalled segment may have cut: the text so far, or the read
-    // that brought its last bytes, is longer than kSegmentBytes.
+    // Quiet time for a text that a stalled segment may have cut: the text so far, or the run of
+    // bytes that came up to its last one with no break of kTextQuietMs, is longer than
+    // kSegmentBytes. The run counts reads, not segments: an endpoint may read what came
+    // together in several pieces, or late.
     static constexpr qint64 kCutTextQuietMs = 250;
     // Quiet time after a text-bearing code whose text has not begun: a peer that writes the
     // code and the text separately can leave a gap this long between them.
@@ -60,7 +62,7 @@ class Framer {
     qsizetype start_ = 0;    // first byte not yet taken
     qsizetype scanned_ = 0;  // text bytes before this index hold no code
     qint64 lastArrival_ = 0;
-    qsizetype lastReadSize_ = 0;
+    qsizetype runBytes_ = 0;  // fed since the last break of kTextQuietMs
     bool overflowed_ = false;
     qint64 scannedBytes_ = 0;
 };
