@@ -10,6 +10,7 @@
 #include "rawpeer.h"
 #include "recordingclientview.h"
 #include "recordinghostview.h"
+#include "reservedport.h"
 #include "tcpendpoint.h"
 #include "tcplistener.h"
 #include "wiremessage.h"
@@ -82,22 +83,9 @@ struct LiveHost {
             return std::make_unique<TcpEndpoint>(index, events, hostHandles);
         },
         runPendingEvents};
-    quint16 port = 0;
+    ReservedPort port;
 
-    // A port found free can be taken by another test before the host listens on it; another
-    // try takes another port.
-    bool start() {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            QTcpServer probe;
-            probe.listen(QHostAddress::LocalHost, 0);
-            port = probe.serverPort();
-            probe.close();
-            if (session.startServer(u"host"_qs, QString::number(port))) {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool start() { return session.startServer(u"host"_qs, port.text()); }
 };
 
 // A participant over a real socket to a host that is bare bytes on the test's side.
@@ -202,7 +190,7 @@ void TestSplitLines::hostTakes() {
     LiveHost host;
     QVERIFY(host.start());
     RawPeer a;
-    QVERIFY(a.connectTo(host.port));
+    QVERIFY(a.connectTo(host.port.number()));
     a.socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     QVERIFY(QTest::qWaitFor([&] { return host.session.table().memberCount() == 1; }, kWaitMs));
     a.send(MSG_JOIN, u"A"_qs);
