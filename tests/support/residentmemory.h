@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace kamiro::test {
+
+// The process's resident memory, as the kernel counts it (VmRSS), in bytes, once the
+// allocator has handed back what it holds free.
+qint64 residentBytes();
+
+// Under AddressSanitizer resident memory holds its shadow and its quarantine of freed blocks,
+// so it says nothing about what the program keeps.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kResidentMemoryMeaningful = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kResidentMemoryMeaningful = false;
+#else
+inline constexpr bool kResidentMemoryMeaningful = true;
+#endif
+#else
+inline constexpr bool kResidentMemoryMeaningful = true;
+#endif
+
+}  // namespace kamiro::test
