@@ -117,30 +117,34 @@ quint16 SocketPeer::localPort() const {
 }
 
 int SocketPeer::otherEndHere() const {
+    return test::otherEndHere(fd_);
+}
+
+int otherEndHere(int fd) {
     sockaddr_in mine{};
     sockaddr_in theirs{};
     socklen_t size = sizeof mine;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&mine), &size);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&mine), &size);
     size = sizeof theirs;
-    ::getpeername(fd_, reinterpret_cast<sockaddr*>(&theirs), &size);
+    ::getpeername(fd, reinterpret_cast<sockaddr*>(&theirs), &size);
     DIR* fds = ::opendir("/proc/self/fd");
     if (fds == nullptr) {
         return -1;
     }
     int found = -1;
     while (const dirent* entry = ::readdir(fds)) {
-        const int fd = std::atoi(entry->d_name);
-        if (fd == fd_ || fd == ::dirfd(fds) || entry->d_name[0] == '.') {
+        const int candidate = std::atoi(entry->d_name);
+        if (candidate == fd || candidate == ::dirfd(fds) || entry->d_name[0] == '.') {
             continue;
         }
         sockaddr_in local{};
         sockaddr_in remote{};
         socklen_t localSize = sizeof local;
         socklen_t remoteSize = sizeof remote;
-        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) == 0 &&
-            ::getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &remoteSize) == 0 &&
+        if (::getsockname(candidate, reinterpret_cast<sockaddr*>(&local), &localSize) == 0 &&
+            ::getpeername(candidate, reinterpret_cast<sockaddr*>(&remote), &remoteSize) == 0 &&
             sameAddress(local, theirs) && sameAddress(remote, mine)) {
-            found = fd;
+            found = candidate;
             break;
         }
     }

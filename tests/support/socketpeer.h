@@ -45,4 +45,8 @@ class SocketPeer {
     QByteArray received_;
 };
 
+// The socket of this process at the other end of the TCP connection on fd, -1 when there is
+// none.
+int otherEndHere(int fd);
+
 }  // namespace kamiro::test

@@ -1,0 +1,353 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <utility>
+
+#include "clientrole.h"
+#include "japaneseui.h"
+#include "scripteddialogs.h"
+#include "socketpeer.h"
+#include "texts.h"
+#include "wiremessage.h"
+
+using namespace kamiro;
+using namespace kamiro::test;
+
+namespace {
+
+constexpr int kWaitMs = 60000;
+
+// A host that is a bare socket on a thread of its own: it takes one connection on
+// 127.0.0.1 and then runs its script on it, with plain blocking calls.
+class ScriptedHost {
+  public:
+    // The script may close the connection itself; it then sets fd to -1.
+    using Script = std::function<void(int& fd)>;
+
+    // A receive buffer, when given, is what the connection's window stays within.
+    explicit ScriptedHost(Script script, int receiveBuffer = 0) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (receiveBuffer > 0) {
+            ::setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        }
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
+        ::listen(listener_, 1);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this, script = std::move(script)] {
+            int fd = ::accept(listener_, nullptr, nullptr);
+            if (fd >= 0) {
+                // A participant that stops reading cannot hold the script up for ever.
+                const timeval limit{kWaitMs / 1000, 0};
+                ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+                script(fd);
+            }
+            done_ = true;
+            while (!stop_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        });
+    }
+    ~ScriptedHost() {
+        stop_ = true;
+        ::shutdown(listener_, SHUT_RDWR);  // an accept that never got its connection returns
+        thread_.join();
+        ::close(listener_);
+    }
+
+    quint16 port() const { return port_; }
+    bool done() const { return done_; }
+
+  private:
+    int listener_ = -1;
+    quint16 port_ = 0;
+    std::atomic<bool> done_{false};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+bool sendAll(int fd, const QByteArray& bytes) {
+    for (qsizetype at = 0; at < bytes.size();) {
+        const ssize_t n =
+            ::send(fd, bytes.constData() + at, size_t(bytes.size() - at), MSG_NOSIGNAL);
+        if (n <= 0) {
+            return false;
+        }
+        at += n;
+    }
+    return true;
+}
+
+void waitFor(const std::atomic<bool>& flag) {
+    while (!flag) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+QByteArray line(int n) {
+    return "h>>line " + QByteArray::number(n);
+}
+
+QByteArray lines(int from, int to) {
+    QByteArray bytes;
+    for (int n = from; n < to; ++n) {
+        bytes += WireMessage::frame(MSG_CHAT, line(n));
+    }
+    return bytes;
+}
+
+QStringList logged(int from, int to) {
+    QStringList text;
+    for (int n = from; n < to; ++n) {
+        text << QString::fromLatin1(line(n));
+    }
+    return text;
+}
+
+// Bytes that the participant takes for no message at all: no two of them in a row, nor the
+// last with the code that follows, form a code that it handles.
+QByteArray skippedGarbage(quint32 seed, qsizetype size) {
+    QRandomGenerator random(seed);
+    QByteArray bytes;
+    while (bytes.size() < size) {
+        const char next = char(random.bounded(256));
+        if (!bytes.isEmpty() && participantHandles(quint8(bytes.back()) | quint8(next) << 8)) {
+            continue;
+        }
+        bytes += next;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+// A participant window as the program runs it, facing a host that sends garbage, floods,
+// resets or stops reading: its event loop keeps running, its log holds every whole line that
+// came, and it tells of the end as it should.
+class TestClientFaults : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { JapaneseUi::install(*qApp); }
+    void init();
+    void cleanup();
+
+    void garbageBetweenLinesIsSkipped();
+    void randomBytesLeaveTheWindowRunning();
+    void aFloodKeepsTheWindowRunning();
+    void aResetEndsTheConnectionAsTheHostsClose();
+    void aHostThatStopsReadingEndsInTheSocketsError();
+
+  private:
+    template <typename T>
+    T* get(const QString& name) {
+        T* widget = role_->window().findChild<T*>(name);
+        if (widget == nullptr) {
+            qFatal("no %s", qPrintable(name));
+        }
+        return widget;
+    }
+    QString status() { return get<QLabel>(u"Label7"_qs)->text(); }
+    QStringList logLines() {
+        QStringList text = get<QPlainTextEdit>(u"Text100"_qs)->toPlainText().split(u'\n');
+        text.removeLast();
+        return text;
+    }
+    void connectTo(const ScriptedHost& host) {
+        role_->session().pressConnect(u"me"_qs, u"127.0.0.1"_qs, QString::number(host.port()));
+        role_->session().releaseConnect(u"me"_qs);
+    }
+    bool connectOffered() { return get<QAction>(u"suru"_qs)->isEnabled(); }
+    bool disconnectOffered() { return get<QAction>(u"sedann"_qs)->isEnabled(); }
+    // Counts the ticks of a timer and the log's length at each, to show the loop ran.
+    void startTicking();
+    bool tickedWithLogBetween(int low, int high) const;
+
+    ScriptedDialogs dialogs_;
+    std::shared_ptr<ClientRole> role_;
+    QTimer ticker_;
+    QList<int> logAtTick_;
+};
+
+void TestClientFaults::init() {
+    role_ = std::make_shared<ClientRole>(dialogs_);
+    role_->window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&role_->window()));
+    logAtTick_.clear();
+}
+
+void TestClientFaults::cleanup() {
+    ticker_.stop();
+    ticker_.disconnect();
+    role_.reset();
+}
+
+void TestClientFaults::startTicking() {
+    QObject::connect(&ticker_, &QTimer::timeout, [this] { logAtTick_ << int(logLines().size()); });
+    ticker_.start(10);
+}
+
+bool TestClientFaults::tickedWithLogBetween(int low, int high) const {
+    return std::any_of(logAtTick_.begin(), logAtTick_.end(),
+                       [&](int size) { return size > low && size < high; });
+}
+
+// Bytes at a message boundary that form no code are passed over; every line around them shows.
+void TestClientFaults::garbageBetweenLinesIsSkipped() {
+    std::atomic<bool> closeNow{false};
+    ScriptedHost host([&](int& fd) {
+        sendAll(fd, WireMessage::frame(MSG_HOST_NAME, "h"));
+        for (int n = 0; n < 10; ++n) {
+            // A leave of a slot that nobody holds ends at its two bytes: what follows it is at a
+            // message boundary.
+            sendAll(fd, lines(n * 10, n * 10 + 10) + WireMessage::encode(MessageCode(50)) +
+                            skippedGarbage(n, 4096));
+        }
+        sendAll(fd, lines(100, 110));
+        waitFor(closeNow);
+        ::close(std::exchange(fd, -1));
+    });
+    connectTo(host);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 110, kWaitMs);
+    QTest::qWait(100);  // nothing more comes of the garbage
+    QCOMPARE(logLines(), logged(0, 110));
+    closeNow = true;
+    QTRY_COMPARE_WITH_TIMEOUT(status(), texts::kClosedByHost, kWaitMs);
+}
+
+// A megabyte of random bytes: whatever they make, the window goes on, the lines before them
+// stay, and the host's close is told as such.
+void TestClientFaults::randomBytesLeaveTheWindowRunning() {
+    for (quint32 seed : {1u, 2u, 3u}) {
+        role_ = std::make_shared<ClientRole>(dialogs_);
+        std::atomic<bool> closeNow{false};
+        std::atomic<bool> sent{false};
+        ScriptedHost host([&](int& fd) {
+            sendAll(fd, WireMessage::frame(MSG_HOST_NAME, "h") + lines(0, 20) +
+                            WireMessage::encode(MessageCode(50)));
+            QByteArray garbage(1 << 20, Qt::Uninitialized);
+            QRandomGenerator random(seed);
+            random.fillRange(reinterpret_cast<quint32*>(garbage.data()), garbage.size() / 4);
+            sent = sendAll(fd, garbage);
+            waitFor(closeNow);
+            ::close(std::exchange(fd, -1));
+        });
+        connectTo(host);
+        QTRY_VERIFY_WITH_TIMEOUT(sent, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(logLines().size() >= 20, kWaitMs);
+        QCOMPARE(logLines().mid(0, 20), logged(0, 20));
+        bool fired = false;
+        QTimer::singleShot(10, [&] { fired = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(fired, kWaitMs);
+        closeNow = true;
+        QTRY_COMPARE_WITH_TIMEOUT(status(), texts::kClosedByHost, kWaitMs);
+        QVERIFY(connectOffered());
+    }
+}
+
+// 100,000 lines as fast as the line takes them: the window's timers fire while they come in,
+// and every line is in its log, in order.
+void TestClientFaults::aFloodKeepsTheWindowRunning() {
+    constexpr int kLines = 100000;
+    std::atomic<bool> closeNow{false};
+    ScriptedHost host([&](int& fd) {
+        sendAll(fd, WireMessage::frame(MSG_HOST_NAME, "h"));
+        for (int n = 0; n < kLines; n += 1000) {
+            sendAll(fd, lines(n, n + 1000));
+        }
+        waitFor(closeNow);
+        ::close(std::exchange(fd, -1));
+    });
+    startTicking();
+    connectTo(host);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), kLines, 10 * kWaitMs);
+    QVERIFY2(tickedWithLogBetween(0, kLines), "the window's timer never fired during the flood");
+    QCOMPARE(logLines(), logged(0, kLines));
+    closeNow = true;
+    QTRY_COMPARE_WITH_TIMEOUT(status(), texts::kClosedByHost, kWaitMs);
+    QVERIFY(logLines().isEmpty());
+    QVERIFY(connectOffered());
+    QVERIFY(!disconnectOffered());
+}
+
+// A reset after lines is the host's close for the participant: the lines came, then the end is
+// told as the host's, and the log is cleared as for a close.
+void TestClientFaults::aResetEndsTheConnectionAsTheHostsClose() {
+    std::atomic<bool> resetNow{false};
+    ScriptedHost host([&](int& fd) {
+        sendAll(fd, WireMessage::frame(MSG_HOST_NAME, "h") + lines(0, 50) +
+                        WireMessage::frame(MSG_CHAT, "h>>cut in the mi"));
+        waitFor(resetNow);
+        const linger abortive{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+        ::close(std::exchange(fd, -1));
+    });
+    connectTo(host);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines(), logged(0, 50) << u"h>>cut in the mi"_qs, kWaitMs);
+    resetNow = true;
+    QTRY_COMPARE_WITH_TIMEOUT(status(), texts::kClosedByHost, kWaitMs);
+    QVERIFY(logLines().isEmpty());
+    QVERIFY(connectOffered());
+    QVERIFY(!disconnectOffered());
+}
+
+// The host reads nothing with a tiny window; the participant's socket gives up after a short
+// user timeout, a real error: the status shows its description, connecting is offered again,
+// and the log keeps what came.
+void TestClientFaults::aHostThatStopsReadingEndsInTheSocketsError() {
+    std::atomic<int> participantEnd{-1};
+    ScriptedHost host(
+        [&](int& fd) {
+            sendAll(fd, WireMessage::frame(MSG_HOST_NAME, "h") + lines(0, 10));
+            participantEnd = otherEndHere(fd);
+        },
+        4096);
+    connectTo(host);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines(), logged(0, 10), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(participantEnd >= 0, kWaitMs);
+    const unsigned int timeoutMs = 300;
+    QCOMPARE(
+        ::setsockopt(participantEnd, IPPROTO_TCP, TCP_USER_TIMEOUT, &timeoutMs, sizeof timeoutMs),
+        0);
+    startTicking();
+    auto* input = get<QLineEdit>(u"Text1"_qs);
+    for (int n = 0; n < 200 && status() == texts::kChatReady; ++n) {
+        input->setText(QString(200, u'x'));
+        QTest::keyClick(input, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(status() != texts::kChatReady, kWaitMs);
+    QVERIFY(!logAtTick_.isEmpty());
+    QVERIFY2(
+        status() == u"Connection timed out"_qs ||
+            status() == QCoreApplication::translate("QNativeSocketEngine", "Connection timed out"),
+        qPrintable(status()));
+    QCOMPARE(logLines(), logged(0, 10));
+    QVERIFY(connectOffered());
+    QVERIFY(!disconnectOffered());
+}
+
+QTEST_MAIN(TestClientFaults)
+#include "tst_clientfaults.moc"
