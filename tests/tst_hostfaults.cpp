@@ -239,8 +239,10 @@ void TestHostFaults::aPeerThatFallsBehindIsEndedAtTheOutputBound_data() {
 void TestHostFaults::aPeerThatFallsBehindIsEndedAtTheOutputBound() {
     QFETCH(int, bytesPerSecond);
     constexpr int kWriters = 3;
-    constexpr int kLines = 160;
-    constexpr qsizetype kTextBytes = 64 * 1024;
+    // Lines of a few segments each: far longer lines cost the host's log view much more time
+    // to lay out than to relay, and would only make the test slow.
+    constexpr int kLines = 2560;
+    constexpr qsizetype kTextBytes = 4 * 1024;
     static_assert(kWriters * kLines * kTextBytes > TcpEndpoint::kMaxUnsentBytes + (8 << 20),
                   "more than the bound, and the kernel's buffers, must wait for the slow peer");
     std::vector<std::unique_ptr<FloodPeer>> writers;
