@@ -4,7 +4,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <QTest>
 #include <atomic>
 #include <chrono>
@@ -14,13 +13,16 @@
 #include "hostsession.h"
 #include "recordinghostview.h"
 #include "reservedport.h"
+#include "residentmemory.h"
 #include "tcpendpoint.h"
 #include "tcplistener.h"
 #include "wiremessage.h"
 
 using namespace kamiro;
+using kamiro::test::kResidentMemoryMeaningful;
 using kamiro::test::RecordingHostView;
 using kamiro::test::ReservedPort;
+using kamiro::test::residentBytes;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -32,30 +34,11 @@ namespace {
 constexpr auto kTypedLineBound = 2s;
 constexpr int kTypedLines = 10;
 
-// What the host may grow by beyond three times the text its log took in (the recording view keeps
-// each line as UTF-16 in a list: about 2.4 times its text): the participants' read and
-// output bounds, allocator slack. Without a read bound the host would take in the flooder's
-// lines as fast as loopback carries them, hundreds of MiB a second.
+// What the host may grow by during the flood, its log aside (the test's view counts the lines
+// instead of keeping them): the participants' read and output bounds, allocator slack. Without a
+// read bound the host takes in the flooder's lines as fast as loopback carries them, hundreds
+// of MiB a second.
 constexpr qint64 kMemorySlack = qint64(96) << 20;
-
-qint64 residentBytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-        }
-    }
-    return 0;
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kResidentMemoryMeansWhatItSays = false;  // the sanitizer keeps freed memory
-#else
-constexpr bool kResidentMemoryMeansWhatItSays = true;
-#endif
 
 int connectTo(quint16 port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -167,6 +150,13 @@ class Room {
     std::thread thread_;
 };
 
+// The recording view, but the log's lines are counted, not kept: a flood logs hundreds of MiB.
+class CountingHostView final : public RecordingHostView {
+  public:
+    void appendLogLine(const QString&) override { ++lines; }
+    qint64 lines = 0;
+};
+
 }  // namespace
 
 class TestHostFairness : public QObject {
@@ -180,7 +170,7 @@ class TestHostFairness : public QObject {
 // does not hold up another's line, and is slowed down at its own end instead of filling the
 // host's memory.
 void TestHostFairness::aTypistIsRelayedPromptlyWhileAnotherFloods() {
-    RecordingHostView view;
+    CountingHostView view;
     HostSession host(
         view, [](ListenerEvents& events) { return std::make_unique<TcpListener>(events); },
         [](int index, EndpointEvents& events) {
@@ -206,15 +196,11 @@ void TestHostFairness::aTypistIsRelayedPromptlyWhileAnotherFloods() {
           std::chrono::duration<double, std::milli>(slowest).count());
     QVERIFY(slowest < kTypedLineBound);
 
-    qint64 logged = 0;
-    for (const QString& line : std::as_const(view.log)) {
-        logged += line.size() * qint64(sizeof(QChar));
-    }
+    QVERIFY(view.lines >= room.flooderEchoes + kTypedLines);  // the room stops reading first
     const qint64 grown = residentBytes() - before;
-    qInfo("host memory grew by %lld KiB for %lld KiB of logged text",
-          static_cast<long long>(grown >> 10), static_cast<long long>(logged >> 10));
-    if (kResidentMemoryMeansWhatItSays) {
-        QVERIFY(grown < 3 * logged + kMemorySlack);
+    qInfo("host memory grew by %lld KiB", static_cast<long long>(grown >> 10));
+    if (kResidentMemoryMeaningful) {
+        QVERIFY(grown < kMemorySlack);
     }
 }
 

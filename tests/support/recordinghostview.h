@@ -10,7 +10,7 @@
 namespace kamiro::test {
 
 // A HostView that keeps what each element shows and records every call in order.
-class RecordingHostView final : public HostView {
+class RecordingHostView : public HostView {
   public:
     void setStatus(const QString& text) override;
     void setMemberCount(const QString& text) override;
