@@ -32,8 +32,12 @@ class Framer {
     // Quiet time after a text-bearing code whose text has not begun: a peer that writes the
     // code and the text separately can leave a gap this long between them.
     static constexpr qint64 kCodeQuietMs = 300;
-    // A text longer than this is not a chat line; the connection is given up.
-    static constexpr qsizetype kMaxTextBytes = qsizetype(1) << 20;
+    // A text longer than this is not a chat line; the connection is given up. The input boxes
+    // take at most 32,767 characters, two bytes each at most, after a handle of 8: a line of
+    // 65,552 bytes. Twice that leaves room; more only a peer that means harm sends, and laying
+    // out a line in the chat log costs about 1.3 ms a KiB, so a line of a megabyte held every
+    // window of the room up for more than a second.
+    static constexpr qsizetype kMaxTextBytes = qsizetype(128) << 10;
 
     explicit Framer(Handles handles);
 
