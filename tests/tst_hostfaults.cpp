@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QTcpServer>
 #include <QTest>
 #include <atomic>
 #include <memory>
@@ -22,6 +21,7 @@
 #include "framer.h"
 #include "hostrole.h"
 #include "japaneseui.h"
+#include "reservedport.h"
 #include "residentmemory.h"
 #include "scripteddialogs.h"
 #include "socketpeer.h"
@@ -129,6 +129,7 @@ class TestHostFaults : public QObject {
 
     ScriptedDialogs dialogs_;
     std::shared_ptr<HostRole> role_;
+    std::unique_ptr<ReservedPort> reserved_;
     quint16 port_ = 0;
 };
 
@@ -136,21 +137,14 @@ void TestHostFaults::init() {
     role_ = std::make_shared<HostRole>(dialogs_);
     role_->window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&role_->window()));
-    // A port found free can be taken by another test before the host listens on it: try again.
-    for (int attempt = 0; attempt < 10 && port_ == 0; ++attempt) {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::AnyIPv4, 0));
-        const quint16 port = probe.serverPort();
-        probe.close();
-        if (role_->session().startServer(u"host"_qs, QString::number(port))) {
-            port_ = port;
-        }
-    }
-    QVERIFY(port_ != 0);
+    reserved_ = std::make_unique<ReservedPort>();
+    port_ = reserved_->number();
+    QVERIFY(role_->session().startServer(u"host"_qs, reserved_->text()));
 }
 
 void TestHostFaults::cleanup() {
     role_.reset();
+    reserved_.reset();
     port_ = 0;
 }
 
