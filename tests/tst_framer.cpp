@@ -87,6 +87,8 @@ class TestFramer : public QObject {
     void deadlineFollowsTheLastArrival();
     void oversizeTextIsReported();
     void longTextInManyReadsIsScannedOnce();
+    void everyByteIsInAMessageOrSkipped_data();
+    void everyByteIsInAMessageOrSkipped();
 };
 
 void TestFramer::cuts_data() {
@@ -305,6 +307,34 @@ void TestFramer::longTextInManyReadsIsScannedOnce() {
     QCOMPARE(got.first().text, QByteArray(kReads * piece.size(), 'x'));
     // No byte of the whole stream was looked at twice.
     QVERIFY(framer.scannedBytes() <= 2 + kReads * piece.size() + 3);
+}
+
+void TestFramer::everyByteIsInAMessageOrSkipped_data() {
+    QTest::addColumn<bool>("host");
+    QTest::addColumn<QString>("stream");
+    QTest::addColumn<int>("skipped");
+    QTest::newRow("nothing to skip") << true << "C40961E8036263" << 0;
+    QTest::newRow("host skips a leave notice") << true << "0500C40961" << 2;
+    QTest::newRow("unknown bytes, then a chat") << false << "FFFEC40961" << 2;
+    QTest::newRow("a lone byte at the end") << false << "B80B05" << 1;
+    QTest::newRow("resync inside unknown codes") << false << "E903B80B" << 2;
+}
+
+void TestFramer::everyByteIsInAMessageOrSkipped() {
+    QFETCH(bool, host);
+    QFETCH(QString, stream);
+    QFETCH(int, skipped);
+
+    Framer framer(host ? hostHandles : participantHandles);
+    const QByteArray bytes = QByteArray::fromHex(stream.toLatin1());
+    QList<WireMessage> got = framer.feed(bytes, 0);
+    got += framer.finish();
+    qsizetype inMessages = 0;
+    for (const WireMessage& m : std::as_const(got)) {
+        inMessages += 2 + m.text.size();
+    }
+    QCOMPARE(framer.skippedBytes(), skipped);
+    QCOMPARE(inMessages + framer.skippedBytes(), bytes.size());
 }
 
 QTEST_GUILESS_MAIN(TestFramer)

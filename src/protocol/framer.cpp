@@ -50,6 +50,7 @@ QList<WireMessage> Framer::expire(qint64 nowMs) {
 QList<WireMessage> Framer::finish() {
     QList<WireMessage> out;
     cut(out, true);
+    skipped_ += held();
     buffer_.clear();
     start_ = scanned_ = 0;
     return out;
@@ -80,6 +81,7 @@ void Framer::cut(QList<WireMessage>& out, bool quiet) {
         const int code = codeAt(buffer_, start_);
         if (!handles_(code)) {
             start_ += 1;  // no code of ours starts here: resynchronise byte by byte
+            ++skipped_;
             scanned_ = 0;
             continue;
         }

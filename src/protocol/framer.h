@@ -54,6 +54,9 @@ class Framer {
     // Bytes looked at so far in the search for where texts end. A text that comes in many
     // reads is looked at once, not again with every read.
     qint64 scannedBytes() const { return scannedBytes_; }
+    // The bytes that belonged to no message: those passed over to find the next code, and a
+    // lone byte that finish() found.
+    qint64 skippedBytes() const { return skipped_; }
 
   private:
     void cut(QList<WireMessage>& out, bool quiet);
@@ -69,6 +72,7 @@ class Framer {
     qsizetype runBytes_ = 0;  // fed since the last break of kTextQuietMs
     bool overflowed_ = false;
     qint64 scannedBytes_ = 0;
+    qint64 skipped_ = 0;
 };
 
 }  // namespace kamiro
