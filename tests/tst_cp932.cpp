@@ -92,6 +92,11 @@ void TestCp932::messageBytes_data() {
         << int(MSG_JOIN) << QString() << QByteArray::fromHex("E803");
     QTest::newRow("controls removed")
         << int(MSG_CHAT) << u"a\tb\r\nc\u001F"_qs << QByteArray::fromHex("C409616263");
+    // U+007F would go out as 1C, which a receiver takes for the high byte of a code.
+    QTest::newRow("delete removed")
+        << int(MSG_CHAT) << u"a\u007Fb"_qs << QByteArray::fromHex("C4096162");
+    QTest::newRow("delete after the separator")
+        << int(MSG_CHAT) << u"\uFFFD>>\u007F"_qs << QByteArray::fromHex("C4093F3E3E");
     QTest::newRow(">> travels unchanged")
         << int(MSG_CHAT) << u"a>>b>>c"_qs << QByteArray::fromHex("C409613E3E623E3E63");
 }

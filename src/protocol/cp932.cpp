@@ -74,8 +74,9 @@ QString Cp932::decode(QByteArrayView bytes) {
 QString Cp932::withoutControls(QStringView text) {
     QString out;
     out.reserve(text.size());
+    // DEL goes too: the converter's table swaps it with 0x1C, a byte the wire cannot carry.
     for (QChar c : text) {
-        if (c.unicode() >= 0x20) {
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7F) {
             out += c;
         }
     }

@@ -12,7 +12,8 @@ class Cp932 {
     static QByteArray encode(QStringView text);
     // A byte sequence that is not valid CP932 becomes U+FFFD.
     static QString decode(QByteArrayView bytes);
-    // The text with every control character (U+0000 to U+001F) removed: what the wire may carry.
+    // The text with every control character (U+0000 to U+001F and U+007F) removed: what the wire
+    // may carry.
     static QString withoutControls(QStringView text);
 };
 
