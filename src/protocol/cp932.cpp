@@ -9,6 +9,9 @@ namespace kamiro {
 namespace {
 
 constexpr const char* kCodecName = "windows-31j";
+// The converter's table takes this private-use character to 87 82, which reads back as "№": it
+// has no form of its own, and a receiver would show another character than the writer's.
+constexpr char16_t kOneWayCharacter = 0xF86F;
 
 // The converter writes FC FC for an unmapped character and flags the error, so a text with an
 // error is encoded again one character (or surrogate pair) at a time.
@@ -21,7 +24,9 @@ QByteArray encodeEach(QStringView text) {
                                                                                                : 1;
         QStringEncoder encoder(kCodecName);
         const QByteArray bytes = encoder.encode(text.mid(i, len));
-        out += (encoder.hasError() || bytes.isEmpty()) ? QByteArray("?") : bytes;
+        const bool noForm =
+            encoder.hasError() || bytes.isEmpty() || text[i].unicode() == kOneWayCharacter;
+        out += noForm ? QByteArray("?") : bytes;
         i += len;
     }
     return out;
@@ -41,10 +46,11 @@ QByteArray Cp932::encode(QStringView text) {
         return text.toLatin1();
     }
     // The converter drops an unpaired surrogate without flagging it, so text with surrogates
-    // always takes the careful path.
-    const bool surrogates =
-        std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
-    if (!surrogates) {
+    // always takes the careful path, as does the one character that would come back changed.
+    const bool careful = std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.isSurrogate() || c.unicode() == kOneWayCharacter;
+    });
+    if (!careful) {
         QStringEncoder encoder(kCodecName);
         QByteArray bytes = encoder.encode(text);
         if (!encoder.hasError()) {
