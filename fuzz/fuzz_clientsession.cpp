@@ -1,0 +1,267 @@
+// The participant session driven by events that the input chooses, on a fake endpoint and a
+// recording window. The connect dialog is modelled as the window has it: opened from the
+// connect item, pressed (a press that shows a message leaves it open), then released or
+// cancelled; lines are typed and the disconnect item chosen only while it is closed. Socket
+// events come only as the endpoint's state allows: connected while connecting, messages and a
+// close while connected, an error while either. Every chat line yields, and a yield or an open
+// question runs a few more events, to a depth limit.
+//
+// Checked after every event, at any depth:
+// - the connect and disconnect items are never offered, or withheld, together;
+// - on every connection the first message that goes out is the join;
+// - a line that arrived before the log was cleared never shows after it.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <QHash>
+
+#include "clientsession.h"
+#include "cp932.h"
+#include "fakeendpoint.h"
+#include "fuzzcheck.h"
+#include "recordingclientview.h"
+#include "wiremessage.h"
+
+using namespace kamiro;
+using namespace kamiro::test;
+using kamiro::fuzz::require;
+using kamiro::fuzz::trace;
+
+namespace {
+
+constexpr int kMaxDepth = 3;
+constexpr int kMaxEvents = 300;
+
+class ClientHarness {
+  public:
+    explicit ClientHarness(FuzzedDataProvider& input);
+    void run();
+
+  private:
+    void event();
+    void nestedEvents();
+    void press();
+    void message();
+    void disconnect();
+    void checkView();
+    void readCalls();
+    void sent(const QByteArray& message);
+
+    QString fuzzText(size_t most);
+
+    FuzzedDataProvider& input_;
+    RecordingClientView view_;
+    FakeEndpoint* endpoint_ = nullptr;
+    ClientSession session_;
+    int depth_ = 0;
+    int events_ = 0;
+    bool dialogOpen_ = false;
+    bool pressed_ = false;
+    QString pressedHandle_;
+    // Whether the join has gone out on the connection the endpoint carries now.
+    bool joined_ = false;
+    // Every chat line that came, numbered in order; the count when the log was last cleared.
+    QHash<QString, int> arrived_;
+    int arrivedCount_ = 0;
+    int arrivedAtClear_ = 0;
+    qsizetype callsSeen_ = 0;
+};
+
+ClientHarness::ClientHarness(FuzzedDataProvider& input)
+    : input_(input),
+      session_(
+          view_,
+          [this](int index, EndpointEvents&) {
+              auto made = std::make_unique<FakeEndpoint>(index);
+              endpoint_ = made.get();
+              return made;
+          },
+          [this] { nestedEvents(); }) {
+    endpoint_->onSend = [this](const QByteArray& message) { sent(message); };
+}
+
+void ClientHarness::run() {
+    while (input_.remaining_bytes() > 0 && events_ < kMaxEvents) {
+        event();
+    }
+}
+
+void ClientHarness::nestedEvents() {
+    if (depth_ >= kMaxDepth || input_.remaining_bytes() == 0) {
+        return;
+    }
+    ++depth_;
+    const int count = input_.ConsumeIntegralInRange(0, 2);
+    for (int i = 0; i < count && events_ < kMaxEvents; ++i) {
+        event();
+    }
+    --depth_;
+}
+
+void ClientHarness::event() {
+    ++events_;
+    switch (input_.ConsumeIntegralInRange(0, 9)) {
+        case 0:
+            if (!dialogOpen_ && view_.connectItem) {
+                trace("open the connect dialog");
+                dialogOpen_ = true;
+            }
+            break;
+        case 1:
+            press();
+            break;
+        case 2:
+            if (pressed_) {
+                trace("release");
+                pressed_ = dialogOpen_ = false;
+                session_.releaseConnect(pressedHandle_);
+            } else if (dialogOpen_) {
+                trace("cancel the dialog");
+                dialogOpen_ = false;
+            }
+            break;
+        case 3:
+            if (endpoint_->connecting) {
+                trace("connected");
+                endpoint_->connecting = false;
+                endpoint_->connected = true;
+                joined_ = false;
+                session_.connected(ClientSession::kEndpointIndex);
+            }
+            break;
+        case 4:
+        case 5:
+            message();
+            break;
+        case 6:
+            if (endpoint_->connected) {
+                trace("closed by the host");
+                endpoint_->connected = false;
+                session_.peerClosed(ClientSession::kEndpointIndex);
+            }
+            break;
+        case 7:
+            if (endpoint_->connected || endpoint_->connecting) {
+                trace("socket error");
+                endpoint_->connected = endpoint_->connecting = false;
+                session_.socketError(ClientSession::kEndpointIndex,
+                                     SocketError{10061, u"connection refused"_qs});
+            }
+            break;
+        case 8:
+            if (!dialogOpen_) {
+                const QString line = fuzzText(12);
+                trace("type " + line.toUtf8());
+                session_.sendLine(line);
+            }
+            break;
+        default:
+            disconnect();
+            break;
+    }
+    checkView();
+}
+
+void ClientHarness::press() {
+    if (!dialogOpen_ || pressed_) {
+        return;
+    }
+    const QString handle = fuzzText(8);
+    const QString address = input_.ConsumeIntegralInRange(0, 7) == 0 ? QString() : u"127.0.0.1"_qs;
+    const QString port = input_.ConsumeIntegralInRange(0, 7) == 0 ? fuzzText(6) : u"5000"_qs;
+    endpoint_->connectResult.reset();
+    if (input_.ConsumeIntegralInRange(0, 7) == 0) {
+        endpoint_->connectResult = SocketError{10049, u"address not available"_qs};
+    }
+    trace("press " + handle.toUtf8() + " " + port.toUtf8());
+    const bool showedMessage = session_.pressConnect(handle, address, port);
+    if (!showedMessage) {
+        pressed_ = true;
+        pressedHandle_ = handle;
+    }
+}
+
+// A message of any code; a chat line carries a number of its own, so that it can be told apart.
+void ClientHarness::message() {
+    if (!endpoint_->connected) {
+        return;
+    }
+    const int choice = input_.ConsumeIntegralInRange(0, 7);
+    MessageCode code = MSG_CHAT;
+    if (choice == 1) {
+        code = MSG_JOIN;
+    } else if (choice == 2) {
+        code = MSG_HOST_NAME;
+    } else if (choice == 3) {
+        code = MSG_ALL_CLOSED;
+    } else if (choice == 4) {
+        code =
+            static_cast<MessageCode>(input_.ConsumeIntegralInRange(MSG_LEFT_FIRST, MSG_LEFT_LAST));
+    } else if (choice == 5) {
+        code = input_.ConsumeIntegral<qint16>();
+    }
+    QByteArray text = QByteArray::fromStdString(input_.ConsumeRandomLengthString(10));
+    if (code == MSG_CHAT) {
+        readCalls();
+        text = '#' + QByteArray::number(++arrivedCount_) + '#' + text;
+        arrived_.insert(Cp932::decode(text), arrivedCount_);
+    }
+    trace("message " + QByteArray::number(code) + " " + text.toHex());
+    session_.messageArrived(ClientSession::kEndpointIndex, {code, text});
+}
+
+void ClientHarness::disconnect() {
+    if (dialogOpen_ || !view_.disconnectItem) {
+        return;
+    }
+    view_.answer = input_.ConsumeBool();
+    view_.whileAsking = [this] { nestedEvents(); };
+    trace(QByteArray("disconnect ") + (view_.answer ? "yes" : "no"));
+    session_.requestDisconnect();
+}
+
+// --- Checks -------------------------------------------------------------------------------
+
+void ClientHarness::checkView() {
+    require(view_.connectItem != view_.disconnectItem,
+            "the connect and disconnect items are offered or withheld together");
+    readCalls();
+}
+
+// Read before every line that comes, so that a clearing is dated before the lines after it.
+void ClientHarness::readCalls() {
+    for (; callsSeen_ < view_.calls.size(); ++callsSeen_) {
+        const QString& call = view_.calls.at(callsSeen_);
+        if (call == u"clearLog()"_qs) {
+            arrivedAtClear_ = arrivedCount_;
+        } else if (call.startsWith(u"appendLogLine("_qs)) {
+            const QString line = call.sliced(14, call.size() - 15);
+            const auto number = arrived_.constFind(line);
+            require(number != arrived_.cend(), "a line shows that never came");
+            require(*number > arrivedAtClear_, "a line that came before the log was cleared shows");
+        }
+    }
+}
+
+void ClientHarness::sent(const QByteArray& message) {
+    if (!endpoint_->connected) {
+        return;  // nothing goes out
+    }
+    const auto code = static_cast<qint16>(static_cast<quint8>(message[0]) |
+                                          (static_cast<quint8>(message[1]) << 8));
+    trace("  sent " + message.toHex());
+    require(joined_ || code == MSG_JOIN, "a message went out before the join");
+    joined_ = true;
+}
+
+QString ClientHarness::fuzzText(size_t most) {
+    return Cp932::decode(QByteArray::fromStdString(input_.ConsumeRandomLengthString(most)));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider input(data, size);
+    ClientHarness(input).run();
+    return 0;
+}

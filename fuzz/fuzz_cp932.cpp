@@ -1,0 +1,90 @@
+// The CP932 codec. Any bytes are decoded; the input is also read as a text, as UTF-16 code units
+// or as UTF-8 by its first byte, and made into what the program sends: a chat line from a
+// handle and typed input, and a message built from a text (WireMessage::encode). Each must
+// decode to itself with "?" for every character that has no CP932 form.
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QStringView>
+#include <cstring>
+
+#include "chatline.h"
+#include "cp932.h"
+#include "fuzzcheck.h"
+#include "wiremessage.h"
+
+using namespace kamiro;
+using kamiro::fuzz::require;
+
+namespace {
+
+// What decoding the encoded text must give, worked out one character at a time with the
+// converter itself: a character that it cannot encode alone (an unpaired surrogate among them)
+// or whose form reads back as another character becomes "?", any other stays as it is.
+QString expectedRoundTrip(QStringView text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size();) {
+        const bool pair =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const QStringView character = text.sliced(i, pair ? 2 : 1);
+        QStringEncoder encoder("windows-31j");
+        const QByteArray bytes = encoder.encode(character);
+        QStringDecoder decoder("windows-31j");
+        const QString back = decoder.decode(bytes);
+        if (encoder.hasError() || bytes.isEmpty() || character[0].isSurrogate() != pair ||
+            decoder.hasError() || back != character) {
+            out += u'?';
+        } else {
+            out += character;
+        }
+        i += character.size();
+    }
+    return out;
+}
+
+void checkSent(const QString& text) {
+    const QByteArray bytes = Cp932::encode(text);
+    for (char byte : bytes) {
+        require(static_cast<unsigned char>(byte) >= 0x20, "a sent text holds a byte below 0x20");
+    }
+    require(Cp932::decode(bytes) == expectedRoundTrip(text),
+            "decoding the encoded text does not give the text back");
+}
+
+QString textOf(const uint8_t* data, size_t size) {
+    if (size == 0) {
+        return {};
+    }
+    const auto* bytes = reinterpret_cast<const char*>(data + 1);
+    const auto length = static_cast<qsizetype>(size - 1);
+    if (data[0] & 1) {
+        return QString::fromUtf8(bytes, length);
+    }
+    // Copied, not cast: the input has no alignment for 16-bit units.
+    QString units(length / 2, Qt::Uninitialized);
+    std::memcpy(units.data(), bytes, static_cast<size_t>(units.size()) * sizeof(QChar));
+    return units;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QString decoded = Cp932::decode(bytes);
+    require(!decoded.contains(QChar(0x1A)), "decoding left the converter's error mark");
+
+    const QString input = textOf(data, size);
+    // A chat line as either role composes it, under a handle that is itself typed text.
+    const qsizetype cut = input.size() / 3;
+    const QString handle = Cp932::withoutControls(input.first(cut));
+    if (const auto line = ChatLine::compose(handle, input.sliced(cut))) {
+        require(Cp932::withoutControls(*line) == *line, "a chat line keeps a control character");
+        checkSent(*line);
+    }
+    // Any text a message carries, as WireMessage::encode takes its controls out.
+    const QString text = Cp932::withoutControls(input);
+    checkSent(text);
+    require(WireMessage::encode(MSG_CHAT, input).sliced(2) == Cp932::encode(text),
+            "a message's text is not the encoded text without its controls");
+    return 0;
+}

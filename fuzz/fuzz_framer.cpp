@@ -1,0 +1,124 @@
+// The framer against any bytes, cut into reads at any points and read at any times. The input is
+// a script: whether the host's or the participant's codes are handled, then reads, each a length
+// and a time step taken from the input's end and that many bytes from its front.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <QList>
+
+#include "framer.h"
+#include "fuzzcheck.h"
+#include "messagecode.h"
+
+using namespace kamiro;
+using kamiro::fuzz::require;
+
+namespace {
+
+struct Read {
+    QByteArray bytes;
+    qint64 step = 0;
+};
+
+struct Outcome {
+    QList<WireMessage> messages;
+    qint64 skipped = 0;
+};
+
+// What holds for any reading of any stream: the framer's own promises.
+void checkOutcome(const Outcome& outcome, qsizetype streamSize, Framer::Handles handles) {
+    qsizetype inMessages = 0;
+    for (const WireMessage& m : outcome.messages) {
+        require(handles(m.code), "a message carries a code that is not handled");
+        require(carriesText(m.code) || m.text.isEmpty(), "a code without text has a text");
+        for (char byte : m.text) {
+            require(static_cast<unsigned char>(byte) >= 0x20, "a text holds a byte below 0x20");
+        }
+        inMessages += 2 + m.text.size();
+    }
+    require(inMessages + outcome.skipped == streamSize,
+            "a byte is neither in a message nor counted as skipped");
+}
+
+Outcome fedWhole(const QByteArray& stream, Framer::Handles handles) {
+    Framer framer(handles);
+    Outcome outcome;
+    outcome.messages = framer.feed(stream, 0);
+    outcome.messages += framer.finish();
+    outcome.skipped = framer.skippedBytes();
+    return outcome;
+}
+
+// Every read comes before the quiet time that would end a text has passed: nothing may expire,
+// and the split must not change a single message.
+Outcome fedWithinQuietTime(const QList<Read>& reads, Framer::Handles handles) {
+    Framer framer(handles);
+    Outcome outcome;
+    qint64 now = 0;
+    for (const Read& read : reads) {
+        now += read.step % Framer::kTextQuietMs;
+        require(framer.expire(now).isEmpty(), "a text expired before its quiet time");
+        outcome.messages += framer.feed(read.bytes, now);
+    }
+    outcome.messages += framer.finish();
+    outcome.skipped = framer.skippedBytes();
+    return outcome;
+}
+
+// Reads at any times; the owner's timer calls expire() at each deadline that passes between two
+// reads, as the endpoint's timer does.
+Outcome fedAtAnyTime(const QList<Read>& reads, qsizetype streamSize, Framer::Handles handles) {
+    Framer framer(handles);
+    Outcome outcome;
+    qint64 now = 0;
+    const auto expireUntil = [&](qint64 until) {
+        // Each expiry at a deadline completes a message, so the loop ends within the bytes held.
+        for (qsizetype rounds = 0;; ++rounds) {
+            const auto due = framer.deadline();
+            if (!due || *due > until) {
+                return;
+            }
+            require(rounds <= streamSize, "expire() at the deadline completes nothing");
+            outcome.messages += framer.expire(*due);
+        }
+    };
+    for (const Read& read : reads) {
+        now += read.step;
+        expireUntil(now);
+        outcome.messages += framer.feed(read.bytes, now);
+    }
+    expireUntil(now + Framer::kCodeQuietMs + Framer::kTextQuietMs);
+    const qint64 skippedBeforeFinish = framer.skippedBytes();
+    outcome.messages += framer.finish();
+    outcome.skipped = framer.skippedBytes();
+    require(outcome.skipped - skippedBeforeFinish <= 1, "finish() dropped more than one byte");
+    return outcome;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider input(data, size);
+    const Framer::Handles handles = input.ConsumeBool() ? hostHandles : participantHandles;
+    QList<Read> reads;
+    QByteArray stream;
+    while (input.remaining_bytes() > 0) {
+        Read read;
+        const auto length = input.ConsumeIntegralInRange<size_t>(0, 80);
+        read.step = input.ConsumeIntegralInRange<qint64>(0, 2 * Framer::kCodeQuietMs);
+        const std::string bytes = input.ConsumeBytesAsString(length);
+        read.bytes = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        stream += read.bytes;
+        reads.append(read);
+    }
+
+    const Outcome whole = fedWhole(stream, handles);
+    checkOutcome(whole, stream.size(), handles);
+
+    const Outcome split = fedWithinQuietTime(reads, handles);
+    checkOutcome(split, stream.size(), handles);
+    require(split.messages == whole.messages, "a split within the quiet time changed the messages");
+
+    checkOutcome(fedAtAnyTime(reads, stream.size(), handles), stream.size(), handles);
+    return 0;
+}

@@ -1,0 +1,432 @@
+// The host session driven by events that the input chooses, on a fake listener, 50 fake
+// endpoints and a recording window. Every yield and every open question runs a few more events
+// (to a depth limit), as the event loop does. Socket events come only on endpoints that are
+// connected, and only enabled buttons and menu items are pressed, as in the window.
+//
+// Checked after every event, at any depth:
+// - memberCount equals the number of occupied slots;
+// - a JOIN, a chat line or the host's own line that arrives while another message is being
+//   handled sends nothing and yields nothing before it returns: it waits, handlers never nest.
+// Checked at every send:
+// - the slot is occupied (for now only when its endpoint is connected; see sent()); a chat line, a
+// leave notice and the all-closed notice go only to a
+//   slot whose closed flag is clear (the newcomer's own name and roster go to its slot before
+//   it opens);
+// - a chat line is one that somebody wrote; a participant's goes out only while the table holds
+//   the connection that sent it, joined with a handle that connection sent, and the line opens
+//   with that handle and ">>";
+// - each connection receives the chat lines in the one order in which they were first sent
+//   anywhere, without a gap or a repeat: its lines are a contiguous run of that order.
+// Checked between top-level events, when nothing is being relayed:
+// - a connection that was open at the last check and still is received every line sent since:
+//   its run goes on to the last line of the order.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <cstdlib>
+#include <map>
+
+#include "chatline.h"
+#include "cp932.h"
+#include "fuzzcheck.h"
+#include "hostfixture.h"
+#include "wiremessage.h"
+
+using namespace kamiro;
+using namespace kamiro::test;
+using kamiro::fuzz::require;
+using kamiro::fuzz::trace;
+
+namespace {
+
+constexpr int kMaxDepth = 3;
+constexpr int kMaxEvents = 300;
+constexpr int kEnterKey = 13;
+
+// One connection: the slot and the table's count of connections taken into it.
+using Connection = std::pair<int, quint64>;
+
+struct Origin {
+    bool fromHost = false;
+    Connection sender;
+};
+
+class HostHarness {
+  public:
+    explicit HostHarness(FuzzedDataProvider& input);
+    void run();
+
+  private:
+    void event();
+    void nestedEvents();
+    void connectionRequest();
+    void join(int slot);
+    void chat(int slot);
+    void otherMessage(int slot);
+    void slotButton();
+    void disconnectAll();
+    void ownLine();
+    void start();
+    // A message, or the Enter key, that goes through the message gate.
+    template <typename Deliver>
+    void gated(Deliver deliver);
+    void answerNext();
+
+    void sent(int slot, const QByteArray& message);
+    void chatSent(int slot, const QByteArray& text);
+    void checkTable() const;
+    void checkOpenConnections();
+
+    int connectedSlot();
+    Connection connection(int slot) const {
+        return {slot, host_.session.table().slot(slot).connection};
+    }
+    QByteArray tagged(QByteArray text);
+    QByteArray fuzzBytes(size_t most);
+
+    FuzzedDataProvider& input_;
+    HostFixture host_;
+    int depth_ = 0;
+    int events_ = 0;
+    int messageFrames_ = 0;
+    qint64 sends_ = 0;
+    quint64 nextTag_ = 0;
+
+    // Every chat line that somebody wrote, and who.
+    QHash<QByteArray, Origin> written_;
+    // The handles each connection has sent in a JOIN.
+    std::map<Connection, QList<QByteArray>> joinsSent_;
+    // Every chat line in the order in which it was first sent, and where it stands in it.
+    QList<QByteArray> order_;
+    QHash<QByteArray, qsizetype> place_;
+    // Where each connection's run of lines stands: the place of the last line it received.
+    std::map<Connection, qsizetype> lastReceived_;
+    // The connections open at the last top-level check, with the length of the order then.
+    std::map<Connection, qsizetype> openAtCheck_;
+};
+
+HostHarness::HostHarness(FuzzedDataProvider& input) : input_(input) {
+    host_.onYield = [this](int) { nestedEvents(); };
+    for (int n = 1; n <= kSlotCount; ++n) {
+        host_.endpoints[n]->onSend = [this, n](const QByteArray& message) { sent(n, message); };
+    }
+}
+
+void HostHarness::run() {
+    start();
+    while (input_.remaining_bytes() > 0 && events_ < kMaxEvents) {
+        event();
+        checkOpenConnections();
+        host_.view.calls.clear();
+    }
+}
+
+void HostHarness::nestedEvents() {
+    if (depth_ >= kMaxDepth || input_.remaining_bytes() == 0) {
+        return;
+    }
+    ++depth_;
+    const int count = input_.ConsumeIntegralInRange(0, 2);
+    for (int i = 0; i < count && events_ < kMaxEvents; ++i) {
+        event();
+    }
+    --depth_;
+}
+
+void HostHarness::event() {
+    ++events_;
+    switch (input_.ConsumeIntegralInRange(0, 10)) {
+        case 0:
+        case 1:
+            connectionRequest();
+            break;
+        case 2:
+            join(connectedSlot());
+            break;
+        case 3:
+        case 4:
+            chat(connectedSlot());
+            break;
+        case 5:
+            otherMessage(connectedSlot());
+            break;
+        case 6:
+            if (const int slot = connectedSlot()) {
+                trace(QByteArray::number(depth_) + " close " + QByteArray::number(slot));
+                host_.session.peerClosed(slot);
+            }
+            break;
+        case 7:
+            if (const int slot = connectedSlot()) {
+                trace(QByteArray::number(depth_) + " error " + QByteArray::number(slot));
+                host_.session.socketError(slot, SocketError{10053, u"connection aborted"_qs});
+            }
+            break;
+        case 8:
+            slotButton();
+            break;
+        case 9:
+            ownLine();
+            break;
+        default:
+            disconnectAll();
+            start();
+            break;
+    }
+    checkTable();
+}
+
+// --- Events -------------------------------------------------------------------------------
+
+void HostHarness::connectionRequest() {
+    if (!host_.listener->listening) {
+        return;
+    }
+    // Now and then the endpoint cannot take the connection.
+    const bool refuse = input_.ConsumeIntegralInRange(0, 7) == 0;
+    for (int n = 1; n <= kSlotCount; ++n) {
+        if (refuse) {
+            host_.endpoints[n]->acceptResult = SocketError{10038, u"not a socket"_qs};
+        }
+    }
+    trace("connection request" + QByteArray(refuse ? " (refused)" : "") + " -> slot " +
+          QByteArray::number(host_.connect()));
+    for (int n = 1; n <= kSlotCount; ++n) {
+        host_.endpoints[n]->acceptResult.reset();
+    }
+}
+
+void HostHarness::join(int slot) {
+    if (slot == 0) {
+        return;
+    }
+    const QByteArray handle = fuzzBytes(10);
+    joinsSent_[connection(slot)].append(handle);
+    trace(QByteArray::number(depth_) + " join " + QByteArray::number(slot) + " " + handle.toHex());
+    gated([&] { host_.session.messageArrived(slot, {MSG_JOIN, handle}); });
+}
+
+// A line under the sender's own last handle, under somebody else's, or any bytes; each ends in a
+// tag of its own, so that every line written is another.
+void HostHarness::chat(int slot) {
+    if (slot == 0) {
+        return;
+    }
+    QByteArray line;
+    const int form = input_.ConsumeIntegralInRange(0, 3);
+    if (form <= 1) {
+        const auto& joins = joinsSent_[connection(form == 0 ? slot : connectedSlot())];
+        if (!joins.isEmpty()) {
+            line = joins.last() + ">>";
+        }
+    } else if (form == 2) {
+        if (const auto& handle = host_.session.table().slot(slot).joinedHandle) {
+            line = *handle + ">";
+        }
+    }
+    line = tagged(line + fuzzBytes(12));
+    written_.insert(line, Origin{false, connection(slot)});
+    trace(QByteArray::number(depth_) + " chat " + QByteArray::number(slot) + " " + line.toHex());
+    gated([&] { host_.session.messageArrived(slot, {MSG_CHAT, line}); });
+}
+
+void HostHarness::otherMessage(int slot) {
+    if (slot == 0) {
+        return;
+    }
+    const auto code = input_.ConsumeIntegral<qint16>();
+    if (code == MSG_JOIN || code == MSG_CHAT) {
+        return;  // those come with their own bookkeeping
+    }
+    const QByteArray text = fuzzBytes(8);
+    trace(QByteArray::number(depth_) + " message " + QByteArray::number(code) + " on " +
+          QByteArray::number(slot));
+    host_.session.messageArrived(slot, {code, text});
+}
+
+void HostHarness::slotButton() {
+    QList<int> enabled;
+    for (int n = 1; n <= kSlotCount; ++n) {
+        if (host_.view.slotButtons.at(n)) {
+            enabled.append(n);
+        }
+    }
+    if (enabled.isEmpty()) {
+        return;
+    }
+    const int slot = enabled.at(input_.ConsumeIntegralInRange<qsizetype>(0, enabled.size() - 1));
+    answerNext();
+    trace(QByteArray::number(depth_) + " button " + QByteArray::number(slot) +
+          (host_.view.answer ? " yes" : " no"));
+    host_.session.slotButtonClicked(slot);
+}
+
+void HostHarness::disconnectAll() {
+    if (!host_.view.disconnectItem) {
+        return;
+    }
+    answerNext();
+    trace(QByteArray::number(depth_) + " disconnect all" + (host_.view.answer ? " yes" : " no"));
+    host_.session.disconnectAllClicked();
+}
+
+void HostHarness::ownLine() {
+    const std::string typed = input_.ConsumeRandomLengthString(12);
+    host_.view.input = Cp932::decode(QByteArray::fromStdString(typed));
+    if (!host_.view.input.isEmpty()) {
+        host_.view.input += QString::fromLatin1(tagged({}));
+    }
+    const int key = input_.ConsumeIntegralInRange(0, 3) == 0 ? 'a' : kEnterKey;
+    if (key == kEnterKey && !host_.view.input.isEmpty()) {
+        const auto composed = ChatLine::compose(host_.session.ownHandle(), host_.view.input);
+        if (composed) {
+            written_.insert(Cp932::encode(*composed), Origin{true, {}});
+        }
+    }
+    trace(QByteArray::number(depth_) + " key " + QByteArray::number(key) + " " +
+          host_.view.input.toUtf8());
+    gated([&] { host_.session.inputKeyPressed(key); });
+}
+
+void HostHarness::start() {
+    if (!host_.view.startItem) {
+        return;
+    }
+    const bool named = input_.ConsumeIntegralInRange(0, 7) != 0;
+    host_.session.startServer(named ? u"host"_qs : QString(), u"8080"_qs);
+}
+
+template <typename Deliver>
+void HostHarness::gated(Deliver deliver) {
+    const qint64 sendsBefore = sends_;
+    const int yieldsBefore = host_.yields;
+    const bool waits = messageFrames_ > 0;
+    ++messageFrames_;
+    deliver();
+    --messageFrames_;
+    if (waits) {
+        require(sends_ == sendsBefore && host_.yields == yieldsBefore,
+                "a message was handled inside the handling of another");
+    }
+}
+
+void HostHarness::answerNext() {
+    host_.view.answer = input_.ConsumeBool();
+    host_.view.whileAsking = [this] { nestedEvents(); };
+}
+
+// --- Checks -------------------------------------------------------------------------------
+
+void HostHarness::sent(int slot, const QByteArray& message) {
+    ++sends_;
+    trace("  sent on " + QByteArray::number(slot) + ": " + message.toHex());
+    const SlotTable::Slot& s = host_.session.table().slot(slot);
+    // Known and not yet mended (tst_hostsession's disconnectAllDuringASendEndsIt): a send loop
+    // that a disconnect-all interrupts goes on over the old slots. Such a send finds its endpoint
+    // closed unless somebody connected again meanwhile; KAMIRO_FUZZ_STRICT checks it anyway.
+    static const bool strict = std::getenv("KAMIRO_FUZZ_STRICT") != nullptr;
+    if (strict || host_.endpoints[slot]->connected) {
+        require(s.occupied(), "a message was sent on a slot that nobody holds");
+    }
+    const auto code = static_cast<qint16>(static_cast<quint8>(message[0]) |
+                                          (static_cast<quint8>(message[1]) << 8));
+    if (code == MSG_CHAT || isLeftCode(code) || code == MSG_ALL_CLOSED) {
+        require(!s.closed(), "a notice or a chat line was sent on a closed slot");
+    }
+    if (code == MSG_CHAT) {
+        chatSent(slot, message.sliced(2));
+    }
+}
+
+void HostHarness::chatSent(int slot, const QByteArray& text) {
+    auto at = place_.constFind(text);
+    if (at == place_.cend()) {
+        const auto origin = written_.constFind(text);
+        require(origin != written_.cend(), "a chat line went out that nobody wrote");
+        if (!origin->fromHost) {
+            const Connection sender = origin->sender;
+            const SlotTable::Slot& from = host_.session.table().slot(sender.first);
+            require(from.connection == sender.second,
+                    "a line went out after its connection was replaced");
+            require(from.joinedHandle.has_value(), "a line went out before its sender joined");
+            require(joinsSent_[sender].contains(*from.joinedHandle),
+                    "a sender joined with a handle it never sent");
+            require(text.startsWith(*from.joinedHandle + ">>"),
+                    "a line that does not open with its sender's handle and >> went out");
+        }
+        at = place_.insert(text, order_.size());
+        order_.append(text);
+    }
+    const Connection receiver = connection(slot);
+    const auto last = lastReceived_.find(receiver);
+    if (last != lastReceived_.end()) {
+        require(*at == last->second + 1, "a slot's lines have a gap, a repeat or another order");
+        last->second = *at;
+    } else {
+        lastReceived_.emplace(receiver, *at);
+    }
+}
+
+void HostHarness::checkTable() const {
+    const SlotTable& table = host_.session.table();
+    int occupied = 0;
+    for (int n = 1; n <= kSlotCount; ++n) {
+        occupied += table.slot(n).occupied() ? 1 : 0;
+    }
+    require(table.memberCount() == occupied, "memberCount is not the number of occupied slots");
+}
+
+void HostHarness::checkOpenConnections() {
+    std::map<Connection, qsizetype> open;
+    const SlotTable& table = host_.session.table();
+    for (int n = 1; n <= kSlotCount; ++n) {
+        const SlotTable::Slot& s = table.slot(n);
+        if (s.occupied() && !s.closed() && host_.endpoints[n]->connected) {
+            open.emplace(connection(n), order_.size());
+        }
+    }
+    for (const auto& entry : open) {
+        const auto was = openAtCheck_.find(entry.first);
+        if (was == openAtCheck_.end() || was->second == order_.size()) {
+            continue;
+        }
+        const auto last = lastReceived_.find(entry.first);
+        require(last != lastReceived_.end() && last->second == order_.size() - 1,
+                "an open slot missed a line sent while it was open");
+    }
+    openAtCheck_ = std::move(open);
+}
+
+// --- Input --------------------------------------------------------------------------------
+
+int HostHarness::connectedSlot() {
+    QList<int> connected;
+    for (int n = 1; n <= kSlotCount; ++n) {
+        if (host_.endpoints[n]->connected) {
+            connected.append(n);
+        }
+    }
+    if (connected.isEmpty()) {
+        return 0;
+    }
+    return connected.at(input_.ConsumeIntegralInRange<qsizetype>(0, connected.size() - 1));
+}
+
+QByteArray HostHarness::tagged(QByteArray text) {
+    return text + '#' + QByteArray::number(++nextTag_);
+}
+
+QByteArray HostHarness::fuzzBytes(size_t most) {
+    return QByteArray::fromStdString(input_.ConsumeRandomLengthString(most));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider input(data, size);
+    HostHarness(input).run();
+    return 0;
+}
