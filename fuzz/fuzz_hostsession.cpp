@@ -1,12 +1,15 @@
 // The host session driven by events that the input chooses, on a fake listener, 50 fake
 // endpoints and a recording window. Every yield and every open question runs a few more events
-// (to a depth limit), as the event loop does. Socket events come only on endpoints that are
+// (to a depth limit), as the event loop does. The input's first byte says whether the messages
+// that wait are taken at once or, as in the program, later from the event loop: then running
+// what was deferred is one more event. Socket events come only on endpoints that are
 // connected, and only enabled buttons and menu items are pressed, as in the window.
 //
 // Checked after every event, at any depth:
 // - memberCount equals the number of occupied slots;
 // - a JOIN, a chat line or the host's own line that arrives while another message is being
-//   handled sends nothing and yields nothing before it returns: it waits, handlers never nest.
+//   handled sends nothing and yields nothing before it returns: it waits, handlers never nest;
+//   the same for deferred work that the event loop runs then.
 // Checked at every send:
 // - the slot is occupied (for now only when its endpoint is connected; see sent()); a chat line, a
 // leave notice and the all-closed notice go only to a
@@ -27,6 +30,7 @@
 #include <QHash>
 #include <QList>
 #include <cstdlib>
+#include <deque>
 #include <map>
 
 #include "chatline.h"
@@ -70,6 +74,7 @@ class HostHarness {
     void disconnectAll();
     void ownLine();
     void start();
+    void runDeferred();
     // A message, or the Enter key, that goes through the message gate.
     template <typename Deliver>
     void gated(Deliver deliver);
@@ -88,6 +93,8 @@ class HostHarness {
     QByteArray fuzzBytes(size_t most);
 
     FuzzedDataProvider& input_;
+    const bool deferring_;
+    std::deque<std::function<void()>> deferred_;
     HostFixture host_;
     int depth_ = 0;
     int events_ = 0;
@@ -108,7 +115,13 @@ class HostHarness {
     std::map<Connection, qsizetype> openAtCheck_;
 };
 
-HostHarness::HostHarness(FuzzedDataProvider& input) : input_(input) {
+HostHarness::HostHarness(FuzzedDataProvider& input)
+    : input_(input),
+      deferring_(input.ConsumeBool()),
+      host_(deferring_ ? Defer([this](std::function<void()> work) {
+          deferred_.push_back(std::move(work));
+      })
+                       : Defer()) {
     host_.onYield = [this](int) { nestedEvents(); };
     for (int n = 1; n <= kSlotCount; ++n) {
         host_.endpoints[n]->onSend = [this, n](const QByteArray& message) { sent(n, message); };
@@ -122,6 +135,23 @@ void HostHarness::run() {
         checkOpenConnections();
         host_.view.calls.clear();
     }
+    // The event loop goes on until nothing waits.
+    for (int passes = 0; !deferred_.empty(); ++passes) {
+        require(passes < 10 * kMaxEvents, "deferred work never ends");
+        runDeferred();
+        checkTable();
+        checkOpenConnections();
+    }
+}
+
+void HostHarness::runDeferred() {
+    if (deferred_.empty()) {
+        return;
+    }
+    trace(QByteArray::number(depth_) + " deferred");
+    auto work = std::move(deferred_.front());
+    deferred_.pop_front();
+    gated(work);
 }
 
 void HostHarness::nestedEvents() {
@@ -138,7 +168,7 @@ void HostHarness::nestedEvents() {
 
 void HostHarness::event() {
     ++events_;
-    switch (input_.ConsumeIntegralInRange(0, 10)) {
+    switch (input_.ConsumeIntegralInRange(0, 11)) {
         case 0:
         case 1:
             connectionRequest();
@@ -171,9 +201,12 @@ void HostHarness::event() {
         case 9:
             ownLine();
             break;
-        default:
+        case 10:
             disconnectAll();
             start();
+            break;
+        default:
+            runDeferred();
             break;
     }
     checkTable();

@@ -4,7 +4,7 @@
 
 namespace kamiro::test {
 
-HostFixture::HostFixture()
+HostFixture::HostFixture(Defer defer)
     : session(
           view,
           [this](ListenerEvents&) {
@@ -25,7 +25,8 @@ HostFixture::HostFixture()
                   onYield(yields);
               }
               --depth;
-          }) {}
+          },
+          std::move(defer)) {}
 
 void HostFixture::start(const QString& handle) {
     session.startServer(handle, QStringLiteral("8080"));

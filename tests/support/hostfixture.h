@@ -12,10 +12,12 @@
 namespace kamiro::test {
 
 // A host session over a fake listener, 50 fake endpoints and a recording view, with a yield that
-// the test can script: onYield runs at every yield with the yield's number.
+// the test can script: onYield runs at every yield with the yield's number. With a defer, the
+// messages that wait for the one being handled are taken through it, as the program takes them
+// from its event loop.
 class HostFixture {
   public:
-    HostFixture();
+    explicit HostFixture(Defer defer = {});
 
     // Starts listening under the given handle.
     void start(const QString& handle = QStringLiteral("host"));
