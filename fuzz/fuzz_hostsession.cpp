@@ -11,10 +11,9 @@
 //   handled sends nothing and yields nothing before it returns: it waits, handlers never nest;
 //   the same for deferred work that the event loop runs then.
 // Checked at every send:
-// - the slot is occupied (for now only when its endpoint is connected; see sent()); a chat line, a
-// leave notice and the all-closed notice go only to a
-//   slot whose closed flag is clear (the newcomer's own name and roster go to its slot before
-//   it opens);
+// - the slot is occupied (for now only when its endpoint is connected; see sent());
+// - a chat line, a leave notice and the all-closed notice go only to a slot whose closed flag is
+//   clear (the newcomer's own name and roster go to its slot before it opens);
 // - a chat line is one that somebody wrote; a participant's goes out only while the table holds
 //   the connection that sent it, joined with a handle that connection sent, and the line opens
 //   with that handle and ">>";
