@@ -356,13 +356,7 @@ void HostHarness::sent(int slot, const QByteArray& message) {
     ++sends_;
     trace("  sent on " + QByteArray::number(slot) + ": " + message.toHex());
     const SlotTable::Slot& s = host_.session.table().slot(slot);
-    // Known and not yet mended (tst_hostsession's disconnectAllDuringASendEndsIt): a send loop
-    // that a disconnect-all interrupts goes on over the old slots. Such a send finds its endpoint
-    // closed unless somebody connected again meanwhile; KAMIRO_FUZZ_STRICT checks it anyway.
-    static const bool strict = std::getenv("KAMIRO_FUZZ_STRICT") != nullptr;
-    if (strict || host_.endpoints[slot]->connected) {
-        require(s.occupied(), "a message was sent on a slot that nobody holds");
-    }
+    require(s.occupied(), "a message was sent on a slot that nobody holds");
     const auto code = static_cast<qint16>(static_cast<quint8>(message[0]) |
                                           (static_cast<quint8>(message[1]) << 8));
     if (code == MSG_CHAT || isLeftCode(code) || code == MSG_ALL_CLOSED) {
