@@ -538,33 +538,43 @@ void TestHostSession::messagesWaitForTheOneBeingHandled() {
 
 // A participant that writes faster than the room is served: once kMaxWaiting of its lines wait,
 // its connection is not read; another's line goes before the rest of the backlog; the
-// connection is read again as soon as fewer wait, and every slot sees one order.
+// connection is read again once no more than kResumeWaiting wait, and every slot sees one order.
 void TestHostSession::aFloodersConnectionIsHeldWhileItsBacklogWaits() {
     HostFixture host;
     host.start();
     host.joinNew(u"A"_qs);
     host.joinNew(u"B"_qs);
     host.forget();
-    QStringList flood;
     host.onYield = [&](int n) {
         if (n == 1) {
             for (int i = 0; i < HostSession::kMaxWaiting; ++i) {
-                flood << u"A>>%1"_qs.arg(i);
-                host.chat(1, flood.last());
+                host.chat(1, u"A>>%1"_qs.arg(i));
                 QCOMPARE(host.endpoints[1]->inputHeld, i + 1 == HostSession::kMaxWaiting);
             }
             host.chat(2, u"B>>typed"_qs);
             QVERIFY(!host.endpoints[2]->inputHeld);
         }
     };
+    // Whether A's input is held while each of its lines goes out.
+    QList<bool> heldWhileSent;
+    host.endpoints[1]->onSend = [&](const QByteArray& message) {
+        if (message.startsWith(WireMessage::encode(MSG_CHAT, u"A>>"_qs))) {
+            heldWhileSent << host.endpoints[1]->inputHeld;
+        }
+    };
     host.chat(1, u"A>>start"_qs);
     QVERIFY(!host.endpoints[1]->inputHeld);
     QStringList order = {u"2500:A>>start"_qs, u"2500:A>>0"_qs, u"2500:B>>typed"_qs};
-    for (int i = 1; i < HostSession::kMaxWaiting; ++i) {
-        order << u"2500:A>>%1"_qs.arg(i);
+    QList<bool> held = {false};
+    for (int i = 0; i < HostSession::kMaxWaiting; ++i) {
+        if (i > 0) {
+            order << u"2500:A>>%1"_qs.arg(i);
+        }
+        held << (HostSession::kMaxWaiting - 1 - i > HostSession::kResumeWaiting);
     }
     QCOMPARE(host.take(1), order);
     QCOMPARE(host.take(2), order);
+    QCOMPARE(heldWhileSent, held);
     QCOMPARE(host.maxDepth, 1);
 }
 

@@ -123,14 +123,19 @@ void HostSession::messageArrived(int index, const WireMessage& message) {
     }
 }
 
-// The participant's connection is read again as soon as fewer than kMaxWaiting of its messages
-// wait, checked when one is taken.
+// The participant's connection is read again once no more than kResumeWaiting of its messages
+// wait, checked when one is taken: letting go at every message taken and holding again at the
+// next that came cost a posted event each time, a tenth of the relay's time under a flood.
 void HostSession::inTurn(int slot, std::function<void()> work) {
     gate_.run(slot, [this, slot, work = std::move(work)] {
-        endpoint(slot).holdInput(gate_.waiting(slot) >= kMaxWaiting);
+        if (gate_.waiting(slot) <= kResumeWaiting) {
+            endpoint(slot).holdInput(false);
+        }
         work();
     });
-    endpoint(slot).holdInput(gate_.waiting(slot) >= kMaxWaiting);
+    if (gate_.waiting(slot) >= kMaxWaiting) {
+        endpoint(slot).holdInput(true);
+    }
 }
 
 bool HostSession::holds(Sender sender) const {

@@ -27,6 +27,7 @@ class HostSession final : public ListenerEvents, public EndpointEvents {
     // Messages of one participant that may wait their turn before its connection is no longer
     // read, so that a participant that floods is slowed by TCP instead of filling the host.
     static constexpr int kMaxWaiting = 8;
+    static constexpr int kResumeWaiting = kMaxWaiting / 2;
     ~HostSession() override;
 
     // The start-server dialog's OK; true when listening has started.
