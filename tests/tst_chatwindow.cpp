@@ -14,11 +14,13 @@
 #include "form1.h"
 #include "form6.h"
 #include "japaneseui.h"
+#include "namedchild.h"
 #include "scripteddialogs.h"
 
 using namespace kamiro;
 using kamiro::test::bothWindows;
 using kamiro::test::Kind;
+using kamiro::test::namedChild;
 using kamiro::test::ScriptedDialogs;
 using kamiro::test::showChatWindow;
 
@@ -32,11 +34,7 @@ struct Fixture {
     explicit Fixture(Kind kind) : window(showChatWindow(kind, dialogs)) {}
     template <typename T>
     T* get(const QString& name) {
-        T* widget = window->findChild<T*>(name);
-        if (widget == nullptr) {
-            qFatal("no %s", qPrintable(name));
-        }
-        return widget;
+        return namedChild<T>(*window, name);
     }
     QAction* action(const QString& name) { return get<QAction>(name); }
 };

@@ -14,6 +14,7 @@
 #include "chatwindow.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
+#include "namedchild.h"
 #include "rawpeer.h"
 #include "reservedport.h"
 #include "scripteddialogs.h"
@@ -22,6 +23,7 @@
 
 using namespace kamiro;
 using kamiro::test::ModalDriver;
+using kamiro::test::namedChild;
 using kamiro::test::RawPeer;
 using kamiro::test::ReservedPort;
 using kamiro::test::ScriptedDialogs;
@@ -45,11 +47,7 @@ struct Fixture {
     }
     template <typename T>
     T* get(const QString& name) {
-        T* widget = startup.chooser()->findChild<T*>(name);
-        if (widget == nullptr) {
-            qFatal("no %s", qPrintable(name));
-        }
-        return widget;
+        return namedChild<T>(*startup.chooser(), name);
     }
     QPushButton* button(const char* name) { return get<QPushButton>(QLatin1String(name)); }
     QRadioButton* option(int n) { return get<QRadioButton>(u"Option"_qs + QString::number(n)); }

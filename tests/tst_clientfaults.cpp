@@ -20,6 +20,7 @@
 
 #include "clientrole.h"
 #include "japaneseui.h"
+#include "namedchild.h"
 #include "scripteddialogs.h"
 #include "socketpeer.h"
 #include "texts.h"
@@ -163,11 +164,7 @@ class TestClientFaults : public QObject {
   private:
     template <typename T>
     T* get(const QString& name) {
-        T* widget = role_->window().findChild<T*>(name);
-        if (widget == nullptr) {
-            qFatal("no %s", qPrintable(name));
-        }
-        return widget;
+        return namedChild<T>(role_->window(), name);
     }
     QString status() { return get<QLabel>(u"Label7"_qs)->text(); }
     QStringList logLines() {

@@ -15,12 +15,14 @@
 #include "form6.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
+#include "namedchild.h"
 #include "reservedport.h"
 #include "scripteddialogs.h"
 
 using namespace kamiro;
 using kamiro::test::hostWindow;
 using kamiro::test::ModalDriver;
+using kamiro::test::namedChild;
 using kamiro::test::participantWindow;
 using kamiro::test::ReservedPort;
 using kamiro::test::ScriptedDialogs;
@@ -31,11 +33,7 @@ constexpr int kWaitMs = 10000;
 
 template <typename T>
 T* find(QWidget* window, const QString& name) {
-    T* widget = window->findChild<T*>(name);
-    if (widget == nullptr) {
-        qFatal("no %s", qPrintable(name));
-    }
-    return widget;
+    return namedChild<T>(*window, name);
 }
 
 QString text(QWidget* window, const QString& label) {

@@ -14,6 +14,7 @@
 #include "hostrole.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
+#include "namedchild.h"
 #include "rawpeer.h"
 #include "reservedport.h"
 #include "scripteddialogs.h"
@@ -21,6 +22,7 @@
 
 using namespace kamiro;
 using kamiro::test::ModalDriver;
+using kamiro::test::namedChild;
 using kamiro::test::RawPeer;
 using kamiro::test::ReservedPort;
 using kamiro::test::ScriptedDialogs;
@@ -41,11 +43,7 @@ struct Fixture {
 
     template <typename T>
     T* get(const QString& name) {
-        T* widget = form.findChild<T*>(name);
-        if (widget == nullptr) {
-            qFatal("no %s", qPrintable(name));
-        }
-        return widget;
+        return namedChild<T>(form, name);
     }
     QLabel* label(const QString& name) { return get<QLabel>(name); }
     QAction* action(const QString& name) { return get<QAction>(name); }

@@ -15,6 +15,7 @@
 #include "form6.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
+#include "namedchild.h"
 #include "reservedport.h"
 #include "scripteddialogs.h"
 #include "tcpendpoint.h"
@@ -22,6 +23,7 @@
 
 using namespace kamiro;
 using kamiro::test::ModalDriver;
+using kamiro::test::namedChild;
 using kamiro::test::ReservedPort;
 using kamiro::test::ScriptedDialogs;
 
@@ -78,11 +80,7 @@ struct Fixture {
 
     template <typename T>
     T* get(const QString& name) {
-        T* widget = form.findChild<T*>(name);
-        if (widget == nullptr) {
-            qFatal("no %s", qPrintable(name));
-        }
-        return widget;
+        return namedChild<T>(form, name);
     }
     QString text(const QString& label) { return get<QLabel>(label)->text(); }
     QAction* action(const QString& name) { return get<QAction>(name); }

@@ -12,22 +12,20 @@
 #include "form8.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
+#include "namedchild.h"
 #include "scripteddialogs.h"
 
 using namespace kamiro;
 using kamiro::test::Kind;
 using kamiro::test::ModalDriver;
+using kamiro::test::namedChild;
 using kamiro::test::ScriptedDialogs;
 using kamiro::test::showChatWindow;
 
 namespace {
 
 QLabel* label(QWidget* box, const char* name) {
-    auto* found = box->findChild<QLabel*>(QLatin1String(name));
-    if (found == nullptr) {
-        qFatal("no %s", name);
-    }
-    return found;
+    return namedChild<QLabel>(*box, QLatin1String(name));
 }
 
 // What one about box showed, taken while it was open.

@@ -21,6 +21,7 @@
 #include "framer.h"
 #include "hostrole.h"
 #include "japaneseui.h"
+#include "namedchild.h"
 #include "reservedport.h"
 #include "residentmemory.h"
 #include "scripteddialogs.h"
@@ -106,11 +107,7 @@ class TestHostFaults : public QObject {
   private:
     template <typename T>
     T* get(const QString& name) {
-        T* widget = role_->window().findChild<T*>(name);
-        if (widget == nullptr) {
-            qFatal("no %s", qPrintable(name));
-        }
-        return widget;
+        return namedChild<T>(role_->window(), name);
     }
     QString text(const QString& label) { return get<QLabel>(label)->text(); }
     QString slotName(int n) { return text(QStringLiteral("Label4_%1").arg(n)); }

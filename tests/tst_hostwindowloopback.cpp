@@ -13,6 +13,7 @@
 #include "form1.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
+#include "namedchild.h"
 #include "qtdialogs.h"
 #include "rawpeer.h"
 #include "reservedport.h"
@@ -20,6 +21,7 @@
 using namespace kamiro;
 using kamiro::test::hostWindow;
 using kamiro::test::ModalDriver;
+using kamiro::test::namedChild;
 using kamiro::test::RawPeer;
 using kamiro::test::ReservedPort;
 
@@ -57,11 +59,7 @@ class TestHostWindowLoopback : public QObject {
   private:
     template <typename T>
     T* get(const QString& name) {
-        T* widget = form_->findChild<T*>(name);
-        if (widget == nullptr) {
-            qFatal("no %s", qPrintable(name));
-        }
-        return widget;
+        return namedChild<T>(*form_, name);
     }
     QString text(const QString& label) { return get<QLabel>(label)->text(); }
     QString slotName(int n) { return text(QStringLiteral("Label4_%1").arg(n)); }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace kamiro::test {
+
+// The parent's child of that name, which the test cannot go on without: a missing one ends the
+// run at once, naming it, instead of failing later on a null pointer.
+template <typename T>
+T* namedChild(const QObject& parent, const QString& name) {
+    T* child = parent.findChild<T*>(name);
+    if (child == nullptr) {
+        qFatal("no %s", qPrintable(name));
+    }
+    return child;
+}
+
+}  // namespace kamiro::test
