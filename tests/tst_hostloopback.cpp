@@ -4,13 +4,10 @@
 #include <QTest>
 
 #include "cp932.h"
-#include "hostsession.h"
+#include "livehost.h"
 #include "rawpeer.h"
-#include "recordinghostview.h"
-#include "reservedport.h"
 #include "streamingpeer.h"
 #include "tcpendpoint.h"
-#include "tcplistener.h"
 #include "wiremessage.h"
 
 using namespace kamiro;
@@ -27,35 +24,6 @@ std::unique_ptr<RawPeer> connectPeer(quint16 port) {
     auto peer = std::make_unique<RawPeer>();
     return peer->connectTo(port) ? std::move(peer) : nullptr;
 }
-
-// A host on a real port, with its window replaced by a recording view.
-struct LiveHost {
-    RecordingHostView view;
-    HostSession session{
-        view, [](ListenerEvents& events) { return std::make_unique<TcpListener>(events); },
-        [](int index, EndpointEvents& events) {
-            return std::make_unique<TcpEndpoint>(index, events, hostHandles);
-        },
-        [] { QCoreApplication::processEvents(); }};
-    ReservedPort reserved;
-    quint16 port = reserved.number();
-
-    bool start(const QString& handle = QStringLiteral("host")) {
-        return session.startServer(handle, QString::number(port));
-    }
-    std::unique_ptr<RawPeer> join(const QString& name) {
-        const qint16 before = session.table().memberCount();
-        auto peer = connectPeer(port);
-        if (!peer) {
-            return nullptr;
-        }
-        if (!QTest::qWaitFor([&] { return session.table().memberCount() > before; }, 5000)) {
-            return nullptr;
-        }
-        peer->sendBytes(msg(MSG_JOIN, name));
-        return peer;
-    }
-};
 
 }  // namespace
 

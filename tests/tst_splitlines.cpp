@@ -6,13 +6,10 @@
 
 #include "clientsession.h"
 #include "cp932.h"
-#include "hostsession.h"
+#include "livehost.h"
 #include "rawpeer.h"
 #include "recordingclientview.h"
-#include "recordinghostview.h"
-#include "reservedport.h"
 #include "tcpendpoint.h"
-#include "tcplistener.h"
 #include "wiremessage.h"
 
 using namespace kamiro;
@@ -73,20 +70,6 @@ bool sendAll(const Writes& writes, const std::function<void(const QByteArray&)>&
     write(chat(last));
     return QTest::qWaitFor([&] { return !log().isEmpty() && log().last() == last; }, kWaitMs);
 }
-
-// A host on a real port, with its window replaced by a recording view.
-struct LiveHost {
-    RecordingHostView view;
-    HostSession session{
-        view, [](ListenerEvents& events) { return std::make_unique<TcpListener>(events); },
-        [](int index, EndpointEvents& events) {
-            return std::make_unique<TcpEndpoint>(index, events, hostHandles);
-        },
-        runPendingEvents};
-    ReservedPort port;
-
-    bool start() { return session.startServer(u"host"_qs, port.text()); }
-};
 
 // A participant over a real socket to a host that is bare bytes on the test's side.
 struct LiveParticipant {
@@ -189,11 +172,10 @@ void TestSplitLines::hostTakes() {
 
     LiveHost host;
     QVERIFY(host.start());
-    RawPeer a;
-    QVERIFY(a.connectTo(host.port.number()));
+    const auto joined = host.join(u"A"_qs);
+    QVERIFY(joined);
+    RawPeer& a = *joined;
     a.socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    QVERIFY(QTest::qWaitFor([&] { return host.session.table().memberCount() == 1; }, kWaitMs));
-    a.send(MSG_JOIN, u"A"_qs);
     QVERIFY(a.waitFor(WireMessage::encode(MSG_HOST_NAME, u"host"_qs) +
                       WireMessage::encode(MSG_JOIN, u"A"_qs)));
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "hostsession.h"
+#include "rawpeer.h"
+#include "recordinghostview.h"
+#include "reservedport.h"
+
+namespace kamiro::test {
+
+// A host session on a real port over TCP, with its window replaced by a recording view and a
+// yield that lets pending events run.
+struct LiveHost {
+    LiveHost();
+
+    bool start(const QString& handle = QStringLiteral("host"));
+    // A raw participant that has connected and sent its join; null when the host did not take
+    // it in time.
+    std::unique_ptr<RawPeer> join(const QString& name);
+
+    RecordingHostView view;
+    HostSession session;
+    ReservedPort reserved;
+    quint16 port = reserved.number();
+};
+
+}  // namespace kamiro::test
