@@ -1,8 +1,5 @@
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <QTest>
 #include <atomic>
@@ -14,6 +11,7 @@
 #include "recordinghostview.h"
 #include "reservedport.h"
 #include "residentmemory.h"
+#include "socketpeer.h"
 #include "tcpendpoint.h"
 #include "tcplistener.h"
 #include "wiremessage.h"
@@ -23,6 +21,7 @@ using kamiro::test::kResidentMemoryMeaningful;
 using kamiro::test::RecordingHostView;
 using kamiro::test::ReservedPort;
 using kamiro::test::residentBytes;
+using kamiro::test::SocketPeer;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -39,30 +38,6 @@ constexpr int kTypedLines = 10;
 // read bound the host takes in the flooder's lines as fast as loopback carries them, hundreds
 // of MiB a second.
 constexpr qint64 kMemorySlack = qint64(96) << 20;
-
-int connectTo(quint16 port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-void writeAll(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), 0);
-        if (n <= 0) {
-            return;
-        }
-        done += n;
-    }
-}
 
 // A flooder and a typist on one thread of their own: the flooder writes lines as fast as its
 // connection takes them and throws away what comes back; the typist writes a line now and then
@@ -82,49 +57,44 @@ class Room {
 
   private:
     void run(quint16 port) {
-        const int flooder = connectTo(port);
-        const int typist = connectTo(port);
-        if (flooder < 0 || typist < 0) {
+        SocketPeer flooder(port);
+        SocketPeer typist(port);
+        if (!flooder.waitConnected() || !typist.waitConnected() ||
+            !flooder.write(WireMessage::encode(MSG_JOIN, QStringLiteral("F"))) ||
+            !typist.write(WireMessage::encode(MSG_JOIN, QStringLiteral("T")))) {
             failed = true;
             done = true;
             return;
         }
-        writeAll(flooder, WireMessage::encode(MSG_JOIN, QStringLiteral("F")));
-        writeAll(typist, WireMessage::encode(MSG_JOIN, QStringLiteral("T")));
         std::this_thread::sleep_for(200ms);
-        ::fcntl(flooder, F_SETFL, O_NONBLOCK);
-        ::fcntl(typist, F_SETFL, O_NONBLOCK);
         loop(flooder, typist);
-        ::close(flooder);
-        ::close(typist);
         done = true;
     }
 
-    void loop(int flooder, int typist) {
+    void loop(SocketPeer& flooder, SocketPeer& typist) {
         const QByteArray line =
             WireMessage::encode(MSG_CHAT, QStringLiteral("F>>") + QString(200, u'f'));
         QByteArray pending;  // of the flooder's writes
-        QByteArray typistSeen;
         QByteArray awaited;
         Clock::time_point sentAt;
         const Clock::time_point start = Clock::now();
         Clock::time_point nextTyped = start + 300ms;
         const Clock::time_point deadline = start + 60s;
-        char buffer[65536];
         while (!stop_ && typedLineTimes.size() < kTypedLines && Clock::now() < deadline) {
             if (pending.isEmpty()) {
                 pending = line.repeated(64);
             }
-            const ssize_t written = ::send(flooder, pending.constData(), size_t(pending.size()), 0);
+            // As much as the connection takes now, so that the flooder goes on reading.
+            const ssize_t written =
+                ::send(flooder.descriptor(), pending.constData(), size_t(pending.size()), 0);
             if (written > 0) {
                 pending.remove(0, written);
             }
-            for (ssize_t n; (n = ::recv(flooder, buffer, sizeof buffer, 0)) > 0;) {
-                flooderEchoes += QByteArrayView(buffer, n).count(QByteArrayView("F>>"));
-            }
-            for (ssize_t n; (n = ::recv(typist, buffer, sizeof buffer, 0)) > 0;) {
-                typistSeen.append(buffer, n);
-            }
+            flooder.pump();
+            flooderEchoes += flooder.received().count(QByteArrayView("F>>"));
+            flooder.received().clear();
+            typist.pump();
+            QByteArray& typistSeen = typist.received();
             if (!awaited.isEmpty()) {
                 const qsizetype at = typistSeen.indexOf(awaited);
                 if (at >= 0) {
@@ -138,10 +108,11 @@ class Room {
                 awaited = WireMessage::encode(
                     MSG_CHAT, QStringLiteral("T>>line %1").arg(typedLineTimes.size()));
                 sentAt = Clock::now();
-                writeAll(typist, awaited);
+                typist.write(awaited);
                 nextTyped = sentAt + 150ms;
             }
-            pollfd fds[2] = {{flooder, POLLIN | POLLOUT, 0}, {typist, POLLIN, 0}};
+            pollfd fds[2] = {{flooder.descriptor(), POLLIN | POLLOUT, 0},
+                             {typist.descriptor(), POLLIN, 0}};
             ::poll(fds, 2, 5);
         }
     }
