@@ -21,13 +21,18 @@
 //   anywhere, without a gap or a repeat: its lines are a contiguous run of that order.
 // Checked between top-level events, when nothing is being relayed:
 // - a connection that was open at the last check and still is received every line sent since:
-//   its run goes on to the last line of the order.
+//   its run goes on to the last line of the order;
+// - a newcomer whose join has run and who still holds its slot was sent the name of every
+//   participant that was joined when its join began and still is: its panel lacks nobody. (The
+//   names sent to it since its connection was taken count: in a new slot, a participant in a
+//   higher slot may have joined before it and told it then.)
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -80,9 +85,11 @@ class HostHarness {
     void answerNext();
 
     void sent(int slot, const QByteArray& message);
+    void joinBegins(int slot);
     void chatSent(int slot, const QByteArray& text);
     void checkTable() const;
     void checkOpenConnections();
+    void checkRosters();
 
     int connectedSlot();
     Connection connection(int slot) const {
@@ -112,6 +119,20 @@ class HostHarness {
     std::map<Connection, qsizetype> lastReceived_;
     // The connections open at the last top-level check, with the length of the order then.
     std::map<Connection, qsizetype> openAtCheck_;
+
+    // Every name a connection has been sent in a JOIN.
+    std::map<Connection, QSet<QByteArray>> namesReceived_;
+    // A join that has begun since the last top-level check: the newcomer, and who was joined
+    // when it began, with the name the newcomer must be sent for them.
+    struct Member {
+        Connection connection;
+        QByteArray name;
+    };
+    struct BegunJoin {
+        Connection newcomer;
+        QList<Member> joined;
+    };
+    QList<BegunJoin> begunJoins_;
 };
 
 HostHarness::HostHarness(FuzzedDataProvider& input)
@@ -132,6 +153,7 @@ void HostHarness::run() {
     while (input_.remaining_bytes() > 0 && events_ < kMaxEvents) {
         event();
         checkOpenConnections();
+        checkRosters();
         host_.view.calls.clear();
     }
     // The event loop goes on until nothing waits.
@@ -140,6 +162,7 @@ void HostHarness::run() {
         runDeferred();
         checkTable();
         checkOpenConnections();
+        checkRosters();
     }
 }
 
@@ -364,7 +387,24 @@ void HostHarness::sent(int slot, const QByteArray& message) {
     }
     if (code == MSG_CHAT) {
         chatSent(slot, message.sliced(2));
+    } else if (code == MSG_JOIN) {
+        namesReceived_[connection(slot)].insert(message.sliced(2));
+    } else if (code == MSG_HOST_NAME) {
+        joinBegins(slot);
     }
+}
+
+// The host's name opens every join, before anything else of it has run.
+void HostHarness::joinBegins(int slot) {
+    BegunJoin join{connection(slot), {}};
+    const SlotTable& table = host_.session.table();
+    for (int n = 1; n <= table.highSlot(); ++n) {
+        if (n != slot && table.slot(n).state == SlotTable::Slot::State::Joined) {
+            join.joined.append(
+                {connection(n), WireMessage::encode(MSG_JOIN, table.slot(n).name).sliced(2)});
+        }
+    }
+    begunJoins_.append(std::move(join));
 }
 
 void HostHarness::chatSent(int slot, const QByteArray& text) {
@@ -424,6 +464,26 @@ void HostHarness::checkOpenConnections() {
                 "an open slot missed a line sent while it was open");
     }
     openAtCheck_ = std::move(open);
+}
+
+// Between top-level events every join that has begun has run to its end.
+void HostHarness::checkRosters() {
+    const SlotTable& table = host_.session.table();
+    const auto stillJoined = [&](Connection c) {
+        const SlotTable::Slot& s = table.slot(c.first);
+        return s.connection == c.second && s.state == SlotTable::Slot::State::Joined;
+    };
+    for (const BegunJoin& join : std::as_const(begunJoins_)) {
+        if (!stillJoined(join.newcomer)) {
+            continue;
+        }
+        const QSet<QByteArray>& names = namesReceived_[join.newcomer];
+        for (const Member& member : join.joined) {
+            require(!stillJoined(member.connection) || names.contains(member.name),
+                    "a newcomer was not sent the name of somebody there throughout its join");
+        }
+    }
+    begunJoins_.clear();
 }
 
 // --- Input --------------------------------------------------------------------------------

@@ -23,6 +23,8 @@ class TestHostSession : public QObject {
   private slots:
     void firstParticipant();
     void newcomerInReusedSlot();
+    void newcomerInReusedSlotWhileTheRoomChanges_data();
+    void newcomerInReusedSlotWhileTheRoomChanges();
     void twoConnectBeforeTheFirstJoins();
     void secondJoinIsHandledLikeTheFirst();
     void emptyNameJoins();
@@ -50,6 +52,8 @@ class TestHostSession : public QObject {
     void aRequestThatCannotBeTakenChangesNothing();
     void messagesWaitForTheOneBeingHandled();
     void ownLineWaitsForTheMessageBeingHandled();
+    void ownLineIsTakenFromTheBoxAtItsEnter_data();
+    void ownLineIsTakenFromTheBoxAtItsEnter();
     void aFloodersConnectionIsHeldWhileItsBacklogWaits();
     void joinStopsWhenItsConnectionEnds();
     void lineSentJustBeforeLeavingIsStillRelayed();
@@ -109,6 +113,59 @@ void TestHostSession::newcomerInReusedSlot() {
     QCOMPARE(host.take(1), L({u"1000:D"}));
     QCOMPARE(host.take(3), L({u"1000:D"}));
     QVERIFY(!host.session.table().slot(2).closed());
+}
+
+// A, B and C are in slots 1 to 3, B has left and D joins in slot 2. The yields of its join are
+// 1 after the host's name, 2 and 3 after the first pass's two names (A, then D's own).
+void TestHostSession::newcomerInReusedSlotWhileTheRoomChanges_data() {
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<int>("atYield");
+    QTest::addColumn<QStringList>("newcomerGets");
+    const QStringList whole = L({u"1500:host", u"1000:A", u"1000:D", u"1000:C"});
+    QTest::newRow("nothing happens") << QString() << 0 << whole;
+    // The new connection takes slot 4: it is no part of D's roster, and C must not be lost for
+    // its empty name.
+    QTest::newRow("another connects in the first pass") << u"connect"_qs << 2 << whole;
+    QTest::newRow("another connects after the host's name") << u"connect"_qs << 1 << whole;
+    // C's name is read when it is sent: gone by then, it is an empty name in C's place.
+    QTest::newRow("the last slot leaves in the first pass")
+        << u"leave 3"_qs << 2 << L({u"1500:host", u"1000:A", u"1000:D", u"1000:"});
+}
+
+void TestHostSession::newcomerInReusedSlotWhileTheRoomChanges() {
+    QFETCH(QString, event);
+    QFETCH(int, atYield);
+    QFETCH(QStringList, newcomerGets);
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.joinNew(u"C"_qs);
+    host.leave(2);
+    QCOMPARE(host.connect(), 2);
+    host.forget();
+    int other = 0;
+    host.onYield = [&](int n) {
+        if (n != atYield) {
+            return;
+        }
+        if (event == u"connect"_qs) {
+            other = host.connect();
+        } else {
+            host.leave(3);
+        }
+    };
+    host.join(2, u"D"_qs);
+    host.onYield = nullptr;
+    QCOMPARE(host.take(2), newcomerGets);
+    if (other != 0) {
+        // The newcomer hears of the one that came meanwhile from its own join, in its place.
+        QCOMPARE(other, 4);
+        QCOMPARE(host.take(4), L({u"1000:D"}));
+        host.join(4, u"E"_qs);
+        QCOMPARE(host.take(2), L({u"1000:E"}));
+        QCOMPARE(host.take(4), L({u"1500:host", u"1000:A", u"1000:D", u"1000:C", u"1000:E"}));
+    }
 }
 
 void TestHostSession::twoConnectBeforeTheFirstJoins() {
@@ -246,7 +303,8 @@ void TestHostSession::ownLine() {
     host.typeLine(u"やあ"_qs);
     QCOMPARE(host.take(2), L({u"2500:太郎>>やあ"}));
     QCOMPARE(host.take(1), QStringList());
-    QCOMPARE(host.view.calls, L({u"appendLogLine(太郎>>やあ)", u"clearInput()"}));
+    // The box is emptied at the Enter, before the line goes out.
+    QCOMPARE(host.view.calls, L({u"clearInput()", u"appendLogLine(太郎>>やあ)"}));
     QCOMPARE(host.view.sounds, 0);
 }
 
@@ -274,7 +332,7 @@ void TestHostSession::ownLineWithoutItsControlCharacters() {
     } else {
         QCOMPARE(host.take(1), QStringList{u"2500:"_qs + line});
         QCOMPARE(host.view.calls,
-                 QStringList({u"appendLogLine(%1)"_qs.arg(line), u"clearInput()"_qs}));
+                 QStringList({u"clearInput()"_qs, u"appendLogLine(%1)"_qs.arg(line)}));
     }
 }
 
@@ -310,7 +368,7 @@ void TestHostSession::ownLineGoesOnPastAFailedSlot() {
     QCOMPARE(host.take(3), L({u"2500:h>>x"}));
     QCOMPARE(host.view.log, L({u"h>>x"}));
     QCOMPARE(logged, QList<qsizetype>({0, 1, 1}));
-    QCOMPARE(host.view.calls.last(), u"clearInput()"_qs);
+    QCOMPARE(host.view.calls.first(), u"clearInput()"_qs);
 }
 
 void TestHostSession::ownLineIgnoresOtherKeysAndEmptyInput() {
@@ -594,6 +652,39 @@ void TestHostSession::ownLineWaitsForTheMessageBeingHandled() {
     QCOMPARE(host.take(1), order);
     QCOMPARE(host.take(2), order);
     QCOMPARE(host.view.log, L({u"A>>first", u"h>>mine"}));
+}
+
+// While the line waits for A's to be relayed, the user presses Enter again or types on: the line
+// goes out once, and what was typed after its Enter stays in the box.
+void TestHostSession::ownLineIsTakenFromTheBoxAtItsEnter_data() {
+    QTest::addColumn<bool>("enterAgain");
+    QTest::addColumn<QString>("typedOn");
+    QTest::newRow("Enter again") << true << QString();
+    QTest::newRow("typing on") << false << u"next"_qs;
+}
+
+void TestHostSession::ownLineIsTakenFromTheBoxAtItsEnter() {
+    QFETCH(bool, enterAgain);
+    QFETCH(QString, typedOn);
+    HostFixture host;
+    host.start(u"h"_qs);
+    host.joinNew(u"A"_qs);
+    host.forget();
+    host.onYield = [&](int n) {
+        if (n != 1) {
+            return;
+        }
+        host.typeLine(u"mine"_qs);
+        QCOMPARE(host.view.input, QString());
+        if (enterAgain) {
+            host.session.inputKeyPressed(13);
+        }
+        host.view.input = typedOn;
+    };
+    host.chat(1, u"A>>first"_qs);
+    QCOMPARE(host.take(1), L({u"2500:A>>first", u"2500:h>>mine"}));
+    QCOMPARE(host.view.log, L({u"A>>first", u"h>>mine"}));
+    QCOMPARE(host.view.input, typedOn);
 }
 
 void TestHostSession::joinStopsWhenItsConnectionEnds() {

@@ -38,6 +38,10 @@ write("fuzz_cp932", "cp932-bytes", "日本語".encode("cp932") + b"\x82\x80\xa0"
 write("fuzz_hostsession", "joins-and-lines", b"A>>hi\x00B\x00" + bytes([0, 1, 0, 2, 3, 0, 4, 9]) * 4)
 write("fuzz_hostsession", "leaves-and-buttons", bytes([0, 0, 2, 6, 8, 1, 10, 7, 3]) * 6)
 write("fuzz_hostsession", "short", b"\x00\x01\x02\x03")
+# A newcomer in a freed slot while another connects during its join: its roster once lacked the
+# last slot's participant.
+write("fuzz_hostsession", "reused-slot-roster", bytes.fromhex(
+    "bfc1c19669003200000141020300696d61706d61696c626f786e616d000000003200000149020300f6fd3d0bfffcfffb09"))
 write("fuzz_clientsession", "connect-and-chat", b"me\x005000\x00" + bytes([0, 1, 2, 3, 4, 5, 8]) * 4)
 write("fuzz_clientsession", "disconnect", bytes([0, 1, 3, 2, 4, 9, 1, 6, 7]) * 5)
 write("fuzz_clientsession", "short", b"\x00\x01\x02")

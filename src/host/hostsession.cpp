@@ -151,6 +151,9 @@ void HostSession::join(Sender sender, const QByteArray& handle) {
     if (!holds(sender)) {
         return;  // the connection ended while its join waited
     }
+    // The roster is the room as the join found it: a slot taken while it runs is told of the
+    // newcomer in the second pass and tells of itself with its own join.
+    const int lastSlot = table_.highSlot();
     sendTo(n, MSG_HOST_NAME, ownName_);
     yield_();
     if (!holds(sender)) {
@@ -159,17 +162,16 @@ void HostSession::join(Sender sender, const QByteArray& handle) {
     showSlotName(n, name);
     view_.setSlotButtonEnabled(n, true);
     table_.join(n, handle);
-    if (sendRosterToNewcomer(sender)) {
-        announceNewcomer(sender, name);
+    if (sendRosterToNewcomer(sender, lastSlot)) {
+        announceNewcomer(sender, name, lastSlot);
     }
 }
 
-// The first pass: the newcomer is sent the names of slots 1 to highSlot - 1, its own among
+// The first pass: the newcomer is sent the names of the slots below the last one, its own among
 // them when it took a reused slot (an empty name for a slot that nobody holds). False when the
 // newcomer's connection ended on the way.
-bool HostSession::sendRosterToNewcomer(Sender sender) {
-    const int bound = table_.highSlot() - 1;
-    for (int s = 1; s <= bound; ++s) {
+bool HostSession::sendRosterToNewcomer(Sender sender, int lastSlot) {
+    for (int s = 1; s < lastSlot; ++s) {
         sendTo(sender.slot, MSG_JOIN, table_.slot(s).name);
         yield_();
         if (!holds(sender)) {
@@ -182,13 +184,15 @@ bool HostSession::sendRosterToNewcomer(Sender sender) {
 // The second pass: every open slot is sent the newcomer's name, the newcomer's own slot too.
 // A newcomer in a reused slot is still closed when the pass reaches it, and it was sent its own
 // name in the first pass already; what that pass left out is the name of the last slot, so the
-// newcomer is sent that one at its own turn, and its slot opens.
-void HostSession::announceNewcomer(Sender sender, const QString& name) {
+// newcomer is sent that one at its own turn, and its slot opens. It is the last slot when the
+// join began, not now: one taken since is no part of the roster, and its empty name in that
+// place would leave the last slot's participant out of the newcomer's panel.
+void HostSession::announceNewcomer(Sender sender, const QString& name, int lastSlot) {
     const int n = sender.slot;
     const int bound = table_.highSlot();
     for (int s = 1; s <= bound; ++s) {
         if (s == n && table_.slot(n).closed()) {
-            sendTo(n, MSG_JOIN, table_.slot(table_.highSlot()).name);
+            sendTo(n, MSG_JOIN, table_.slot(lastSlot).name);
             table_.open(n);
         } else if (!table_.slot(s).closed()) {
             sendTo(s, MSG_JOIN, name);
@@ -226,20 +230,19 @@ void HostSession::inputKeyPressed(int charCode) {
     if (input.isEmpty()) {
         return;
     }
-    // Taken at the key press: a line that has to wait for another message's handling is still
-    // the one that was typed.
+    // Taken, and the box emptied, at the key press: a line that has to wait for another
+    // message's handling is still the one that was typed, another Enter meanwhile does not send
+    // it again, and what the user types next is not wiped when it finally goes.
     const auto line = ChatLine::compose(ownHandle_, input);
-    if (!line) {
-        view_.clearInput();
-        return;
+    view_.clearInput();
+    if (line) {
+        gate_.run(kOwnLines, [this, line = *line] { sendOwnLine(line); });
     }
-    gate_.run(kOwnLines, [this, line = *line] { sendOwnLine(line); });
 }
 
 void HostSession::sendOwnLine(const QString& line) {
     sendToOpenSlots(WireMessage::encode(MSG_CHAT, line),
                     [this, line] { view_.appendLogLine(line); });
-    view_.clearInput();
 }
 
 // --- Ending slots -------------------------------------------------------------------------

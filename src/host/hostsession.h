@@ -60,8 +60,8 @@ class HostSession final : public ListenerEvents, public EndpointEvents {
 
     void inTurn(int slot, std::function<void()> work);
     void join(Sender sender, const QByteArray& handle);
-    bool sendRosterToNewcomer(Sender sender);
-    void announceNewcomer(Sender sender, const QString& name);
+    bool sendRosterToNewcomer(Sender sender, int lastSlot);
+    void announceNewcomer(Sender sender, const QString& name, int lastSlot);
     void relay(Sender sender, const QByteArray& line);
     void sendOwnLine(const QString& line);
     bool holds(Sender sender) const;
