@@ -3,22 +3,51 @@
 # only those that are missing. This file is the one place that names them.
 set -euo pipefail
 
+# Run: what the program loads at run time that no library link shows (the Debian package's
+# Depends, beside what dpkg-shlibdeps finds): the platform plugins, Qt's Japanese translations,
+# the database driver the help window reads the manual with, the Japanese fonts standing in for
+# those the windows ask for.
+run_loaded=(
+  qt6-qpa-plugins qt6-translations-l10n libqt6sql6-sqlite fonts-ipafont-gothic fonts-ipafont-mincho
+)
+# Run: the libraries of the sound (with its multimedia plugins) and of the help window, which
+# dpkg-shlibdeps finds in the program's links.
+run_linked=(libqt6multimedia6 libqt6help6)
+# Run, but not needed: the Qt 6 front end of the Fcitx 5 input method (the package's
+# Recommends; the IBus front end comes with Qt).
+run_recommended=(fcitx5-frontend-qt6)
+
 packages=(
   # build
   cmake g++ ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
   libgl-dev
-  # run: platform plugins, Japanese translations, input methods, sound, the help window (and
-  # the database driver it reads the manual with)
-  qt6-qpa-plugins qt6-translations-l10n libqt6multimedia6 libqt6help6 libqt6sql6-sqlite
-  fcitx5-frontend-qt6
-  # Japanese fonts standing in for the fonts the windows ask for
-  fonts-ipafont-gothic fonts-ipafont-mincho
+  "${run_loaded[@]}" "${run_linked[@]}" "${run_recommended[@]}"
   # headless display for GUI runs and screenshots
   xvfb xauth imagemagick xdotool
   # checking the installed desktop entry
   desktop-file-utils
+  # building the Debian package (CPack's DEB generator: dpkg-shlibdeps, file) and checking it:
+  # its files, its metainfo, and its manual pages as man shows them
+  dpkg-dev file lintian appstream man-db
 )
+
+# With --depends or --recommends, only prints that relation of the Debian package, comma
+# separated, and installs nothing (the build reads them from here).
+join() {
+  local IFS=,
+  echo "$*" | sed 's/,/, /g'
+}
+case "${1:-}" in
+  --depends)
+    join "${run_loaded[@]}"
+    exit 0
+    ;;
+  --recommends)
+    join "${run_recommended[@]}"
+    exit 0
+    ;;
+esac
 
 # With --input-method, also a Japanese input method to type with on a desktop that has none:
 # ibus with the Mozc engine (the Qt 6 front ends for ibus and fcitx5 are in the list above).
@@ -33,7 +62,7 @@ for option in "$@"; do
     --bench) packages+=(ngircd) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *)
-      echo "usage: $0 [--input-method] [--assets] [--bench] [--fuzz]" >&2
+      echo "usage: $0 [--input-method] [--assets] [--bench] [--fuzz] | --depends | --recommends" >&2
       exit 2
       ;;
   esac
