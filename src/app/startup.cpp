@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "author.h"
 #include "chatwindow.h"
 #include "clientrole.h"
 #include "controls.h"
@@ -29,7 +30,7 @@ Startup::Startup(Dialogs& dialogs) : dialogs_(dialogs) {}
 void Startup::prepare(QApplication& app) {
     QApplication::setApplicationName(texts::kProgramName);
     // The desktop matches the windows to the program's menu entry, and takes its icon, by this.
-    QGuiApplication::setDesktopFileName(QStringLiteral("kamiro"));
+    QGuiApplication::setDesktopFileName(Author::desktopId());
     QApplication::setWindowIcon(controls::programIcon());
     JapaneseUi::install(app);
 }

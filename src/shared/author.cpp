@@ -18,4 +18,8 @@ QString Author::version() {
     return QString::fromUtf8(KAMIRO_VERSION);
 }
 
+QString Author::desktopId() {
+    return QString::fromUtf8(KAMIRO_APP_ID);
+}
+
 }  // namespace kamiro

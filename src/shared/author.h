@@ -13,6 +13,9 @@ class Author {
     static QString homePage();
     // The program's version, as the project states it ("1.0.0").
     static QString version();
+    // The name the desktop knows the program by: its menu entry and its software centre entry
+    // are files of this name.
+    static QString desktopId();
 };
 
 }  // namespace kamiro
