@@ -62,4 +62,31 @@ QString helpFailurePage(const QString& fileName, const QString& why) {
         .arg(fileName, why);
 }
 
+QString versionLine(const QString& version) {
+    return QStringLiteral("kamiro ") + version + u'\n';
+}
+
+namespace {
+
+// Every complaint about the command line ends with where to read what it takes.
+QString commandLineError(const QString& what) {
+    return QStringLiteral("kamiro: ") + what +
+           QStringLiteral("\n使い方は kamiro --help で表示できます。\n");
+}
+
+}  // namespace
+
+QString unknownOption(const QString& option) {
+    return commandLineError(QStringLiteral("不明なオプションです: ") + option);
+}
+
+QString strayArgument(const QString& argument) {
+    return commandLineError(QStringLiteral("引数は取りません: ") + argument);
+}
+
+QString optionWithoutValue(const QString& option) {
+    return commandLineError(QStringLiteral("オプション ") + option +
+                            QStringLiteral(" には値が必要です"));
+}
+
 }  // namespace kamiro::texts

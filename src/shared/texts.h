@@ -139,4 +139,23 @@ inline const QString kHelpMissing = QStringLiteral("ファイルが見つかり�
 // The page shown in place of the manual; fileName is HTML already, why one of the two above.
 QString helpFailurePage(const QString& fileName, const QString& why);
 
+// --- The command line ------------------------------------------------------------------
+
+// What kamiro --help prints: how to start the program and what it takes.
+inline const QString kUsage = QStringLiteral(
+    "使い方: kamiro [オプション]\n"
+    "\n"
+    "KAMIRO は LAN のためのチャットプログラムです。起動すると、Server（主催者）として\n"
+    "始めるか Client（参加者）として始めるかを選ぶ画面が開きます。\n"
+    "\n"
+    "オプション:\n"
+    "  -h, --help     この説明を表示して終了します\n"
+    "  -v, --version  バージョンを表示して終了します\n"
+    "\n"
+    "Qt の標準のオプション（-platform、-style、-display など）も使えます。\n");
+QString versionLine(const QString& version);
+QString unknownOption(const QString& option);
+QString strayArgument(const QString& argument);
+QString optionWithoutValue(const QString& option);
+
 }  // namespace kamiro::texts
