@@ -62,6 +62,39 @@ QString helpFailurePage(const QString& fileName, const QString& why) {
         .arg(fileName, why);
 }
 
+namespace {
+
+// A slot as a screen reader says it: its number, and whoever holds it.
+QString slotHolder(int slot, const QString& name) {
+    QString holder = QStringLiteral("%1番の参加者").arg(slot);
+    if (!name.isEmpty()) {
+        holder += QStringLiteral("（") + shownName(name) + QStringLiteral("）");
+    }
+    return holder;
+}
+
+}  // namespace
+
+QString disconnectSlotName(int slot, const QString& name) {
+    return slotHolder(slot, name) + QStringLiteral("を切断");
+}
+
+QString positionName(int slot, const QString& name) {
+    return slotHolder(slot, name);
+}
+
+QString slotNameBoxName(int slot) {
+    return QStringLiteral("%1番の参加者の名前").arg(slot);
+}
+
+QString contactNoticeSpoken(const QString& email, const QString& homePage) {
+    return QStringLiteral("メールアドレス ") + email + QStringLiteral("、HPアドレス ") + homePage;
+}
+
+QString titlePictureName(const QString& version, const QString& author) {
+    return QStringLiteral("KAMIRO ") + titlePictureVersion(version) + u' ' + author;
+}
+
 QString versionLine(const QString& version) {
     return QStringLiteral("kamiro ") + version + u'\n';
 }

@@ -139,6 +139,32 @@ inline const QString kHelpMissing = QStringLiteral("ファイルが見つかり�
 // The page shown in place of the manual; fileName is HTML already, why one of the two above.
 QString helpFailurePage(const QString& fileName, const QString& why);
 
+// --- What a screen reader says of the controls ------------------------------------------
+// The value boxes and fields are named by the captions beside them; these are the controls that
+// have no caption of their own, or whose caption does not say what they do.
+
+inline const QString kLogName = QStringLiteral("チャットのログ");
+inline const QString kInputName = QStringLiteral("入力ボックス");
+inline const QString kInputDescription = QStringLiteral("Enterで送信します");
+// The slot buttons of the host disconnect the participant in their slot; those of a participant
+// only show that the position is filled.
+QString disconnectSlotName(int slot, const QString& name);
+QString positionName(int slot, const QString& name);
+QString slotNameBoxName(int slot);
+// The contact notice as a sentence, for the frame that shows it as a picture.
+QString contactNoticeSpoken(const QString& email, const QString& homePage);
+inline const QString kServerRoleName = QStringLiteral("Server（主催者として始める）");
+inline const QString kClientRoleName = QStringLiteral("Client（参加者として始める）");
+QString titlePictureName(const QString& version, const QString& author);
+inline const QString kAboutPictureName = QStringLiteral("KAMIROの絵");
+inline const QString kHelpContentsName = QStringLiteral("ヘルプの目次");
+inline const QString kHelpIndexFilterName = QStringLiteral("索引で探す語");
+inline const QString kHelpIndexName = QStringLiteral("ヘルプの索引");
+inline const QString kHelpSearchInputName = QStringLiteral("全文検索で探す語");
+inline const QString kHelpSearchResultsName = QStringLiteral("検索結果");
+inline const QString kHelpPageName = QStringLiteral("ヘルプのページ");
+inline const QString kHelpTabsName = QStringLiteral("目次・索引・検索");
+
 // --- The command line ------------------------------------------------------------------
 
 // What kamiro --help prints: how to start the program and what it takes.
