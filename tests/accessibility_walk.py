@@ -4,6 +4,8 @@
   accessibility_walk.py check TITLE...   walks each named window of the program: every control
                                          that takes focus or is a label must have a name, and no
                                          button may be named by a bare number; prints the tree
+  accessibility_walk.py press TITLE ROLE NAME   does the first action (press, click, choose) of
+                                               the window's control of that role and name
   accessibility_walk.py chat PORT        joins the host on PORT as a raw peer, sends a line and
                                          waits for the host's log to announce it as inserted text;
                                          while the peer is there, its slot button must name it
@@ -78,20 +80,36 @@ def check(titles):
     sys.exit(1 if failed else 0)
 
 
-def holds(node, role, name):
+def control(node, role, name):
     if node.getRoleName() == role and node.name == name:
-        return True
-    return any(holds(node.getChildAtIndex(i), role, name) for i in range(node.childCount)
-               if node.getChildAtIndex(i) is not None)
+        return node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        found = control(child, role, name) if child is not None else None
+        if found is not None:
+            return found
+    return None
 
 
 def has_control(title, role, name):
     end = time.monotonic() + DEADLINE
     while time.monotonic() < end:
-        if holds(find_window(title), role, name):
-            return
+        found = control(find_window(title), role, name)
+        if found is not None:
+            return found
         time.sleep(0.2)
     sys.exit(f"FAIL: no {role} «{name}» in '{title}'")
+
+
+def press(title, role, name):
+    found = has_control(title, role, name)
+    pyatspi.setTimeout(3000, 15000)
+    try:
+        found.queryAction().doAction(0)
+    except GLib.GError:
+        # An action that opens a modal box (the quit question) answers only once the box has
+        # closed; the box is there, and the caller goes on to answer it.
+        pass
 
 
 def chat(port):
@@ -127,6 +145,8 @@ if __name__ == "__main__":
         check(args)
     elif command == "name":
         has_control(*args)
+    elif command == "press":
+        press(*args)
     elif command == "chat":
         chat(int(args[0]))
     else:
