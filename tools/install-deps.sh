@@ -55,14 +55,18 @@ esac
 # again: Python 3 and rsvg-convert (ImageMagick is in the list above).
 # With --bench, also the IRC daemon that bench/relay.sh measures the host's relay against.
 # With --fuzz, also clang and its runtime libraries, which hold libFuzzer (tools/fuzz.sh).
+# With --desktop, also what the checks of the program on a desktop need: the accessibility bus
+# and Python's client of it (tests/tst_accessibility.sh), and a Wayland compositor with Qt's
+# Wayland plugin and XWayland (tests/tst_wayland.sh).
 for option in "$@"; do
   case "$option" in
     --input-method) packages+=(ibus ibus-mozc dbus-x11) ;;
     --assets) packages+=(python3 librsvg2-bin) ;;
     --bench) packages+=(ngircd) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    --desktop) packages+=(at-spi2-core dbus-x11 python3-pyatspi weston qt6-wayland xwayland) ;;
     *)
-      echo "usage: $0 [--input-method] [--assets] [--bench] [--fuzz] | --depends | --recommends" >&2
+      echo "usage: $0 [--input-method] [--assets] [--bench] [--fuzz] [--desktop] | --depends | --recommends" >&2
       exit 2
       ;;
   esac

@@ -1,9 +1,16 @@
 #include <QApplication>
 
+#include "commandline.h"
 #include "qtdialogs.h"
 #include "startup.h"
 
 int main(int argc, char* argv[]) {
+    // Answered before the application object exists, so that --help needs no display.
+    const auto answer = kamiro::CommandLine::read(kamiro::CommandLine::arguments(argc, argv));
+    if (!answer.opensWindows) {
+        kamiro::CommandLine::print(answer);
+        return answer.exitStatus;
+    }
     QApplication app(argc, argv);
     kamiro::Startup::prepare(app);
 

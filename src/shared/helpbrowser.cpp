@@ -2,6 +2,8 @@
 
 #include <QHelpEngineCore>
 
+#include "texts.h"
+
 namespace kamiro {
 
 namespace {
@@ -13,6 +15,7 @@ const QString kHelpScheme = QStringLiteral("qthelp");
 HelpBrowser::HelpBrowser(const QHelpEngineCore& engine, QWidget* parent)
     : QTextBrowser(parent), engine_(engine) {
     setObjectName(QStringLiteral("helpBrowser"));
+    setAccessibleName(texts::kHelpPageName);
     setOpenExternalLinks(true);
 }
 

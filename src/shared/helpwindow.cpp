@@ -123,6 +123,7 @@ void HelpWindow::placeOver(QWidget* owner) {
 QWidget* HelpWindow::buildTabs() {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("helpTabs"));
+    tabs_->setAccessibleName(texts::kHelpTabsName);
     tabs_->addTab(contentsTab(), texts::kContentsTab);
     tabs_->addTab(indexTab(), texts::kIndexTab);
     tabs_->addTab(searchTab(), texts::kSearchTab);
@@ -132,6 +133,7 @@ QWidget* HelpWindow::buildTabs() {
 QWidget* HelpWindow::contentsTab() {
     QHelpContentWidget* contents = engine_->contentWidget();
     contents->setObjectName(QStringLiteral("helpContents"));
+    contents->setAccessibleName(texts::kHelpContentsName);
     connect(contents, &QHelpContentWidget::linkActivated, browser_,
             [this](const QUrl& page) { browser_->setSource(page); });
     return contents;
@@ -142,9 +144,11 @@ QWidget* HelpWindow::indexTab() {
     QVBoxLayout* column = tightColumn(page);
     auto* filter = new QLineEdit(page);
     filter->setObjectName(QStringLiteral("helpIndexFilter"));
+    filter->setAccessibleName(texts::kHelpIndexFilterName);
     filter->setPlaceholderText(texts::kSearchPlaceholder);
     QHelpIndexWidget* index = engine_->indexWidget();
     index->setObjectName(QStringLiteral("helpIndex"));
+    index->setAccessibleName(texts::kHelpIndexName);
     column->addWidget(filter);
     column->addWidget(index);
     connect(filter, &QLineEdit::textChanged, index,
@@ -168,6 +172,7 @@ QWidget* HelpWindow::searchTab() {
     auto* row = new QHBoxLayout;
     auto* input = new QLineEdit(page);
     input->setObjectName(QStringLiteral("helpSearchInput"));
+    input->setAccessibleName(texts::kHelpSearchInputName);
     input->setPlaceholderText(texts::kSearchPlaceholder);
     auto* start = new QPushButton(texts::kSearchButton, page);
     start->setObjectName(QStringLiteral("helpSearchButton"));
@@ -175,6 +180,7 @@ QWidget* HelpWindow::searchTab() {
     row->addWidget(start);
     results_ = new QListWidget(page);
     results_->setObjectName(QStringLiteral("helpSearchResults"));
+    results_->setAccessibleName(texts::kHelpSearchResultsName);
     column->addLayout(row);
     column->addWidget(results_, 1);
     auto search = [this, input] { showSearch(input->text()); };

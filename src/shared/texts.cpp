@@ -62,4 +62,64 @@ QString helpFailurePage(const QString& fileName, const QString& why) {
         .arg(fileName, why);
 }
 
+namespace {
+
+// A slot as a screen reader says it: its number, and whoever holds it.
+QString slotHolder(int slot, const QString& name) {
+    QString holder = QStringLiteral("%1番の参加者").arg(slot);
+    if (!name.isEmpty()) {
+        holder += QStringLiteral("（") + shownName(name) + QStringLiteral("）");
+    }
+    return holder;
+}
+
+}  // namespace
+
+QString disconnectSlotName(int slot, const QString& name) {
+    return slotHolder(slot, name) + QStringLiteral("を切断");
+}
+
+QString positionName(int slot, const QString& name) {
+    return slotHolder(slot, name);
+}
+
+QString slotNameBoxName(int slot) {
+    return QStringLiteral("%1番の参加者の名前").arg(slot);
+}
+
+QString contactNoticeSpoken(const QString& email, const QString& homePage) {
+    return QStringLiteral("メールアドレス ") + email + QStringLiteral("、HPアドレス ") + homePage;
+}
+
+QString titlePictureName(const QString& version, const QString& author) {
+    return QStringLiteral("KAMIRO ") + titlePictureVersion(version) + u' ' + author;
+}
+
+QString versionLine(const QString& version) {
+    return QStringLiteral("kamiro ") + version + u'\n';
+}
+
+namespace {
+
+// Every complaint about the command line ends with where to read what it takes.
+QString commandLineError(const QString& what) {
+    return QStringLiteral("kamiro: ") + what +
+           QStringLiteral("\n使い方は kamiro --help で表示できます。\n");
+}
+
+}  // namespace
+
+QString unknownOption(const QString& option) {
+    return commandLineError(QStringLiteral("不明なオプションです: ") + option);
+}
+
+QString strayArgument(const QString& argument) {
+    return commandLineError(QStringLiteral("引数は取りません: ") + argument);
+}
+
+QString optionWithoutValue(const QString& option) {
+    return commandLineError(QStringLiteral("オプション ") + option +
+                            QStringLiteral(" には値が必要です"));
+}
+
 }  // namespace kamiro::texts

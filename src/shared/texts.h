@@ -139,4 +139,49 @@ inline const QString kHelpMissing = QStringLiteral("ファイルが見つかり�
 // The page shown in place of the manual; fileName is HTML already, why one of the two above.
 QString helpFailurePage(const QString& fileName, const QString& why);
 
+// --- What a screen reader says of the controls ------------------------------------------
+// The value boxes and fields are named by the captions beside them; these are the controls that
+// have no caption of their own, or whose caption does not say what they do.
+
+inline const QString kLogName = QStringLiteral("チャットのログ");
+inline const QString kInputName = QStringLiteral("入力ボックス");
+inline const QString kInputDescription = QStringLiteral("Enterで送信します");
+// The slot buttons of the host disconnect the participant in their slot; those of a participant
+// only show that the position is filled.
+QString disconnectSlotName(int slot, const QString& name);
+QString positionName(int slot, const QString& name);
+QString slotNameBoxName(int slot);
+// The contact notice as a sentence, for the frame that shows it as a picture.
+QString contactNoticeSpoken(const QString& email, const QString& homePage);
+inline const QString kServerRoleName = QStringLiteral("Server（主催者として始める）");
+inline const QString kClientRoleName = QStringLiteral("Client（参加者として始める）");
+QString titlePictureName(const QString& version, const QString& author);
+inline const QString kAboutPictureName = QStringLiteral("KAMIROの絵");
+inline const QString kHelpContentsName = QStringLiteral("ヘルプの目次");
+inline const QString kHelpIndexFilterName = QStringLiteral("索引で探す語");
+inline const QString kHelpIndexName = QStringLiteral("ヘルプの索引");
+inline const QString kHelpSearchInputName = QStringLiteral("全文検索で探す語");
+inline const QString kHelpSearchResultsName = QStringLiteral("検索結果");
+inline const QString kHelpPageName = QStringLiteral("ヘルプのページ");
+inline const QString kHelpTabsName = QStringLiteral("目次・索引・検索");
+
+// --- The command line ------------------------------------------------------------------
+
+// What kamiro --help prints: how to start the program and what it takes.
+inline const QString kUsage = QStringLiteral(
+    "使い方: kamiro [オプション]\n"
+    "\n"
+    "KAMIRO は LAN のためのチャットプログラムです。起動すると、Server（主催者）として\n"
+    "始めるか Client（参加者）として始めるかを選ぶ画面が開きます。\n"
+    "\n"
+    "オプション:\n"
+    "  -h, --help     この説明を表示して終了します\n"
+    "  -v, --version  バージョンを表示して終了します\n"
+    "\n"
+    "Qt の標準のオプション（-platform、-style、-display など）も使えます。\n");
+QString versionLine(const QString& version);
+QString unknownOption(const QString& option);
+QString strayArgument(const QString& argument);
+QString optionWithoutValue(const QString& option);
+
 }  // namespace kamiro::texts

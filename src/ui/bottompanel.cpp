@@ -39,19 +39,23 @@ BottomPanel::BottomPanel(QWidget* client, int topTwips, const Second& second) {
 
     caption("Label6", texts::kOwnNameCaption, captionPlace(kLeftColumnLeft, kUpperCaptionTop),
             panel);
-    label1_ = valueBox("Label1", valuePlace(kLeftColumnLeft, kUpperValueTop, kValueHeight),
+    label1_ = valueBox("Label1", texts::kOwnNameCaption,
+                       valuePlace(kLeftColumnLeft, kUpperValueTop, kValueHeight),
                        gothic(kLeftValuePoints, true), Qt::AlignCenter, panel);
     caption("Label8", second.caption, captionPlace(kLeftColumnLeft, kLowerCaptionTop), panel);
-    label2_ = valueBox("Label2", valuePlace(kLeftColumnLeft, kLowerValueTop, kValueHeight),
-                       second.font, Qt::AlignCenter, panel);
+    label2_ = valueBox("Label2", second.caption,
+                       valuePlace(kLeftColumnLeft, kLowerValueTop, kValueHeight), second.font,
+                       Qt::AlignCenter, panel);
 
     caption("Label9", texts::kOwnAddressCaption, captionPlace(kMiddleColumnLeft, kUpperCaptionTop),
             panel);
-    label3_ = valueBox("Label3", valuePlace(kMiddleColumnLeft, kUpperValueTop, kValueHeight),
+    label3_ = valueBox("Label3", texts::kOwnAddressCaption,
+                       valuePlace(kMiddleColumnLeft, kUpperValueTop, kValueHeight),
                        gothic(kAddressPoints, true), Qt::AlignCenter, panel);
     caption("Label10", texts::kStatusCaption, captionPlace(kMiddleColumnLeft, kLowerCaptionTop),
             panel);
-    label7_ = valueBox("Label7", valuePlace(kMiddleColumnLeft, kLowerValueTop, kStatusHeight),
+    label7_ = valueBox("Label7", texts::kStatusCaption,
+                       valuePlace(kMiddleColumnLeft, kLowerValueTop, kStatusHeight),
                        gothic(kStatusPoints), Qt::AlignLeft | Qt::AlignTop, panel);
     label7_->setWordWrap(true);
 
@@ -60,8 +64,9 @@ BottomPanel::BottomPanel(QWidget* client, int topTwips, const Second& second) {
     caption("Label11", texts::kInputCaption,
             twips::rect(kLeftColumnLeft, kInputCaptionTop, kInputCaptionWidth, kCaptionHeight),
             panel);
-    text1_ =
-        controls::field("Text1", twips::rect(0, kInputTop, kBottomPanelWidth, kInputHeight), panel);
+    text1_ = controls::field("Text1", texts::kInputName,
+                             twips::rect(0, kInputTop, kBottomPanelWidth, kInputHeight), panel);
+    text1_->setAccessibleDescription(texts::kInputDescription);
 }
 
 // The contact ticker: its caption, its blue frame and, inside the frame, the sliding strip.
@@ -80,8 +85,14 @@ void BottomPanel::buildTicker(QWidget* panel) {
     QPalette blue = picture13->palette();
     blue.setColor(QPalette::Window, QColor(0, 0, 255));
     picture13->setPalette(blue);
-    new ContactStrip(picture13, ContactTicker::contactText(Author::email(), Author::homePage()),
-                     gothic(kTickerPoints, true));
+    // The notice slides by as a picture; a screen reader gets it as text.
+    const QString spoken = texts::contactNoticeSpoken(Author::email(), Author::homePage());
+    picture13->setAccessibleName(texts::kContactCaption);
+    picture13->setAccessibleDescription(spoken);
+    auto* strip =
+        new ContactStrip(picture13, ContactTicker::contactText(Author::email(), Author::homePage()),
+                         gothic(kTickerPoints, true));
+    strip->strip()->setAccessibleName(spoken);
 }
 
 }  // namespace kamiro

@@ -42,11 +42,12 @@ ChatWindow::ChatWindow(Dialogs& dialogs, const Shape& shape, QWidget* parent)
       client_(clientArea(this, shape.clientWidth, shape.clientHeight)),
       log_(std::make_unique<ChatLog>(dialogs_, client_)),
       bottom_(client_, shape.bottomTop, shape.second),
-      participants_(client_, shape.columns),
+      participants_(client_, shape.columns, shape.slotButtonName),
       soundPacer_(kSoundInterval, [this] { restartSound(); }) {
     setObjectName(QLatin1String(shape.objectName));
     setWindowTitle(shape.title);
     log_->view()->setObjectName(QStringLiteral("Text100"));
+    log_->view()->setAccessibleName(texts::kLogName);
     log_->view()->setGeometry(twips::rect(0, 0, layout::kLogWidth, layout::kLogHeight));
 
     buildMenus(shape.items);
@@ -126,11 +127,11 @@ void ChatWindow::restartSound() {
 // --- ChatView ----------------------------------------------------------------------------
 
 void ChatWindow::setOwnName(const QString& text) {
-    bottom().ownName()->setText(text);
+    controls::showValue(bottom().ownName(), text);
 }
 
 void ChatWindow::setStatus(const QString& text) {
-    bottom().status()->setText(text);
+    controls::showValue(bottom().status(), text);
 }
 
 void ChatWindow::setDisconnectItemEnabled(bool on) {

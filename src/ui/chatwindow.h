@@ -41,6 +41,7 @@ class ChatWindow : public QMainWindow, public virtual ChatView {
         int bottomTop;
         BottomPanel::Second second;
         ParticipantPanel::Columns columns;
+        ParticipantPanel::ButtonName slotButtonName;
         Items items;
     };
 

@@ -46,10 +46,11 @@ QLabel* caption(const char* name, const QString& text, const QRect& place, QWidg
     return label;
 }
 
-QLabel* valueBox(const char* name, const QRect& place, const QFont& font, Qt::Alignment align,
-                 QWidget* parent) {
+QLabel* valueBox(const char* name, const QString& spokenName, const QRect& place, const QFont& font,
+                 Qt::Alignment align, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
+    label->setAccessibleName(spokenName);
     label->setGeometry(place);
     label->setFont(font);
     label->setAlignment(align);
@@ -69,9 +70,15 @@ QLabel* valueBox(const char* name, const QRect& place, const QFont& font, Qt::Al
     return label;
 }
 
-QLineEdit* field(const char* name, const QRect& place, QWidget* parent) {
+void showValue(QLabel* box, const QString& value) {
+    box->setText(value);
+    box->setAccessibleDescription(value);
+}
+
+QLineEdit* field(const char* name, const QString& spokenName, const QRect& place, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
+    edit->setAccessibleName(spokenName);
     edit->setGeometry(place);
     return edit;
 }

@@ -27,11 +27,16 @@ QFont gothic(qreal points, bool bold = false);
 // A caption drawn straight on the panel's picture.
 QLabel* caption(const char* name, const QString& text, const QRect& place, QWidget* parent);
 
-// A value box: black text on the system window colour, with a single border.
-QLabel* valueBox(const char* name, const QRect& place, const QFont& font, Qt::Alignment align,
-                 QWidget* parent);
+// A value box: black text on the system window colour, with a single border. A screen reader
+// names it by what it shows (spokenName, the caption above it) and reads its value as its
+// description.
+QLabel* valueBox(const char* name, const QString& spokenName, const QRect& place, const QFont& font,
+                 Qt::Alignment align, QWidget* parent);
+// Shows the value in the box, and tells a screen reader the same.
+void showValue(QLabel* box, const QString& value);
 
-QLineEdit* field(const char* name, const QRect& place, QWidget* parent);
+// A text box that a screen reader names by its caption, spokenName.
+QLineEdit* field(const char* name, const QString& spokenName, const QRect& place, QWidget* parent);
 
 // A button that is neither the default nor the cancel button of its window.
 QPushButton* button(const char* name, const QString& text, const QRect& place, QWidget* parent);

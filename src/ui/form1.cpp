@@ -31,6 +31,7 @@ ChatWindow::Shape shape() {
                    controls::face(JapaneseUi::kKaisho, layout::kLeftValuePoints, true)},
         .columns = {.buttonLeft = {0, layout::kHostSecondColumnLeft},
                     .labelOffset = layout::kHostNameOffset},
+        .slotButtonName = texts::disconnectSlotName,
         .items = {.connect = "matu",
                   .connectText = texts::kStartServerItem,
                   .disconnectText = texts::kDisconnectClientsItem,
@@ -65,7 +66,7 @@ void Form1::routeEvents() {
 
 void Form1::load() {
     setDisconnectItemEnabled(false);
-    bottom().address()->setText(session_->localIP());
+    controls::showValue(bottom().address(), session_->localIP());
     for (int n = 1; n <= kSlotCount; ++n) {
         setSlotButtonEnabled(n, false);
     }
@@ -85,11 +86,11 @@ QString Form1::ownHandle() const {
 // --- HostView ----------------------------------------------------------------------------
 
 void Form1::setMemberCount(const QString& text) {
-    bottom().second()->setText(text);
+    controls::showValue(bottom().second(), text);
 }
 
 void Form1::setSlotName(int slot, const QString& text) {
-    participants().name(slot)->setText(texts::shownName(text));
+    participants().setName(slot, text);
 }
 
 void Form1::setSlotButtonEnabled(int slot, bool on) {

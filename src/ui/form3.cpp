@@ -28,13 +28,16 @@ QLabel* titlePicture(QWidget* parent) {
     picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     picture1->setLineWidth(2);
     picture1->setPixmap(QPixmap::fromImage(TitlePicture::draw(Author::version(), Author::name())));
+    picture1->setAccessibleName(texts::titlePictureName(Author::version(), Author::name()));
     return picture1;
 }
 
 // One of the two roles in the frame, at its top in twips.
-QRadioButton* option(const char* name, const QString& text, int top, QWidget* parent) {
+QRadioButton* option(const char* name, const QString& text, const QString& spokenName, int top,
+                     QWidget* parent) {
     auto* radio = new QRadioButton(text, parent);
     radio->setObjectName(QLatin1String(name));
+    radio->setAccessibleName(spokenName);
     radio->setGeometry(
         twips::rect(layout::kOptionLeft, top, layout::kOptionWidth, layout::kOptionHeight));
     radio->setFont(controls::gothic(12));
@@ -54,8 +57,9 @@ Form3::Form3(Dialogs& dialogs, QWidget* parent)
     auto* frame1 = new QGroupBox(texts::kRoleFrameCaption, this);
     frame1->setObjectName(QStringLiteral("Frame1"));
     frame1->setGeometry(twips::rect(kRoleFrameLeft, kChooserTop, 2655, 1095));
-    option1_ = option("Option1", texts::kServerRole, 270, frame1);
-    QRadioButton* option2 = option("Option2", texts::kClientRole, 630, frame1);
+    option1_ = option("Option1", texts::kServerRole, texts::kServerRoleName, 270, frame1);
+    QRadioButton* option2 =
+        option("Option2", texts::kClientRole, texts::kClientRoleName, 630, frame1);
     option1_->setChecked(true);
 
     QPushButton* command2 = controls::button(

@@ -23,10 +23,10 @@ Form4::Form4(Press press, Release release, QWidget* parent)
     caption(texts::kHandleCaption, kFirstFieldTop);
     caption(texts::kAddressCaption, kSecondFieldTop);
     caption(texts::kPortCaption, kThirdFieldTop);
-    text1_ = field("Text1", kFirstFieldTop);
+    text1_ = field("Text1", texts::kHandleCaption, kFirstFieldTop);
     text1_->setMaxLength(kHandleLimit);
-    text2_ = field("Text2", kSecondFieldTop);
-    text3_ = field("Text3", kThirdFieldTop);
+    text2_ = field("Text2", texts::kAddressCaption, kSecondFieldTop);
+    text3_ = field("Text3", texts::kPortCaption, kThirdFieldTop);
 
     auto* command1 = new PressButton(texts::kOk, this);
     command1->setObjectName(QStringLiteral("Command1"));

@@ -20,9 +20,9 @@ Form5::Form5(Start start, QWidget* parent)
     using namespace layout;
     caption(texts::kHandleCaption, kFirstFieldTop);
     caption(texts::kPortCaption, kSecondFieldTop);
-    text1_ = field("Text1", kFirstFieldTop);
+    text1_ = field("Text1", texts::kHandleCaption, kFirstFieldTop);
     text1_->setMaxLength(kHandleLimit);
-    text2_ = field("Text2", kSecondFieldTop);
+    text2_ = field("Text2", texts::kPortCaption, kSecondFieldTop);
     QPushButton* command1 =
         controls::button("Command1", texts::kOk, buttonPlace(kOkLeft, kStartButtonsTop), this);
     QPushButton* command2 = controls::button("Command2", texts::kCancel,

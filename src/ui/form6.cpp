@@ -27,6 +27,7 @@ ChatWindow::Shape shape() {
         .second = {texts::kHostNameCaption, controls::gothic(layout::kLeftValuePoints, true)},
         .columns = {.buttonLeft = {0, layout::kParticipantSecondColumnLeft},
                     .labelOffset = layout::kParticipantNameOffset},
+        .slotButtonName = texts::positionName,
         .items = {.connect = "suru",
                   .connectText = texts::kConnectToServerItem,
                   .disconnectText = texts::kDisconnectServerItem,
@@ -58,7 +59,7 @@ void Form6::routeEvents() {
 
 void Form6::load() {
     setDisconnectItemEnabled(false);
-    bottom().address()->setText(session_->localIP());
+    controls::showValue(bottom().address(), session_->localIP());
     for (int n = 1; n <= kSlotCount; ++n) {
         setPositionMarker(n, false);
     }
@@ -77,7 +78,7 @@ void Form6::openConnectDialog() {
 // --- ClientView --------------------------------------------------------------------------
 
 void Form6::setPositionName(int n, const QString& text) {
-    participants().name(n)->setText(texts::shownName(text));
+    participants().setName(n, text);
 }
 
 void Form6::setPositionMarker(int n, bool on) {
@@ -85,7 +86,7 @@ void Form6::setPositionMarker(int n, bool on) {
 }
 
 void Form6::setHostName(const QString& text) {
-    bottom().second()->setText(texts::shownName(text));
+    controls::showValue(bottom().second(), texts::shownName(text));
 }
 
 void Form6::setConnectItemEnabled(bool on) {

@@ -62,6 +62,7 @@ void picture(QWidget* parent) {
     image1->setObjectName(QStringLiteral("Image1"));
     image1->setGeometry(twips::rect(120, 80, 1350, 1200));
     image1->setPixmap(QPixmap(QStringLiteral(":/pictures/about.jpg")));
+    image1->setAccessibleName(texts::kAboutPictureName);
 }
 
 }  // namespace

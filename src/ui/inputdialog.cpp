@@ -29,10 +29,10 @@ QLabel* InputDialog::caption(const QString& text, int top) {
     return label;
 }
 
-QLineEdit* InputDialog::field(const char* name, int top) {
+QLineEdit* InputDialog::field(const char* name, const QString& caption, int top) {
     return controls::field(
-        name, twips::rect(layout::kFieldLeft, top, layout::kFieldWidth, layout::kFieldHeight),
-        this);
+        name, caption,
+        twips::rect(layout::kFieldLeft, top, layout::kFieldWidth, layout::kFieldHeight), this);
 }
 
 QRect InputDialog::buttonPlace(int left, int top) {

@@ -18,7 +18,8 @@ class InputDialog : public QDialog {
 
     // A field's caption, right-aligned in the room left of the field; top in twips.
     QLabel* caption(const QString& text, int top);
-    QLineEdit* field(const char* name, int top);
+    // A field that a screen reader names by its caption.
+    QLineEdit* field(const char* name, const QString& caption, int top);
     // One of the two buttons under the fields, at left and top in twips.
     static QRect buttonPlace(int left, int top);
 

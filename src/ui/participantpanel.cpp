@@ -11,8 +11,9 @@
 
 namespace kamiro {
 
-ParticipantPanel::ParticipantPanel(QWidget* client, const Columns& columns)
-    : panel_(new PicturePanel(PicturePanel::blueGradient(), QColor(192, 255, 255), client)) {
+ParticipantPanel::ParticipantPanel(QWidget* client, const Columns& columns, ButtonName buttonName)
+    : panel_(new PicturePanel(PicturePanel::blueGradient(), QColor(192, 255, 255), client)),
+      buttonName_(buttonName) {
     using namespace layout;
     panel_->setObjectName(QStringLiteral("Picture1"));
     panel_->setGeometry(
@@ -30,7 +31,8 @@ ParticipantPanel::ParticipantPanel(QWidget* client, const Columns& columns)
 
         // The name box first, so that a button that reaches into the box beside it stays whole.
         auto* label = controls::valueBox(
-            "", twips::rect(left + columns.labelOffset, top, kSlotNameWidth, kSlotNameHeight),
+            "", texts::slotNameBoxName(n),
+            twips::rect(left + columns.labelOffset, top, kSlotNameWidth, kSlotNameHeight),
             controls::gothic(kSlotNamePoints, true), Qt::AlignCenter, panel_);
         label->setObjectName(QStringLiteral("Label4_%1").arg(n));
         names_[n] = label;
@@ -41,8 +43,15 @@ ParticipantPanel::ParticipantPanel(QWidget* client, const Columns& columns)
         button->setFont(
             controls::gothic(n <= kLargeNumberSlots ? kSlotNumberPoints : kSmallSlotNumberPoints));
         button->setFocusPolicy(Qt::TabFocus);
+        // The caption is a bare number: a screen reader says what the button is for instead.
+        button->setAccessibleName(buttonName_(n, QString()));
         buttons_[n] = button;
     }
+}
+
+void ParticipantPanel::setName(int n, const QString& name) const {
+    controls::showValue(names_.at(n), texts::shownName(name));
+    buttons_.at(n)->setAccessibleName(buttonName_(n, name));
 }
 
 }  // namespace kamiro

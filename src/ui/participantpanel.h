@@ -20,8 +20,15 @@ class ParticipantPanel {
         int labelOffset;    // twips from a button's left edge to its name box's
     };
 
+    // What a screen reader calls the button of the slot, held by the participant of that name
+    // (empty while nobody holds it).
+    using ButtonName = QString (*)(int slot, const QString& name);
+
     // Creates the panel (Picture1) with its positions in the window's client area.
-    ParticipantPanel(QWidget* client, const Columns& columns);
+    ParticipantPanel(QWidget* client, const Columns& columns, ButtonName buttonName);
+
+    // Shows the participant's name in position n, and names the button by it.
+    void setName(int n, const QString& name) const;
 
     QWidget* panel() const { return panel_; }
     // n runs from 1 to 50.
@@ -30,6 +37,7 @@ class ParticipantPanel {
 
   private:
     QWidget* panel_;
+    ButtonName buttonName_;
     std::array<QPushButton*, kSlotCount + 1> buttons_{};
     std::array<QLabel*, kSlotCount + 1> names_{};
 };

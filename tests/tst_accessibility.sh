@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The built program as a screen reader meets it: under a virtual display with the accessibility
+# bus, tests/accessibility_walk.py walks the chooser, both chat windows, both dialogs, the about
+# box and the help window (no focusable or value control without a name, no slot button named by
+# a bare number), and checks that a line a peer sends reaches the bus as text inserted into the
+# host's log. The windows are driven with the mouse and keys, at places given in pixels.
+#   tst_accessibility.sh PROGRAM
+set -uo pipefail
+deadline=20 # seconds for each thing awaited
+
+if [ "${1:-}" = --on-display ]; then
+  shift
+  program=$1 work=$2
+  walk=(/usr/bin/python3 "$(dirname "$0")/accessibility_walk.py")
+  fail() {
+    echo "FAIL: $*" >&2
+    for log in "$work"/program*.log; do
+      echo "--- $log:" >&2
+      cat "$log" >&2
+    done
+    exit 1
+  }
+  sed -n 's/ //gp' "/tmp/.X${DISPLAY#:}-lock" >"$work/xvfb.pid"
+  # A session bus of the run's own, and the accessibility bus on it.
+  eval "$(dbus-launch --sh-syntax)"
+  echo "$DBUS_SESSION_BUS_PID" >"$work/dbus.pid"
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+  echo $! >>"$work/dbus.pid"
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+  window() { timeout $deadline xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
+  start() { # log
+    "$program" >"$work/$1.log" 2>&1 &
+    echo $! >>"$work/program.pid"
+  }
+  menu() { # window x: opens the menu at x in the menu bar and takes its nth item
+    xdotool mousemove --window "$1" "$2" 8 click 1
+    sleep 0.5
+    for _ in $(seq "$3"); do xdotool key Down; done
+    xdotool key Return
+  }
+  port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+
+  # The host: chooser, host window, start-server dialog, a peer's line, about box, help.
+  start program-host
+  "${walk[@]}" check KAMIRO || fail "the chooser"
+  chooser=$(window '^KAMIRO$')
+  [ -n "$chooser" ] || fail "no chooser"
+  xdotool mousemove --window "$chooser" 244 120 click 1 # OK, with Server selected
+  "${walk[@]}" check "KAMIRO Server" || fail "the host window"
+  host=$(window '^KAMIRO Server$')
+  menu "$host" 20 1
+  "${walk[@]}" check "Serverを開始する" || fail "the start-server dialog"
+  dialog=$(window '^Serverを開始する$')
+  xdotool type --delay 30 "先生"
+  xdotool key Tab
+  xdotool type --delay 30 "$port"
+  xdotool mousemove --window "$dialog" 112 88 click 1 # OK
+  "${walk[@]}" chat "$port" || fail "the received line and the slot of its writer"
+  menu "$host" 207 2
+  "${walk[@]}" check "バージョン情報" || fail "the about box"
+  xdotool key Return
+  menu "$host" 207 1
+  "${walk[@]}" check "KAMIROのヘルプ" || fail "the help window"
+
+  # A participant: its chooser with Client, its window and the connect dialog.
+  start program-participant
+  sleep 1
+  chooser=$(timeout $deadline xdotool search --sync --onlyvisible --name '^KAMIRO$' | tail -n 1)
+  xdotool mousemove --window "$chooser" 262 61 click 1 # Client
+  xdotool mousemove --window "$chooser" 244 120 click 1
+  "${walk[@]}" check "KAMIRO Client" || fail "the participant window"
+  participant=$(window '^KAMIRO Client$')
+  menu "$participant" 20 1
+  "${walk[@]}" check "Serverに接続する" || fail "the connect dialog"
+  echo "PASS: every window's controls are named, and a received line reaches the bus"
+  exit 0
+fi
+
+if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || [ ! -x /usr/libexec/at-spi-bus-launcher ] ||
+  ! command -v dbus-launch >/dev/null; then
+  echo "SKIP: no accessibility bus here; bash tools/install-deps.sh --desktop installs it"
+  exit 77
+fi
+self=$(realpath "$0") program=$(realpath "$1")
+work=$(mktemp -d)
+cleanup() {
+  kill $(cat "$work/program.pid" 2>/dev/null) 2>/dev/null
+  kill $(cat "$work/dbus.pid" 2>/dev/null) 2>/dev/null
+  if [ -n "${xvfbrun:-}" ] && kill -0 "$xvfbrun" 2>/dev/null; then
+    kill "$(cat "$work/xvfb.pid" 2>/dev/null)" "$xvfbrun" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+export XDG_CACHE_HOME=$work/cache XDG_STATE_HOME=$work/state XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+cd "$work"
+export QT_QPA_PLATFORM=xcb
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$self" --on-display "$program" "$work" &
+xvfbrun=$!
+wait $xvfbrun
+status=$?
+xvfbrun=
+exit $status

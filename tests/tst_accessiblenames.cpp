@@ -1,0 +1,227 @@
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <memory>
+
+#include "chatwindows.h"
+#include "form1.h"
+#include "form3.h"
+#include "form4.h"
+#include "form5.h"
+#include "form6.h"
+#include "form8.h"
+#include "helpwindow.h"
+#include "japaneseui.h"
+#include "namedchild.h"
+#include "scripteddialogs.h"
+
+using namespace kamiro;
+using kamiro::test::namedChild;
+using kamiro::test::ScriptedDialogs;
+
+namespace {
+
+const QString kManual = QString::fromUtf8(KAMIRO_MANUAL);
+
+QString spokenName(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
+QString spokenDescription(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+}
+
+// A control that a screen reader must be able to name: one the keyboard reaches, or a box that
+// shows a value.
+bool needsName(QWidget* widget) {
+    if (widget->focusPolicy() != Qt::NoFocus) {
+        return true;
+    }
+    auto* label = qobject_cast<QLabel*>(widget);
+    return label != nullptr && label->frameShape() != QFrame::NoFrame;
+}
+
+// Every control of the window that lacks a name, or whose name is a bare number.
+QStringList unnamed(QWidget* window) {
+    static const QRegularExpression bareNumber(QStringLiteral("^\\s*\\d+\\s*$"));
+    QStringList faults;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(window) || !needsName(widget)) {
+            continue;
+        }
+        const QString name = spokenName(widget);
+        const QString who =
+            QStringLiteral("%1 (%2)").arg(widget->objectName(), widget->metaObject()->className());
+        if (name.trimmed().isEmpty()) {
+            faults << who + QStringLiteral(" has no name");
+        } else if (bareNumber.match(name).hasMatch()) {
+            faults << who + QStringLiteral(" is named by a bare number: ") + name;
+        }
+    }
+    return faults;
+}
+
+}  // namespace
+
+class TestAccessibleNames : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { JapaneseUi::install(*qApp); }
+    void everyControlIsNamed_data();
+    void everyControlIsNamed();
+    void slotButtonsNameWhoseTheyAre_data();
+    void slotButtonsNameWhoseTheyAre();
+    void valueBoxesTellTheirValue();
+    void contactFrameOffersItsNotice();
+};
+
+void TestAccessibleNames::everyControlIsNamed_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QString>("name");
+    auto row = [](const char* window, const char* object, const QString& name) {
+        QTest::addRow("%s %s", window, object) << window << object << name;
+    };
+    for (const char* window : {"host", "participant"}) {
+        row(window, "Text100", u"チャットのログ"_qs);
+        row(window, "Label1", u"貴方の名前"_qs);
+        row(window, "Label3", u"貴方のIPアドレス"_qs);
+        row(window, "Label7", u"接続状態"_qs);
+        row(window, "Text1", u"入力ボックス"_qs);
+        row(window, "Picture13", u"連絡先"_qs);
+        row(window, "Label4_50", u"50番の参加者の名前"_qs);
+    }
+    row("host", "Label2", u"参加者人数"_qs);
+    row("host", "Command3_1", u"1番の参加者を切断"_qs);
+    row("host", "Command3_50", u"50番の参加者を切断"_qs);
+    row("participant", "Label2", u"主催者の名前"_qs);
+    row("participant", "Command3_1", u"1番の参加者"_qs);
+    row("chooser", "Option1", u"Server（主催者として始める）"_qs);
+    row("chooser", "Option2", u"Client（参加者として始める）"_qs);
+    row("chooser", "Command2", u"OK"_qs);
+    row("chooser", "Command1", u"終了"_qs);
+    row("chooser", "Command3", u"ヘルプ"_qs);
+    row("start dialog", "Text1", u"ハンドルネーム"_qs);
+    row("start dialog", "Text2", u"ポート番号"_qs);
+    row("start dialog", "Command2", u"キャンセル"_qs);
+    row("connect dialog", "Text1", u"ハンドルネーム"_qs);
+    row("connect dialog", "Text2", u"IPアドレス"_qs);
+    row("connect dialog", "Text3", u"ポート番号"_qs);
+    row("connect dialog", "Command1", u"OK"_qs);
+    row("about box", "Command1", u"OK"_qs);
+    row("help", "helpContents", u"ヘルプの目次"_qs);
+    row("help", "helpBrowser", u"ヘルプのページ"_qs);
+}
+
+// Each window as the program shows it: no control without a name, and the named ones as given.
+void TestAccessibleNames::everyControlIsNamed() {
+    QFETCH(QString, window);
+    QFETCH(QString, objectName);
+    QFETCH(QString, name);
+
+    ScriptedDialogs dialogs;
+    std::shared_ptr<QWidget> holder;
+    std::unique_ptr<QWidget> own;
+    QWidget* shown = nullptr;
+    if (window == u"host" || window == u"participant") {
+        holder = test::showChatWindow(
+            window == u"host" ? test::Kind::Host : test::Kind::Participant, dialogs);
+        shown = holder.get();
+    } else if (window == u"chooser") {
+        own = std::make_unique<Form3>(dialogs);
+    } else if (window == u"start dialog") {
+        own =
+            std::make_unique<Form5>([](const QString&, const QString&) { return false; }, nullptr);
+    } else if (window == u"connect dialog") {
+        own = std::make_unique<Form4>(
+            [](const QString&, const QString&, const QString&) { return false; },
+            [](const QString&) {}, nullptr);
+    } else if (window == u"about box") {
+        own = std::make_unique<Form8>();
+    } else {
+        own = std::make_unique<QWidget>();
+        shown = HelpWindow::showHelp(own.get(), kManual);
+    }
+    if (shown == nullptr) {
+        shown = own.get();
+    }
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+
+    const QStringList faults = unnamed(shown);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    QCOMPARE(spokenName(namedChild<QWidget>(*shown, objectName)), name);
+}
+
+void TestAccessibleNames::slotButtonsNameWhoseTheyAre_data() {
+    test::bothWindows();
+}
+
+// The name follows the slot's holder: set when one joins, changed with the name, gone with them.
+void TestAccessibleNames::slotButtonsNameWhoseTheyAre() {
+    QFETCH(test::Kind, kind);
+    ScriptedDialogs dialogs;
+    const bool host = kind == test::Kind::Host;
+    std::shared_ptr<ChatWindow> window;
+    std::function<void(int, const QString&)> setName;
+    if (host) {
+        auto form1 = test::hostWindow(dialogs);
+        setName = [form1](int n, const QString& name) { form1->setSlotName(n, name); };
+        window = form1;
+    } else {
+        auto form6 = test::participantWindow(dialogs);
+        setName = [form6](int n, const QString& name) { form6->setPositionName(n, name); };
+        window = form6;
+    }
+    auto* button = namedChild<QPushButton>(*window, u"Command3_7"_qs);
+    auto* box = namedChild<QLabel>(*window, u"Label4_7"_qs);
+    const QString does = host ? u"を切断"_qs : QString();
+
+    setName(7, u"たなか"_qs);
+    QCOMPARE(spokenName(button), u"7番の参加者（たなか）"_qs + does);
+    QCOMPARE(spokenDescription(box), u"たなか"_qs);
+    setName(7, u"すずき"_qs);
+    QCOMPARE(spokenName(button), u"7番の参加者（すずき）"_qs + does);
+    setName(7, QString());
+    QCOMPARE(spokenName(button), u"7番の参加者"_qs + does);
+    QCOMPARE(spokenDescription(box), QString());
+    // A name that only a peer that means harm sends is said as it is shown: cut short.
+    setName(7, QString(100000, u'x'));
+    QVERIFY(spokenName(button).size() < 100);
+    QCOMPARE(spokenName(namedChild<QPushButton>(*window, u"Command3_8"_qs)),
+             u"8番の参加者"_qs + does);
+}
+
+void TestAccessibleNames::valueBoxesTellTheirValue() {
+    ScriptedDialogs dialogs;
+    auto window = test::hostWindow(dialogs);
+    window->setStatus(u"ポート5000を監視中..."_qs);
+    window->setOwnName(u"先生"_qs);
+    window->setMemberCount(u"3"_qs);
+    for (auto [object, value] : {std::pair{"Label7", u"ポート5000を監視中..."_qs},
+                                 std::pair{"Label1", u"先生"_qs}, std::pair{"Label2", u"3"_qs}}) {
+        auto* box = namedChild<QLabel>(*window, QLatin1String(object));
+        QCOMPARE(box->text(), value);
+        QCOMPARE(spokenDescription(box), value);
+    }
+    QCOMPARE(spokenDescription(namedChild<QLabel>(*window, u"Label3"_qs)),
+             namedChild<QLabel>(*window, u"Label3"_qs)->text());
+}
+
+void TestAccessibleNames::contactFrameOffersItsNotice() {
+    ScriptedDialogs dialogs;
+    auto window = test::participantWindow(dialogs);
+    const QString notice = spokenDescription(namedChild<QWidget>(*window, u"Picture13"_qs));
+    QVERIFY2(notice.contains(u"メールアドレス"), qPrintable(notice));
+    QVERIFY2(notice.contains(u"HPアドレス"), qPrintable(notice));
+    QVERIFY2(notice.contains(u"kamiro@example.jp") || notice.contains(u'@'), qPrintable(notice));
+    QCOMPARE(spokenName(namedChild<QWidget>(*window, u"Picture14"_qs)), notice);
+}
+
+QTEST_MAIN(TestAccessibleNames)
+#include "tst_accessiblenames.moc"
