@@ -1,5 +1,6 @@
 #include "contactstrip.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPaintEvent>
@@ -95,17 +96,36 @@ void ContactStrip::sleepUntilNextChange() {
 }
 
 void ContactStrip::showEvent(QShowEvent* /*event*/) {
-    if (!timer1_->isActive()) {
+    shown_ = true;
+    window()->installEventFilter(this);
+    followWindow();
+}
+
+void ContactStrip::hideEvent(QHideEvent* /*event*/) {
+    shown_ = false;
+    followWindow();
+}
+
+bool ContactStrip::eventFilter(QObject* /*watched*/, QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) {
+        followWindow();
+    }
+    return false;
+}
+
+// Runs while the strip can be seen: shown, in a window that is not minimized.
+void ContactStrip::followWindow() {
+    const bool run = shown_ && !window()->isMinimized();
+    if (run && !timer1_->isActive()) {
         sleepUntilNextChange();
+    } else if (!run && timer1_->isActive()) {
+        stopWhereItIs();
     }
 }
 
 // The ticks that passed while the timer slept are kept, short of the change they lead to, which
 // is shown only when the window is.
-void ContactStrip::hideEvent(QHideEvent* /*event*/) {
-    if (!timer1_->isActive()) {
-        return;
-    }
+void ContactStrip::stopWhereItIs() {
     timer1_->stop();
     const qint64 passed = asleep_.elapsed() / kInterval;
     ticker_.advance(static_cast<int>(std::min<qint64>(passed, sleepTicks_ - 1)));

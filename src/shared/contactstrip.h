@@ -46,11 +46,16 @@ class ContactStrip final : public QWidget {
     // Hidden or minimized, the strip stops where it is; shown again, it goes on from there.
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Watches the window for being minimized: a window minimized by the program may stay
+    // exposed where no window manager takes it off the screen.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void start(const QString& text);
     void place();
+    void followWindow();
     void sleepUntilNextChange();
+    void stopWhereItIs();
 
     ContactTicker ticker_;
     QLabel* picture14_;
@@ -58,6 +63,7 @@ class ContactStrip final : public QWidget {
     // Since the timer was set, and for how many ticks.
     QElapsedTimer asleep_;
     int sleepTicks_ = 0;
+    bool shown_ = false;
 };
 
 }  // namespace kamiro
