@@ -32,7 +32,9 @@ QString line(int i) {
 }
 
 // As in the program: every line is followed by the program's yield, which looks at the event
-// loop (and so lets the log's view be painted, once a frame) when the last look is 2 ms old.
+// loop (and so lets the log take in the frame's lines and its view be painted, once a frame)
+// when the last look is 2 ms old. The lines still waiting at the end are taken in by reading
+// the view, inside the measured time.
 double microsPerLine(kamiro::ChatLog& log, int from, int count) {
     kamiro::EventYield yield;
     QElapsedTimer timer;
@@ -41,6 +43,7 @@ double microsPerLine(kamiro::ChatLog& log, int from, int count) {
         log.appendLine(line(i));
         yield();
     }
+    log.view();
     return double(timer.nsecsElapsed()) / 1000.0 / count;
 }
 

@@ -176,7 +176,9 @@ class Flood {
 
   private:
     void counted(int logged) {
-        if (logged == 1) {
+        // The log takes lines a frame at a time: the first count may be far above one.
+        if (!probing_) {
+            probing_ = true;
             probe_.start();
         }
         if (logged >= lines_ && doneNs_ == 0) {
@@ -261,6 +263,7 @@ class Flood {
     const int lines_;
     const std::int64_t limitNs_;
     QTextDocument& document_;
+    bool probing_ = false;
     InputProbe probe_;
     RawHost host_;
     std::int64_t doneNs_ = 0;

@@ -1,6 +1,8 @@
 // Shows one window and leaves it alone, for bench/idle.sh to measure from outside: what the
 // window costs while nobody talks. bench_idle KIND, where KIND is
 //   host, participant  the chat windows, as the program makes them;
+//   host-minimized, participant-minimized
+//                      the same, minimized as soon as they are shown;
 //   bare               a plain window of the same size, with a menu bar: the baseline;
 //   bare-timer         the same with a 10 ms timer that does nothing: the wake-ups alone;
 //   bare-strip         the same moving a pre-drawn strip by a pixel on every tick, over a
@@ -15,6 +17,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "clientrole.h"
 #include "hostrole.h"
@@ -92,14 +96,24 @@ std::shared_ptr<QWidget> make(const char* kind, kamiro::Dialogs& dialogs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    constexpr std::string_view kMinimized = "-minimized";
     QApplication app(argc, argv);
     kamiro::JapaneseUi::install(app);
     kamiro::QtDialogs dialogs;
-    std::shared_ptr<QWidget> window = make(argc > 1 ? argv[1] : "", dialogs);
+    std::string kind = argc > 1 ? argv[1] : "";
+    const bool minimized = kind.ends_with(kMinimized);
+    if (minimized) {
+        kind.resize(kind.size() - kMinimized.size());
+    }
+    std::shared_ptr<QWidget> window = make(kind.c_str(), dialogs);
     if (!window) {
-        std::fprintf(stderr, "usage: bench_idle host|participant|bare|bare-timer|bare-strip\n");
+        std::fprintf(stderr,
+                     "usage: bench_idle host|participant[-minimized]|bare|bare-timer|bare-strip\n");
         return 2;
     }
     window->show();
+    if (minimized) {
+        QTimer::singleShot(0, window.get(), [&window] { window->showMinimized(); });
+    }
     return QApplication::exec();
 }

@@ -73,11 +73,13 @@ await_line() {
     return 1
 }
 
-# The host window on a free port, offscreen, its output in LOG; sets host_pid and host_port.
+# The host window on a free port, offscreen, its output in LOG, run through the command that
+# follows (taskset, say) when one is given; sets host_pid and host_port.
 start_host() {
     local log=$1
+    shift
     host_port=$(free_port)
-    QT_QPA_PLATFORM=offscreen "$bin/bench_host" "$host_port" >"$log" 2>&1 &
+    QT_QPA_PLATFORM=offscreen "$@" "$bin/bench_host" "$host_port" >"$log" 2>&1 &
     host_pid=$!
     track "$host_pid"
     await_line "$log" "^listening $host_port" "$host_pid"

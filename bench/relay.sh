@@ -10,8 +10,11 @@
 # the lines lost, cut, duplicated or out of order over all runs; and how long input waited for
 # the host window during each throughput run (bench_host's figures, p99 and worst). The last
 # line is one record of key=value pairs for bench/run.sh.
+# With HOG=1 a busy loop spins on the machine's last core for the whole run, and both servers
+# are held to that core beside it (taskset): each gets about half a core, as on a machine
+# where another program is busy; the load client stays free.
 #   bash bench/relay.sh [SECONDS]   after tools/build.sh build and tools/install-deps.sh --bench;
-#                                   BUILD=dir for another tree, RUNS=n for more turns
+#                                   BUILD=dir for another tree, RUNS=n for more turns, HOG=1
 set -euo pipefail
 # shellcheck source=bench/lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -24,11 +27,20 @@ hz=$(getconf CLK_TCK)
 ngircd=$(command -v ngircd || echo /usr/sbin/ngircd)
 require "$bin/bench_host" "$bin/bench_loadclient" "$ngircd"
 
+# The servers' core and the hog on it, with HOG=1; otherwise the servers run anywhere.
+pin=()
+if [ "${HOG:-0}" = 1 ]; then
+    hog_core=$(($(nproc) - 1))
+    pin=(taskset -c "$hog_core")
+    "${pin[@]}" bash -c 'while :; do :; done' &
+    track $!
+fi
+
 # Starts one server on a free port; sets server_pid and server_port.
 start_server() {
     local kind=$1 log=$work/$1.log
     if [ "$kind" = kamiro ]; then
-        start_host "$log"
+        start_host "$log" "${pin[@]}"
         server_pid=$host_pid
         server_port=$host_port
     else
@@ -36,7 +48,7 @@ start_server() {
         mkdir -p "$work/conf.d"
         sed -e "s/@PORT@/$server_port/" -e "s|@DIR@|$work/conf.d|" "$root/bench/ngircd.conf" \
             >"$work/ngircd.conf"
-        "$ngircd" -n -f "$work/ngircd.conf" >"$log" 2>&1 &
+        "${pin[@]}" "$ngircd" -n -f "$work/ngircd.conf" >"$log" 2>&1 &
         server_pid=$!
         track "$server_pid"
         await_line "$log" "listening on \[127.0.0.1\]:$server_port" "$server_pid"
@@ -91,8 +103,10 @@ turn() {
         "${p99/-/0} ${worst/-/0}" >>"$work/rows.txt"
 }
 
+echo "Load: $(uptime)"
 echo "Relay: $connections connections on 127.0.0.1, throughput ${seconds} s closed loop (128 lines in"
 echo "flight each), latency at $rate lines/s for ${latency_seconds} s; $runs turns each, alternating."
+[ ${#pin[@]} -eq 0 ] || echo "Both servers held to core $hog_core, where a busy loop spins beside them."
 echo "kamiro = the host window (offscreen), irc = ngircd. CPU: the server's, per delivery. Input:"
 echo "how long a key event posted every 20 ms waited for the host window during the throughput run."
 printf "%-7s %3s  %12s  %10s  %10s  %10s  %9s  %9s  %9s  %s\n" server run deliveries/s \
@@ -137,6 +151,6 @@ END {
     p99 = median("kamiro", 10); w = worst("kamiro", 11)
     printf "%-30s %12.1f\n", "host input wait p99 ms", p99
     printf "%-30s %12.1f %12s %14s\n", "host input wait worst ms", w, "", "(goal 100)"
-    printf "result rate=%.1f irc_rate=%.1f cpu_us=%.3f irc_cpu_us=%.3f p50_us=%.1f irc_p50_us=%.1f p99_us=%.1f irc_p99_us=%.1f faults=%s irc_faults=%s input_p99_ms=%.2f input_worst_ms=%.2f\n",
+    printf "result hog=%d rate=%.1f irc_rate=%.1f cpu_us=%.3f irc_cpu_us=%.3f p50_us=%.1f irc_p50_us=%.1f p99_us=%.1f irc_p99_us=%.1f faults=%s irc_faults=%s input_p99_ms=%.2f input_worst_ms=%.2f\n", hog,
         a[2], b[2], a[3], b[3], a[4], b[4], a[5], b[5], faults_a, faults_b, p99, w
-}' "$work/rows.txt"
+}' hog="${HOG:-0}" "$work/rows.txt"

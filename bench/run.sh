@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Every benchmark in turn, then one summary of their figures and ratios: the relay against
-# ngircd (bench/relay.sh, RUNS turns each, default 3), the long-line flood through the host
+# ngircd (bench/relay.sh, RUNS turns each, default 3), the same beside a CPU hog (HOG=1), the
+# long-line flood through the host
 # window (bench/flood.sh: 40 MiB of 1000-byte lines from 3 of 50 connections), the participant
 # window taking 200000 lines from a raw host (bench_client), a million lines into a chat log
-# (bench_chatlog), and how long input waited for the windows during the relay's throughput
-# runs and the two floods. Builds nothing. Each flood stops at 120 s when it does not reach its
-# end before; the whole takes about 2 minutes.
+# (bench_chatlog), how long input waited for the windows during the relay's throughput runs
+# and the two floods, and what the chat windows cost while nobody talks, shown and minimized
+# (bench/idle.sh, IDLE_SECONDS each, default 20). Every step notes the machine's load when it
+# starts. Builds nothing. Each flood stops at 120 s when it does not reach its end before; the
+# whole takes about 8 minutes.
 #   bash bench/run.sh      after tools/build.sh build and tools/install-deps.sh --bench;
 #                          BUILD=dir for another tree, RUNS=n for the relay's turns
 set -euo pipefail
 # shellcheck source=bench/lib.sh
 source "$(dirname "$0")/lib.sh"
-require "$bin/bench_host" "$bin/bench_loadclient" "$bin/bench_client" "$bin/bench_chatlog"
+require "$bin/bench_host" "$bin/bench_loadclient" "$bin/bench_client" "$bin/bench_chatlog" \
+    "$bin/bench_idle"
 
 # Runs one benchmark, shows its output as it comes and keeps it in work/NAME.out; its errors
 # are shown only when it fails.
@@ -20,6 +24,7 @@ step() {
     shift 2
     echo
     echo "== $title"
+    load "$name"
     if ! "$@" 2>"$work/$name.err" | tee "$work/$name.out"; then
         echo "$name failed:" >&2
         cat "$work/$name.err" >&2
@@ -30,13 +35,26 @@ record() {
     grep '^result' "$work/$1.out" 2>/dev/null | tail -n 1
 }
 
+# The load averages when a step starts, kept for the summary.
+load() {
+    uptime | sed 's/.*load average: //' | tee "$work/$1.load" | sed 's/^/load average: /'
+}
+loadof() {
+    cat "$work/$1.load" 2>/dev/null || echo -
+}
+
 step relay "Relay: the host window against ngircd" bash "$root/bench/relay.sh"
+step relayhog "Relay beside a CPU hog: both servers share a core with a busy loop" \
+    env HOG=1 bash "$root/bench/relay.sh"
 step flood "Long-line flood through the host window" bash "$root/bench/flood.sh"
 step client "The participant window taking a flood" env QT_QPA_PLATFORM=offscreen \
     "$bin/bench_client"
 step chatlog "A million lines into a chat log" "$bin/bench_chatlog"
+step idle "The chat windows while nobody talks" env KINDS="host participant host-minimized \
+participant-minimized" bash "$root/bench/idle.sh" "${IDLE_SECONDS:-20}"
 
 relay=$(record relay)
+relayhog=$(record relayhog)
 flood=$(record flood)
 client=$(record client)
 chatlog=$(record chatlog)
@@ -50,8 +68,13 @@ mib() {
 
 echo
 echo "== Summary"
-if [ -n "$relay" ]; then
-    echo "Relay, 50 connections, 64-byte lines (medians of ${RUNS:-3} turns):  host window / ngircd"
+relay_summary() {
+    local relay=$1 title=$2
+    if [ -z "$relay" ]; then
+        echo "$title: no figures"
+        return
+    fi
+    echo "$title (medians of ${RUNS:-3} turns):  host window / ngircd"
     printf "  %-34s %12s %12s  ratio %s\n" "deliveries/s" "$(field "$relay" rate)" \
         "$(field "$relay" irc_rate)" "$(ratio "$(field "$relay" rate)" "$(field "$relay" irc_rate)")"
     printf "  %-34s %12s %12s  ratio %s\n" "server CPU us per delivery" \
@@ -65,12 +88,12 @@ if [ -n "$relay" ]; then
         "$(ratio "$(field "$relay" p99_us)" "$(field "$relay" irc_p99_us)")"
     printf "  %-34s %12s %12s\n" "lost/cut/duplicated/out of order" "$(field "$relay" faults)" \
         "$(field "$relay" irc_faults)"
-else
-    echo "Relay: no figures"
-fi
+}
+relay_summary "$relay" "Relay, 50 connections, 64-byte lines, load $(loadof relay)"
+relay_summary "$relayhog" "The same beside a CPU hog on the servers' core, load $(loadof relayhog)"
 if [ -n "$flood" ]; then
     flood_kib=$(($(field "$flood" lines) * $(field "$flood" line_bytes) / 1024))
-    echo "Long-line flood: 3 of 50 connections send $(mib "$flood_kib") MiB in" \
+    echo "Long-line flood, load $(loadof flood): 3 of 50 connections send $(mib "$flood_kib") MiB in" \
         "$(field "$flood" lines) lines of $(field "$flood" line_bytes) bytes; every connection reads"
     if [ "$(field "$flood" reached)" = 1 ]; then
         printf "  every reader held every line after %.2f s (goal 10 s: %s times it)\n" \
@@ -89,14 +112,14 @@ if [ -n "$flood" ]; then
     before=$(field "$flood" rss_before_kib)
     after=$(field "$flood" rss_after_kib)
     text_kib=$(($(field "$flood" text_bytes) / 1024))
-    printf "  host VmRSS %s MiB before, %s MiB after: %s MiB more for the %s MiB of text in its log" \
+    printf "  host memory: VmRSS %s MiB before, %s MiB after: %s MiB more for the %s MiB of text in its log" \
         "$(mib "$before")" "$(mib "$after")" "$(mib $((after - before)))" "$(mib "$text_kib")"
     printf " (%s times)\n" "$(ratio $((after - before)) "$text_kib")"
 else
     echo "Long-line flood: no figures"
 fi
 if [ -n "$client" ]; then
-    echo "Participant window: $(field "$client" lines) lines of 64 bytes from a raw host"
+    echo "Participant window, load $(loadof client): $(field "$client" lines) lines of 64 bytes from a raw host"
     if [ "$(field "$client" reached)" = 1 ]; then
         printf "  every line in the log after %.2f s: " "$(field "$client" seconds)"
     else
@@ -111,13 +134,14 @@ if [ -n "$client" ]; then
     before=$(field "$client" rss_before_kib)
     after=$(field "$client" rss_after_kib)
     text_kib=$(($(field "$client" logged) * 64 / 1024))
-    printf "  VmRSS %s MiB more for %s MiB of text in the log (%s times)\n" \
-        "$(mib $((after - before)))" "$(mib "$text_kib")" "$(ratio $((after - before)) "$text_kib")"
+    printf "  memory: VmRSS %s MiB before, %s MiB after: %s MiB more for %s MiB of text in the log" \
+        "$(mib "$before")" "$(mib "$after")" "$(mib $((after - before)))" "$(mib "$text_kib")"
+    printf " (%s times)\n" "$(ratio $((after - before)) "$text_kib")"
 else
     echo "Participant window: no figures"
 fi
 if [ -n "$chatlog" ]; then
-    echo "Chat log, $(field "$chatlog" lines) lines, each followed by the program's yield:"
+    echo "Chat log, load $(loadof chatlog): $(field "$chatlog" lines) lines, each followed by the program's yield:"
     printf "  %s us per line over the first 10000, %s over the last (%s times); %s bytes per line\n" \
         "$(field "$chatlog" first_us)" "$(field "$chatlog" last_us)" "$(field "$chatlog" ratio)" \
         "$(field "$chatlog" bytes_per_line)"
@@ -136,3 +160,12 @@ input_row() {
 input_row "host, relay throughput runs" "$relay"
 input_row "host, long-line flood" "$flood"
 input_row "participant, its flood" "$client"
+echo "Idle chat windows, load $(loadof idle): CPU as a share of one core beside a bare window"
+echo "(goal: at most 0.3 % shown, 0.05 % minimized), GUI thread wake-ups a second (100 before"
+echo "the ticker slept between its changes)"
+printf "  %-10s %-22s %10s %10s %10s %10s\n" platform window program bare wake/s "bare w/s"
+grep '^idle ' "$work/idle.out" 2>/dev/null | while read -r row; do
+    printf "  %-10s %-22s %8s %% %8s %% %10s %10s\n" "$(field "$row" platform)" \
+        "$(field "$row" window)" "$(field "$row" cpu_pct)" "$(field "$row" bare_pct)" \
+        "$(field "$row" wakeups)" "$(field "$row" bare_wakeups)"
+done

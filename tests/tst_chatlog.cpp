@@ -1,3 +1,4 @@
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -5,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+
+#include <functional>
 
 #include "chatlog.h"
 #include "eventyield.h"
@@ -60,7 +63,34 @@ class TestChatLog : public QObject {
     void failedSaveTellsTheUserAndKeepsTheOldFile();
     void fontTakesItalicBoldAndSizeButNotTheFace();
     void cancelledFontChooserAppliesTheValuesItHolds();
+    void aReadBeforeTheFrameEndsSeesEveryLineInOrder_data();
+    void aReadBeforeTheFrameEndsSeesEveryLineInOrder();
+    void commandsInTheMiddleOfAFrame_data();
+    void commandsInTheMiddleOfAFrame();
+    void theUserWorksOnEveryLineThatCame_data();
+    void theUserWorksOnEveryLineThatCame();
+    void aCaretTheUserMovedComesBackForTheNextLines_data();
+    void aCaretTheUserMovedComesBackForTheNextLines();
 };
+
+namespace {
+
+QString numbered(int i) {
+    return QStringLiteral("a>>line %1").arg(i);
+}
+
+// The transcript of lines from..to-1 as numbered() makes them.
+QString numberedTranscript(int from, int to) {
+    QString text;
+    for (int i = from; i < to; ++i) {
+        text += numbered(i) + u"\r\n"_qs;
+    }
+    return text;
+}
+
+using Read = std::function<QString(ChatLog&)>;
+
+}  // namespace
 
 void TestChatLog::startsEmptyDisabledAndUnwrapped() {
     Fixture f;
@@ -139,7 +169,7 @@ void TestChatLog::aFloodOfLinesIsPaintedOnceAFrameAndEndsInSight() {
     int lines = 0;
     while (clock.elapsed() < 300) {
         f.log.appendLine(QStringLiteral("a>>line %1").arg(lines++));
-        QCOMPARE(view->blockCount(), lines + 1);
+        QCOMPARE(f.log.view()->blockCount(), lines + 1);
         yield();
     }
     const qint64 frames = clock.elapsed() / 16 + 1;
@@ -277,6 +307,190 @@ void TestChatLog::cancelledFontChooserAppliesTheValuesItHolds() {
     QVERIFY(f.log.view()->font().bold());
     QCOMPARE(f.log.view()->font().pointSizeF(), 14.0);
     QVERIFY(f.dialogs.informs.isEmpty());
+}
+
+// Lines that came in the same frame, read at once by each way there is to read the log: every
+// line is there, in the order it came, also when reads and lines take turns.
+void TestChatLog::aReadBeforeTheFrameEndsSeesEveryLineInOrder_data() {
+    QTest::addColumn<Read>("read");
+    QTest::newRow("transcript") << Read([](ChatLog& log) { return log.transcript(); });
+    QTest::newRow("the view's text")
+        << Read([](ChatLog& log) { return log.view()->toPlainText().replace(u'\n', u"\r\n"_qs); });
+    QTest::newRow("the view's blocks") << Read([](ChatLog& log) {
+        QString text;
+        for (QTextBlock b = log.view()->document()->begin(); b.next().isValid(); b = b.next()) {
+            text += b.text() + u"\r\n"_qs;
+        }
+        return text;
+    });
+}
+
+void TestChatLog::aReadBeforeTheFrameEndsSeesEveryLineInOrder() {
+    QFETCH(Read, read);
+    Fixture f;
+    f.log.setEnabled(true);
+    for (int i = 0; i < 3; ++i) {
+        f.log.appendLine(numbered(i));
+    }
+    QCOMPARE(read(f.log), numberedTranscript(0, 3));
+    for (int i = 3; i < 500; ++i) {
+        f.log.appendLine(numbered(i));
+        if (i % 7 == 0) {
+            QCOMPARE(read(f.log), numberedTranscript(0, i + 1));
+        }
+    }
+    QCOMPARE(read(f.log), numberedTranscript(0, 500));
+    QVERIFY(f.log.view()->textCursor().atEnd());
+    // The frame's end adds nothing twice.
+    QTest::qWait(50);
+    QCOMPARE(read(f.log), numberedTranscript(0, 500));
+}
+
+// Save, clear and a font change while the frame's lines have not gone into the view yet; then
+// the frame ends and more lines come.
+void TestChatLog::commandsInTheMiddleOfAFrame_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("save") << u"save"_qs << QByteArray("\"a>>1\r\nb>>2\r\n\"\r\n")
+                          << u"a>>1\r\nb>>2\r\nc>>3\r\n"_qs;
+    QTest::newRow("clear") << u"clear"_qs << QByteArray() << u"c>>3\r\n"_qs;
+    QTest::newRow("font") << u"font"_qs << QByteArray() << u"a>>1\r\nb>>2\r\nc>>3\r\n"_qs;
+}
+
+void TestChatLog::commandsInTheMiddleOfAFrame() {
+    QFETCH(QString, command);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, after);
+    QTemporaryDir dir;
+    Fixture f;
+    f.log.setEnabled(true);
+    f.dialogs.savePath = dir.filePath(QStringLiteral("log.txt"));
+    QFont pick = f.log.view()->font();
+    pick.setBold(true);
+    pick.setPointSize(14);
+    f.dialogs.fontPick = pick;
+
+    f.log.appendLine(u"a>>1"_qs);
+    f.log.appendLine(u"b>>2"_qs);
+    if (command == u"save"_qs) {
+        f.log.saveAs();
+        QCOMPARE(contents(f.dialogs.savePath), saved);
+    } else if (command == u"clear"_qs) {
+        f.log.clear();
+        QCOMPARE(f.log.transcript(), QString());
+    } else {
+        f.log.chooseFont();
+        QVERIFY(f.log.view()->font().bold());
+    }
+    QTest::qWait(50);  // past the frame's end
+    f.log.appendLine(u"c>>3"_qs);
+    QCOMPARE(f.log.transcript(), after);
+    QTest::qWait(50);
+    QCOMPARE(f.log.transcript(), after);
+    QCOMPARE(f.log.view()->blockCount(), after.count(u"\r\n"_qs) + 1);
+}
+
+// What the user does to the view while lines wait acts on all of them: a selection and copy
+// takes every line, typed text goes after the last one, as it did when each line went in at
+// once.
+void TestChatLog::theUserWorksOnEveryLineThatCame_data() {
+    QTest::addColumn<QString>("action");
+    // The clipboard, its start for the mouse (the view shows only some lines), or the
+    // transcript after typing.
+    QTest::addColumn<QString>("expected");
+    const QString shown = numberedTranscript(0, 20).replace(u"\r\n"_qs, u"\n"_qs);
+    QTest::newRow("select all and copy with the keys") << u"copy"_qs << shown;
+    QTest::newRow("select with the mouse and copy")
+        << u"mouse"_qs << numberedTranscript(0, 6).replace(u"\r\n"_qs, u"\n"_qs);
+    QTest::newRow("type") << u"type"_qs << numberedTranscript(0, 20) + u"x"_qs;
+}
+
+void TestChatLog::theUserWorksOnEveryLineThatCame() {
+    QFETCH(QString, action);
+    QFETCH(QString, expected);
+    Fixture f;
+    f.log.setEnabled(true);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    f.log.appendLine(numbered(0));
+    QTest::qWait(50);  // the view has shown the first line
+    QPlainTextEdit* view = f.log.view();
+    view->setFocus();
+    QApplication::clipboard()->clear();
+    for (int i = 1; i < 20; ++i) {
+        f.log.appendLine(numbered(i));
+    }
+    if (action == u"copy"_qs) {
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), expected);
+    } else if (action == u"mouse"_qs) {
+        // From the start of the text, dragged to far below the last line.
+        QWidget* area = view->viewport();
+        QTest::mousePress(area, Qt::LeftButton, {}, QPoint(1, 1));
+        QMouseEvent move(QEvent::MouseMove, QPointF(area->width() - 2, area->height() - 2),
+                         area->mapToGlobal(QPointF(area->width() - 2, area->height() - 2)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &move);
+        QTest::mouseRelease(area, Qt::LeftButton, {},
+                            QPoint(area->width() - 2, area->height() - 2));
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QApplication::clipboard()->text();
+        QVERIFY2(copied.startsWith(expected), qPrintable(copied));
+    } else {
+        QTest::keyClicks(view, u"x"_qs);
+        QCOMPARE(f.log.transcript(), expected);
+    }
+}
+
+// The user puts the caret elsewhere or selects text while lines wait, by keys or the mouse; the
+// lines that come next bring the caret back to the end, drop the selection and show the newest
+// line, as each line did when it went in at once.
+void TestChatLog::aCaretTheUserMovedComesBackForTheNextLines_data() {
+    QTest::addColumn<QString>("move");
+    QTest::newRow("to the start with the keys") << u"home"_qs;
+    QTest::newRow("a selection with the keys") << u"select"_qs;
+    QTest::newRow("a click on the first line") << u"click"_qs;
+}
+
+void TestChatLog::aCaretTheUserMovedComesBackForTheNextLines() {
+    QFETCH(QString, move);
+    Fixture f;
+    f.log.setEnabled(true);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    for (int i = 0; i < 100; ++i) {
+        f.log.appendLine(numbered(i));
+    }
+    QTest::qWait(50);
+    QPlainTextEdit* view = f.log.view();
+    view->setFocus();
+    for (int i = 100; i < 110; ++i) {
+        f.log.appendLine(numbered(i));
+    }
+    if (move == u"home"_qs) {
+        QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(view->textCursor().position(), 0);
+    } else if (move == u"select"_qs) {
+        QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
+        QVERIFY(view->textCursor().hasSelection());
+        // The line the user selected from is the last one that came, not one before it.
+        QCOMPARE(view->textCursor().selectedText(), numbered(109) + QChar::ParagraphSeparator);
+    } else {
+        view->verticalScrollBar()->setValue(0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+        QCOMPARE(view->textCursor().position(), 0);
+    }
+    QCOMPARE(f.log.transcript(), numberedTranscript(0, 110));
+
+    for (int i = 110; i < 120; ++i) {
+        f.log.appendLine(numbered(i));
+    }
+    QCOMPARE(f.log.transcript(), numberedTranscript(0, 120));
+    QVERIFY(view->textCursor().atEnd());
+    QVERIFY(!view->textCursor().hasSelection());
+    QTextCursor newest(view->document()->findBlockByNumber(119));
+    QTRY_VERIFY(view->viewport()->rect().contains(view->cursorRect(newest)));
+    QVERIFY(view->viewport()->rect().contains(view->cursorRect()));
 }
 
 QTEST_MAIN(TestChatLog)

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <memory>
 
@@ -121,8 +122,13 @@ class TestContactStrip : public QObject {
     void initTestCase() { JapaneseUi::install(*qApp); }
     void stripIsTheNoticeCentredInTheFrame_data() { bothWindows(); }
     void stripIsTheNoticeCentredInTheFrame();
-    void timerTicksEvery10ms_data() { bothWindows(); }
-    void timerTicksEvery10ms();
+    void timerSleepsUntilTheNextPixel_data() { bothWindows(); }
+    void timerSleepsUntilTheNextPixel();
+    void wakeUpsShowTheFramesOfEveryTick_data() { bothWindows(); }
+    void wakeUpsShowTheFramesOfEveryTick();
+    void aLateWakeUpMakesNothingUp();
+    void hiddenOrMinimizedTheStripWaitsWhereItIs_data();
+    void hiddenOrMinimizedTheStripWaitsWhereItIs();
     void screenFollowsTheCountInsideTheBorder_data() { bothWindows(); }
     void screenFollowsTheCountInsideTheBorder();
     void onlyTheInnerAreaRepaintsAndOnlyOnAPixelStep_data() { bothWindows(); }
@@ -166,13 +172,123 @@ void TestContactStrip::stripIsTheNoticeCentredInTheFrame() {
     QVERIFY(white);
 }
 
-void TestContactStrip::timerTicksEvery10ms() {
+// The timer is set for the tick that brings the strip to another pixel, 10 ms a tick: at the
+// start the first step, on arriving at the rest the whole second of it.
+void TestContactStrip::timerSleepsUntilTheNextPixel() {
     QFETCH(Kind, kind);
     Fixture f(kind);
-    QVERIFY(f.timer->isActive());
-    QCOMPARE(f.timer->interval(), 10);
-    QVERIFY(!f.timer->isSingleShot());
     QVERIFY(f.window->isAncestorOf(f.area));
+    QVERIFY(f.timer->isActive());
+    QVERIFY(f.timer->isSingleShot());
+    QCOMPARE(f.timer->timerType(), Qt::PreciseTimer);
+    f.takeOverTheTicks();
+    ContactTicker model;
+    model.start(3105, 2925, 960);
+    for (int i = 0; i < 220; ++i) {
+        f.area->wake();
+        model.advance(model.ticksToNextChange());
+        QCOMPARE(f.timer->interval(), model.ticksToNextChange() * ContactStrip::kInterval);
+        QVERIFY(f.timer->isActive());
+        if (f.area->ticker().stripTop() == 60.0f) {
+            QCOMPARE(f.timer->interval(), 1000);
+        }
+    }
+}
+
+// Woken at each change, tick counts and all: after each wake-up the strip stands where ticking
+// every 10 ms puts it at that tick, on screen too, and no tick in between would have shown it
+// anywhere else.
+void TestContactStrip::wakeUpsShowTheFramesOfEveryTick() {
+    QFETCH(Kind, kind);
+    Fixture f(kind);
+    f.takeOverTheTicks();
+    ContactTicker everyTick = f.area->ticker();
+    int ticks = 0;
+    while (ticks < 400) {
+        const QPoint before = f.strip->pos();
+        const int ahead = f.area->ticker().ticksToNextChange();
+        for (int i = 1; i < ahead; ++i) {
+            everyTick.tick();
+            QCOMPARE(everyTick.shownTop(), before.y());
+        }
+        everyTick.tick();
+        ticks += ahead;
+        f.area->wake();
+        QCOMPARE(f.area->ticker().stripTop(), everyTick.stripTop());
+        QCOMPARE(f.area->ticker().pauseTicks(), everyTick.pauseTicks());
+        QCOMPARE(f.strip->pos(), QPoint(before.x(), everyTick.shownTop()));
+        if (ticks % 10 < ahead) {
+            Fixture::settle();
+            QCOMPARE(f.shownInside(), f.expectedInside());
+        }
+    }
+}
+
+// The window's thread is busy for well over a round while the timer is due: the wake-up that
+// comes then takes the strip one change on, as one late tick would have, and sets the timer a
+// whole step from then.
+void TestContactStrip::aLateWakeUpMakesNothingUp() {
+    Fixture f(Kind::Host);
+    QVERIFY(f.timer->isActive());
+    f.takeOverTheTicks();
+    f.area->wake();
+    QVERIFY(f.timer->isActive());
+    ContactTicker expected = f.area->ticker();
+    expected.advance(expected.ticksToNextChange());
+    QThread::msleep(2500);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.area->ticker().stripTop(), expected.stripTop());
+    QCOMPARE(f.area->ticker().pauseTicks(), expected.pauseTicks());
+    QCOMPARE(f.strip->y(), expected.shownTop());
+    QCOMPARE(f.timer->interval(), expected.ticksToNextChange() * ContactStrip::kInterval);
+}
+
+// Hidden or minimized, the window wakes nobody; shown again, the strip goes on from where it
+// stood, and the ticks that passed before it was hidden are not lost.
+void TestContactStrip::hiddenOrMinimizedTheStripWaitsWhereItIs_data() {
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("minimize");
+    QTest::newRow("host, hidden") << Kind::Host << false;
+    QTest::newRow("host, minimized") << Kind::Host << true;
+    QTest::newRow("participant, hidden") << Kind::Participant << false;
+    QTest::newRow("participant, minimized") << Kind::Participant << true;
+}
+
+void TestContactStrip::hiddenOrMinimizedTheStripWaitsWhereItIs() {
+    QFETCH(Kind, kind);
+    QFETCH(bool, minimize);
+    Fixture f(kind);
+    // Into the rest, where a hide comes long before the next change.
+    f.takeOverTheTicks();
+    while (f.area->ticker().stripTop() != 60.0f) {
+        f.area->wake();
+    }
+    f.timer->stop();
+    f.window->hide();
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QVERIFY(f.timer->isActive());
+    QTest::qWait(20);
+
+    const QPoint place = f.strip->pos();
+    minimize ? f.window->showMinimized() : f.window->hide();
+    Fixture::settle();
+    QVERIFY(!f.timer->isActive());
+    const ContactTicker stopped = f.area->ticker();
+    QCOMPARE(stopped.stripTop(), 60.0f);
+    QVERIFY2(stopped.pauseTicks() >= 2, qPrintable(QString::number(stopped.pauseTicks())));
+    QTest::qWait(1500);  // longer than the rest
+    QVERIFY(!f.timer->isActive());
+    QCOMPARE(f.area->ticker().stripTop(), 60.0f);
+    QCOMPARE(f.area->ticker().pauseTicks(), stopped.pauseTicks());
+    QCOMPARE(f.strip->pos(), place);
+
+    minimize ? f.window->showNormal() : f.window->show();
+    Fixture::settle();
+    QVERIFY(f.timer->isActive());
+    QCOMPARE(f.timer->interval(), stopped.ticksToNextChange() * ContactStrip::kInterval);
+    QCOMPARE(f.area->ticker().stripTop(), 60.0f);
+    QTRY_VERIFY_WITH_TIMEOUT(f.area->ticker().stripTop() > 60.0f, 10000);
 }
 
 // Two rounds, tick by tick: what the screen shows inside the frame is the strip at the place

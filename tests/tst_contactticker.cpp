@@ -20,6 +20,9 @@ class TestContactTicker : public QObject {
     void slidesRestsAndWraps_data();
     void slidesRestsAndWraps();
     void everyRoundIs200Ticks();
+    void ticksToNextChange_data();
+    void ticksToNextChange();
+    void wakingAtEachChangeShowsWhatEveryTickShows();
     void contactText();
 };
 
@@ -87,6 +90,70 @@ void TestContactTicker::everyRoundIs200Ticks() {
             ticker.tick();
         }
     }
+}
+
+// The strip's top in whole pixels (15 twips each, halves up): 0 at 0 twips, 1 at 10 and 20, 2
+// at 30, 3 at 40 and 50, 4 at 60 for the whole rest, 5 at 70 and 80, 6 at 90, ...; 67 at 1000.
+void TestContactTicker::ticksToNextChange_data() {
+    QTest::addColumn<int>("ticks");  // after start
+    QTest::addColumn<int>("shownTop");
+    QTest::addColumn<int>("toNextChange");
+    QTest::newRow("start: the first step is a pixel") << 0 << 0 << 1;
+    QTest::newRow("10 twips: the next step stays on the pixel") << 1 << 1 << 2;
+    QTest::newRow("20 twips") << 2 << 1 << 1;
+    QTest::newRow("40 twips") << 4 << 3 << 2;
+    QTest::newRow("50 twips: the step to the rest") << 5 << 3 << 1;
+    QTest::newRow("arriving at the rest: the whole rest") << 6 << 4 << 100;
+    QTest::newRow("first tick of the rest") << 7 << 4 << 99;
+    QTest::newRow("99th tick of the rest") << 105 << 4 << 1;
+    QTest::newRow("leaving the rest at 70") << 106 << 5 << 2;
+    QTest::newRow("990 twips") << 198 << 66 << 1;
+    QTest::newRow("1000 twips: the jump back") << 199 << 67 << 1;
+    QTest::newRow("second round alike") << 206 << 4 << 100;
+}
+
+void TestContactTicker::ticksToNextChange() {
+    QFETCH(int, ticks);
+    QFETCH(int, shownTop);
+    QFETCH(int, toNextChange);
+    ContactTicker ticker;
+    ticker.start(kInner, kNarrow, kHeight);
+    ticker.advance(ticks);
+    QCOMPARE(ticker.shownTop(), shownTop);
+    const float top = ticker.stripTop();
+    const qint16 pause = ticker.pauseTicks();
+    QCOMPARE(ticker.ticksToNextChange(), toNextChange);
+    // Looking ahead leaves the count alone.
+    QCOMPARE(ticker.stripTop(), top);
+    QCOMPARE(ticker.pauseTicks(), pause);
+}
+
+// Three rounds tick by tick against a ticker that jumps from one change to the next: at every
+// change both are in the same state, and between two changes the ticking one stays on the
+// pixel the jumping one shows.
+void TestContactTicker::wakingAtEachChangeShowsWhatEveryTickShows() {
+    ContactTicker everyTick;
+    everyTick.start(kInner, kNarrow, kHeight);
+    ContactTicker jumping = everyTick;
+    int changes = 0;
+    for (int tick = 0; tick < 600;) {
+        const int ahead = jumping.ticksToNextChange();
+        const int shown = jumping.shownTop();
+        QVERIFY(ahead >= 1);
+        for (int i = 1; i < ahead; ++i) {
+            everyTick.tick();
+            QCOMPARE(everyTick.shownTop(), jumping.shownTop());
+        }
+        everyTick.tick();
+        jumping.advance(ahead);
+        tick += ahead;
+        ++changes;
+        QVERIFY(jumping.shownTop() != shown);
+        QCOMPARE(jumping.stripTop(), everyTick.stripTop());
+        QCOMPARE(jumping.pauseTicks(), everyTick.pauseTicks());
+    }
+    // About 67 pixels down and one jump back a round, instead of 200 ticks.
+    QVERIFY2(changes < 3 * 75, qPrintable(QString::number(changes)));
 }
 
 void TestContactTicker::contactText() {

@@ -189,6 +189,8 @@ void TestHostFaults::fiftyFloodAtOnce() {
     const qint64 after = residentBytes();
 
     QCOMPARE(memberCount(), QString::number(kPeers));
+    // The log takes the last frame's lines at the frame's end.
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), kPeers * kLines, kWaitMs);
     const QStringList log = logLines();
     QCOMPARE(log.size(), kPeers * kLines);
     QCryptographicHash logOrder(QCryptographicHash::Sha1);
@@ -275,6 +277,8 @@ void TestHostFaults::aPeerThatFallsBehindIsEndedAtTheOutputBound() {
     QVERIFY(!slotButton(kSlowSlot));
     QCOMPARE(memberCount(), QString::number(kWriters));
     QCOMPARE(status(), u"slowが切断しました"_qs);
+    // The log takes the last frame's lines at the frame's end.
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), kWriters * kLines, kWaitMs);
     const QStringList log = logLines();
     QCOMPARE(log.size(), kWriters * kLines);
     QCryptographicHash logOrder(QCryptographicHash::Sha1);
@@ -491,6 +495,7 @@ void TestHostFaults::faultyPeersLeaveTheOthersUndisturbed() {
     }
     // The log shows what they received, the cut line at most once and as it came.
     QStringList expected{u"a>>before"_qs, u"a>>during"_qs, u"a>>after"_qs, u"b>>after"_qs};
+    QTRY_VERIFY_WITH_TIMEOUT(logLines().contains(u"b>>after"_qs), kWaitMs);
     QStringList log = logLines();
     const qsizetype cut = log.removeAll(u"f>>cut"_qs);
     QVERIFY(cut <= 1);

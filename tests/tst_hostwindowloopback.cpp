@@ -133,7 +133,7 @@ void TestHostWindowLoopback::joinChatLeaveAndDisconnect() {
     QVERIFY(input->text().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(a->hasReceived(MSG_CHAT, u"host>>やあ"_qs), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(b->hasReceived(MSG_CHAT, u"host>>やあ"_qs), kWaitMs);
-    QCOMPARE(log->toPlainText(), u"あ>>こんにちは\nhost>>やあ\n"_qs);
+    QTRY_COMPARE_WITH_TIMEOUT(log->toPlainText(), u"あ>>こんにちは\nhost>>やあ\n"_qs, kWaitMs);
 
     // A line converted by an input method arrives as one commit, and leaves in CP932.
     QInputMethodEvent commit;

@@ -53,7 +53,8 @@ esac
 # ibus with the Mozc engine (the Qt 6 front ends for ibus and fcitx5 are in the list above).
 # With --assets, also what the scripts under assets/ need to make the sound, icons and pictures
 # again: Python 3 and rsvg-convert (ImageMagick is in the list above).
-# With --bench, also the IRC daemon that bench/relay.sh measures the host's relay against.
+# With --bench, also the IRC daemon that bench/relay.sh measures the host's relay against, and
+# perf, which the profiles in docs/performance.md were taken with.
 # With --fuzz, also clang and its runtime libraries, which hold libFuzzer (tools/fuzz.sh).
 # With --desktop, also what the checks of the program on a desktop need: the accessibility bus
 # and Python's client of it (tests/tst_accessibility.sh), and a Wayland compositor with Qt's
@@ -62,7 +63,7 @@ for option in "$@"; do
   case "$option" in
     --input-method) packages+=(ibus ibus-mozc dbus-x11) ;;
     --assets) packages+=(python3 librsvg2-bin) ;;
-    --bench) packages+=(ngircd) ;;
+    --bench) packages+=(ngircd linux-perf) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --desktop) packages+=(at-spi2-core dbus-x11 python3-pyatspi weston qt6-wayland xwayland) ;;
     *)

@@ -1,8 +1,11 @@
 #include "chatlog.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+
+#include <utility>
 
 #include "chatlogfile.h"
 #include "dialogs.h"
@@ -13,6 +16,30 @@ namespace kamiro {
 namespace {
 
 const QString kSaveSuffix = QStringLiteral("txt");
+
+// What the user does to the view that reads or changes its text or caret.
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::InputMethodQuery:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::FocusIn:
+            return true;
+        default:
+            return false;
+    }
+}
 
 }  // namespace
 
@@ -35,26 +62,57 @@ ChatLog::ChatLog(Dialogs& dialogs, QWidget* parent)
     pointSize_ = font.pointSizeF();
     frame_.setSingleShot(true);
     frame_.setInterval(kFrameMs);
-    QObject::connect(&frame_, &QTimer::timeout, view_, [this] { showHeldLines(); });
+    QObject::connect(&frame_, &QTimer::timeout, view_, [this] {
+        takeWaitingLines();
+        showHeldLines();
+    });
+    view_->installEventFilter(this);
+    view_->viewport()->installEventFilter(this);
 }
 
+QPlainTextEdit* ChatLog::view() const {
+    takeWaitingLines();
+    return view_;
+}
+
+// The paragraph separator ends the line as a new block would. The document takes the line at
+// the end of the frame, with every other line of the frame.
 void ChatLog::appendLine(const QString& line) {
+    waiting_ += line;
+    waiting_ += QChar(QChar::ParagraphSeparator);
     holdView();
-    // Inserting at the end lays out only the new blocks, so a line costs the same at any length.
-    // One edit block: the view hears of one change. Inside it the cursor's moves do not lay out
-    // the block they land in. The paragraph separator ends the line as a new block would.
+}
+
+// Inserting at the end lays out only the new blocks, so a line costs the same at any length;
+// one insertion for many lines saves the document's and the view's work for each. One edit
+// block: the view hears of one change. Inside it the cursor's moves do not lay out the block
+// they land in.
+void ChatLog::takeWaitingLines() const {
+    if (waiting_.isEmpty()) {
+        return;
+    }
+    // Taken out first: the insertion tells the view, and the view may ask back (its input
+    // method's questions come through the event filter).
+    const QString lines = std::exchange(waiting_, QString());
     QTextCursor cursor(view_->document());
     cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(line + QChar(QChar::ParagraphSeparator));
+    cursor.insertText(lines);
     cursor.endEditBlock();
     // A caret at the end moves on with the text by itself, and comes into sight at the end of
     // the frame. One that the user has put elsewhere is brought to the newest line at once.
     const QTextCursor caret = view_->textCursor();
     if (!caret.atEnd() || caret.hasSelection()) {
         view_->setTextCursor(cursor);
-        showHeldLines();
+        const_cast<ChatLog*>(this)->showHeldLines();
     }
+}
+
+bool ChatLog::eventFilter(QObject* /*watched*/, QEvent* event) {
+    if (isUserInput(event->type())) {
+        takeWaitingLines();
+    }
+    return false;
 }
 
 // Lines can come thousands a second, and the handler that adds each one lets the event loop run
@@ -86,7 +144,9 @@ void ChatLog::showHeldLines() {
     view_->viewport()->setUpdatesEnabled(true);
 }
 
+// The waiting lines would go with the rest.
 void ChatLog::clear() {
+    waiting_.clear();
     showHeldLines();
     view_->clear();
 }
@@ -96,6 +156,7 @@ void ChatLog::setEnabled(bool on) {
 }
 
 QString ChatLog::transcript() const {
+    takeWaitingLines();
     QString text = view_->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
     text.replace(QChar::LineSeparator, QLatin1String("\r\n"));
@@ -131,6 +192,7 @@ void ChatLog::chooseFont() {
 }
 
 void ChatLog::applyFontValues() {
+    takeWaitingLines();
     showHeldLines();
     QFont font = view_->font();
     font.setItalic(italic_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QTimer>
 
@@ -12,12 +13,18 @@ class Dialogs;
 
 // One chat window's transcript and its view. The view holds the text as lines; every line
 // added ends with a line break, written as CR LF wherever the transcript leaves the program.
-class ChatLog {
+//
+// Lines that come during a frame wait and go into the view's document together at its end, in
+// one insertion. Whatever reads the log first takes in what waits: the view handed out here,
+// the transcript, a save, a font change, and the user's keys, mouse and input method on the
+// view; so nobody sees a line missing or out of order.
+class ChatLog final : public QObject {
   public:
     // Creates the view as a child of parent; the window places it.
     ChatLog(Dialogs& dialogs, QWidget* parent);
 
-    QPlainTextEdit* view() const { return view_; }
+    // The view, with every waiting line in it.
+    QPlainTextEdit* view() const;
 
     // Adds the line and a line break, then puts the caret at the very end.
     void appendLine(const QString& line);
@@ -31,17 +38,26 @@ class ChatLog {
     // The whole text, lines ended by CR LF, as the user sees it (with the user's own edits).
     QString transcript() const;
 
+  protected:
+    // Takes in the waiting lines before the user's input reaches the view.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void applyFontValues();
     void holdView();
     void showHeldLines();
+    // Reading the log does not change what it holds: the waiting lines are part of it already.
+    void takeWaitingLines() const;
 
     // How long the view may go unpainted while lines come in: one frame.
     static constexpr int kFrameMs = 16;
 
     Dialogs& dialogs_;
     QPlainTextEdit* view_;
-    // Runs while the view is held; at its end the view shows every line since.
+    // The lines not yet in the document, each ended by a paragraph separator.
+    mutable QString waiting_;
+    // Runs while the view is held or lines wait; at its end the document takes them and the
+    // view shows every line since.
     QTimer frame_;
     // What the font chooser holds between uses.
     bool italic_;

@@ -1,5 +1,6 @@
 #include "contactstrip.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPaintEvent>
@@ -52,8 +53,10 @@ ContactStrip::ContactStrip(QFrame* frame, const QString& text, const QFont& font
     start(text);
 
     timer1_->setObjectName(QStringLiteral("Timer1"));
-    connect(timer1_, &QTimer::timeout, this, &ContactStrip::tick);
-    timer1_->start(kInterval);
+    timer1_->setSingleShot(true);
+    // A coarse timer may come due a little early, which would show a change before its tick.
+    timer1_->setTimerType(Qt::PreciseTimer);
+    connect(timer1_, &QTimer::timeout, this, &ContactStrip::wake);
 }
 
 void ContactStrip::start(const QString& text) {
@@ -77,6 +80,55 @@ void ContactStrip::start(const QString& text) {
 void ContactStrip::tick() {
     ticker_.tick();
     place();
+}
+
+void ContactStrip::wake() {
+    ticker_.advance(ticker_.ticksToNextChange());
+    place();
+    sleepUntilNextChange();
+}
+
+// Counted from now, not from when the last change was due: a late wake-up delays the rest.
+void ContactStrip::sleepUntilNextChange() {
+    sleepTicks_ = ticker_.ticksToNextChange();
+    asleep_.start();
+    timer1_->start(sleepTicks_ * kInterval);
+}
+
+void ContactStrip::showEvent(QShowEvent* /*event*/) {
+    shown_ = true;
+    window()->installEventFilter(this);
+    followWindow();
+}
+
+void ContactStrip::hideEvent(QHideEvent* /*event*/) {
+    shown_ = false;
+    followWindow();
+}
+
+bool ContactStrip::eventFilter(QObject* /*watched*/, QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) {
+        followWindow();
+    }
+    return false;
+}
+
+// Runs while the strip can be seen: shown, in a window that is not minimized.
+void ContactStrip::followWindow() {
+    const bool run = shown_ && !window()->isMinimized();
+    if (run && !timer1_->isActive()) {
+        sleepUntilNextChange();
+    } else if (!run && timer1_->isActive()) {
+        stopWhereItIs();
+    }
+}
+
+// The ticks that passed while the timer slept are kept, short of the change they lead to, which
+// is shown only when the window is.
+void ContactStrip::stopWhereItIs() {
+    timer1_->stop();
+    const qint64 passed = asleep_.elapsed() / kInterval;
+    ticker_.advance(static_cast<int>(std::min<qint64>(passed, sleepTicks_ - 1)));
 }
 
 // Whole pixels only: a step of 10 twips is two thirds of one, so the strip stays put on every

@@ -1,5 +1,6 @@
 #include "contactticker.h"
 #include "texts.h"
+#include "twips.h"
 
 namespace kamiro {
 
@@ -10,6 +11,7 @@ constexpr float kRestTop = 60.0f;
 constexpr qint16 kRestTicks = 100;
 // Below the frame's inner area, which is 1000 twips less its border.
 constexpr float kGone = 1000.0f;
+constexpr int kRoundTicks = 200;
 
 }  // namespace
 
@@ -39,6 +41,27 @@ void ContactTicker::tick() {
     }
     stripTop_ += kStep;
     pauseTicks_ = 0;
+}
+
+void ContactTicker::advance(int ticks) {
+    for (int i = 0; i < ticks; ++i) {
+        tick();
+    }
+}
+
+int ContactTicker::ticksToNextChange() const {
+    ContactTicker ahead = *this;
+    for (int ticks = 1; ticks <= kRoundTicks; ++ticks) {
+        ahead.tick();
+        if (ahead.shownTop() != shownTop()) {
+            return ticks;
+        }
+    }
+    return kRoundTicks;
+}
+
+int ContactTicker::shownTop() const {
+    return twips::toPixels(stripTop_);
 }
 
 }  // namespace kamiro

@@ -18,6 +18,14 @@ class ContactTicker {
     // wider than the frame gets a negative left edge and is cut equally on both sides.
     void start(int innerWidth, int stripWidth, int stripHeight);
     void tick();
+    // As many ticks one after the other.
+    void advance(int ticks);
+    // The ticks from now until the first that shows the strip at another pixel: those of the
+    // rest and those that move it by less than a pixel are counted in, the one that moves it
+    // to another pixel too. At most a round.
+    int ticksToNextChange() const;
+    // Where the strip's top edge shows, in whole pixels from the top of the frame's inner area.
+    int shownTop() const;
 
     float stripLeft() const { return stripLeft_; }
     float stripTop() const { return stripTop_; }
