@@ -63,6 +63,7 @@ class TestChatLog : public QObject {
     void failedSaveTellsTheUserAndKeepsTheOldFile();
     void fontTakesItalicBoldAndSizeButNotTheFace();
     void cancelledFontChooserAppliesTheValuesItHolds();
+    void aFloodGoesInInBoundedBatches();
     void aReadBeforeTheFrameEndsSeesEveryLineInOrder_data();
     void aReadBeforeTheFrameEndsSeesEveryLineInOrder();
     void commandsInTheMiddleOfAFrame_data();
@@ -323,6 +324,31 @@ void TestChatLog::aReadBeforeTheFrameEndsSeesEveryLineInOrder_data() {
         }
         return text;
     });
+}
+
+// However many lines come within a frame, the document takes them in batches of a bounded size,
+// so that no single insertion keeps the user's input waiting; nobody reads the log meanwhile.
+void TestChatLog::aFloodGoesInInBoundedBatches() {
+    Fixture f;
+    QPlainTextEdit* edit = f.log.view();
+    QTextDocument* document = edit->document();
+    const QString line = QString(63, u'x');
+    int batches = 0;
+    int largest = 0;
+    int before = document->blockCount();
+    QObject::connect(document, &QTextDocument::contentsChange, [&](int, int, int added) {
+        ++batches;
+        largest = std::max(largest, added);
+    });
+    const int lines = 10000;  // 640,000 characters
+    for (int i = 0; i < lines; ++i) {
+        f.log.appendLine(line);
+    }
+    QVERIFY2(batches >= lines * 64 / ChatLog::kMaxWaitingChars,
+             qPrintable(u"%1 insertions"_qs.arg(batches)));
+    QVERIFY(largest <= ChatLog::kMaxWaitingChars + 64);
+    QVERIFY(document->blockCount() - before > lines / 2);  // most are in before the frame ends
+    QCOMPARE(f.log.transcript().size(), lines * 65);
 }
 
 void TestChatLog::aReadBeforeTheFrameEndsSeesEveryLineInOrder() {

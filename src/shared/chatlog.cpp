@@ -76,11 +76,14 @@ QPlainTextEdit* ChatLog::view() const {
 }
 
 // The paragraph separator ends the line as a new block would. The document takes the line at
-// the end of the frame, with every other line of the frame.
+// the end of the frame, with every other line of the frame, or sooner when many wait.
 void ChatLog::appendLine(const QString& line) {
     waiting_ += line;
     waiting_ += QChar(QChar::ParagraphSeparator);
     holdView();
+    if (waiting_.size() >= kMaxWaitingChars) {
+        takeWaitingLines();
+    }
 }
 
 // Inserting at the end lays out only the new blocks, so a line costs the same at any length;

@@ -20,6 +20,11 @@ class Dialogs;
 // view; so nobody sees a line missing or out of order.
 class ChatLog final : public QObject {
   public:
+    // The most text that waits for the frame's end: in a flood a whole frame's lines in one
+    // insertion would keep the user's keys waiting for tens of milliseconds, while a batch of
+    // this size goes in within about a millisecond and still saves nearly all the per-line work.
+    static constexpr qsizetype kMaxWaitingChars = qsizetype(64) << 10;
+
     // Creates the view as a child of parent; the window places it.
     ChatLog(Dialogs& dialogs, QWidget* parent);
 
