@@ -151,7 +151,8 @@ void TestHostFairness::aTypistIsRelayedPromptlyWhileAnotherFloods() {
     const ReservedPort reserved;
     const quint16 port = reserved.number();
     QVERIFY(host.startServer(QStringLiteral("host"), QString::number(port)));
-    const qint64 before = residentBytes();
+    const auto before = residentBytes();
+    QVERIFY2(before, "resident memory could not be read");
     Room room(port);
     QTRY_VERIFY_WITH_TIMEOUT(room.done, 90000);
     QVERIFY(!room.failed);
@@ -168,7 +169,9 @@ void TestHostFairness::aTypistIsRelayedPromptlyWhileAnotherFloods() {
     QVERIFY(slowest < kTypedLineBound);
 
     QVERIFY(view.lines >= room.flooderEchoes + kTypedLines);  // the room stops reading first
-    const qint64 grown = residentBytes() - before;
+    const auto after = residentBytes();
+    QVERIFY2(after, "resident memory could not be read");
+    const qint64 grown = *after - *before;
     qInfo("host memory grew by %lld KiB", static_cast<long long>(grown >> 10));
     if (kResidentMemoryMeaningful) {
         QVERIFY(grown < kMemorySlack);

@@ -174,7 +174,9 @@ void TestHostFaults::fiftyFloodAtOnce() {
         QTRY_COMPARE_WITH_TIMEOUT(peer->joinsReceived(), kPeers, kWaitMs);
     }
     QApplication::processEvents();
-    const qint64 before = residentBytes();
+    const auto readBefore = residentBytes();
+    QVERIFY2(readBefore, "resident memory could not be read");
+    const qint64 before = *readBefore;
 
     QElapsedTimer clock;
     clock.start();
@@ -186,7 +188,9 @@ void TestHostFaults::fiftyFloodAtOnce() {
     }
     const qint64 took = clock.elapsed();
     QApplication::processEvents();
-    const qint64 after = residentBytes();
+    const auto readAfter = residentBytes();
+    QVERIFY2(readAfter, "resident memory could not be read");
+    const qint64 after = *readAfter;
 
     QCOMPARE(memberCount(), QString::number(kPeers));
     const QStringList log = logLines();
@@ -255,10 +259,17 @@ void TestHostFaults::aPeerThatFallsBehindIsEndedAtTheOutputBound() {
         trickle.start(1000);
     }
     QApplication::processEvents();
-    const qint64 before = residentBytes();
+    const auto readBefore = residentBytes();
+    QVERIFY2(readBefore, "resident memory could not be read");
+    const qint64 before = *readBefore;
     qint64 peak = before;
+    bool sampled = true;  // every sample could be read
     QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout, [&] { peak = std::max(peak, residentBytes()); });
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        const auto now = residentBytes();
+        sampled = sampled && now;
+        peak = std::max(peak, now.value_or(peak));
+    });
     sampler.start(20);
 
     for (const auto& writer : writers) {
@@ -269,8 +280,11 @@ void TestHostFaults::aPeerThatFallsBehindIsEndedAtTheOutputBound() {
         QTRY_VERIFY_WITH_TIMEOUT(writer->done(), 10 * kWaitMs);
     }
     sampler.stop();
+    QVERIFY2(sampled, "resident memory could not be read during the flood");
     QApplication::processEvents();
-    const qint64 after = residentBytes();
+    const auto readAfter = residentBytes();
+    QVERIFY2(readAfter, "resident memory could not be read");
+    const qint64 after = *readAfter;
 
     QVERIFY(!slotButton(kSlowSlot));
     QCOMPARE(memberCount(), QString::number(kWriters));
