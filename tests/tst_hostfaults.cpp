@@ -499,8 +499,9 @@ void TestHostFaults::faultyPeersLeaveTheOthersUndisturbed() {
         QTRY_VERIFY_WITH_TIMEOUT((peer->pump(), peer->received().endsWith(last)), kWaitMs);
         QVERIFY(!peer->ended());
         QCOMPARE(occurrences(peer->received(), chat("a>>during")), 1);
-        QVERIFY(peer->received().indexOf(chat("a>>before")) <
-                peer->received().indexOf(chat("a>>during")));
+        const qsizetype before = peer->received().indexOf(chat("a>>before"));
+        QVERIFY(before >= 0);
+        QVERIFY(before < peer->received().indexOf(chat("a>>during")));
         QCOMPARE(occurrences(peer->received(), leftCode(3)), 1);
     }
     // The log shows what they received, the cut line at most once and as it came.
@@ -533,7 +534,7 @@ void TestHostFaults::aSocketErrorEndsTheSlotAsALeave() {
             (peer->pump(), peer->received().endsWith(WireMessage::frame(MSG_JOIN, "c"))), kWaitMs);
         peer->received().clear();
     }
-    get<QAction>(u"matu"_qs);  // exists, disabled while listening
+    QVERIFY(!get<QAction>(u"matu"_qs)->isEnabled());  // listening: nothing to start
 
     // Far more than the stuck peer's window, far less than the output bound.
     QByteArray lines;
