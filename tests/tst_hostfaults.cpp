@@ -326,8 +326,10 @@ void TestHostFaults::splitAndMergedWritesAreReadWholeOnce_data() {
     QTest::addColumn<QList<QByteArray>>("lines");
 
     const QByteArray late = "s>>late text";
-    // The gap stays below the quiet time that a code waits for its text.
-    const int gap = int(Framer::kCodeQuietMs) * 5 / 6;
+    // The gap is five times the quiet time that completes a text and a sixth of the one that a
+    // code waits for its text: a stalled writer or host stays on the same side of both.
+    const int gap = int(Framer::kCodeQuietMs) / 6;
+    static_assert(Framer::kCodeQuietMs / 6 >= 5 * Framer::kTextQuietMs);
     QTest::newRow("code and text apart")
         << Writes{{chat({}), late}, gap} << QList<QByteArray>{late};
 
