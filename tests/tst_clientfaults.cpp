@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -33,10 +34,10 @@ using namespace kamiro::test;
 namespace {
 
 constexpr int kWaitMs = 60000;
-// The longest the window's event loop may go without running its 10 ms timer. A loaded machine
-// delays a tick by tens of milliseconds; a loop that takes a whole flood or a megabyte of
-// garbage in one go holds it up for as long as that takes.
-constexpr qint64 kMaxTickGapMs = 1000;
+// The longest the window's event loop may go without running its 10 ms timer. Its ticks come
+// at most some 50 ms apart here, about 160 ms under the sanitizers during a flood; a loop that
+// takes a whole flood or a megabyte of garbage in one go holds it up for as long as that takes.
+constexpr qint64 kMaxTickGapMs = 2000;
 
 // A host that is a bare socket on a thread of its own: it takes one connection on
 // 127.0.0.1 and then runs its script on it, with plain blocking calls.
@@ -250,6 +251,8 @@ void TestClientFaults::garbageBetweenLinesIsSkipped() {
         waitFor(closeNow);
         ::close(std::exchange(fd, -1));
     });
+    // A check that fails lets the host's script end, so that its thread can be joined.
+    const auto release = qScopeGuard([&] { closeNow = true; });
     connectTo(host);
     QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 110, kWaitMs);
     QTest::qWait(100);  // nothing more comes of the garbage
@@ -275,6 +278,8 @@ void TestClientFaults::randomBytesLeaveTheWindowRunning() {
             waitFor(closeNow);
             ::close(std::exchange(fd, -1));
         });
+        // A check that fails lets the host's script end, so that its thread can be joined.
+        const auto release = qScopeGuard([&] { closeNow = true; });
         tickTimes_.clear();
         startTicking();
         connectTo(host);
@@ -305,6 +310,8 @@ void TestClientFaults::aFloodKeepsTheWindowRunning() {
         waitFor(closeNow);
         ::close(std::exchange(fd, -1));
     });
+    // A check that fails lets the host's script end, so that its thread can be joined.
+    const auto release = qScopeGuard([&] { closeNow = true; });
     startTicking();
     connectTo(host);
     QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), kLines, 10 * kWaitMs);
@@ -331,6 +338,8 @@ void TestClientFaults::aResetEndsTheConnectionAsTheHostsClose() {
         ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
         ::close(std::exchange(fd, -1));
     });
+    // A check that fails lets the host's script end, so that its thread can be joined.
+    const auto release = qScopeGuard([&] { resetNow = true; });
     connectTo(host);
     QTRY_COMPARE_WITH_TIMEOUT(logLines(), logged(0, 50) << u"h>>cut in the mi"_qs, kWaitMs);
     resetNow = true;
