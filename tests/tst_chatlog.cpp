@@ -23,11 +23,17 @@ QByteArray contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-// Counts the paint events of a widget.
+// Counts the paint events of a widget, and apart those that came while its updates were on: a
+// widget whose updates are off still gets the window system's paints, but none of its own.
 struct PaintCounter : QObject {
     int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
+    int paintsWhileUpdating = 0;
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            const auto* widget = qobject_cast<QWidget*>(object);
+            paintsWhileUpdating += widget != nullptr && widget->updatesEnabled() ? 1 : 0;
+        }
         return false;
     }
 };
@@ -168,8 +174,10 @@ void TestChatLog::aFloodOfLinesIsPaintedOnceAFrameAndEndsInSight() {
     QElapsedTimer clock;
     clock.start();
     int lines = 0;
+    int paintsAtLastLine = 0;
     while (clock.elapsed() < 300) {
         f.log.appendLine(QStringLiteral("a>>line %1").arg(lines++));
+        paintsAtLastLine = counter.paintsWhileUpdating;
         QCOMPARE(f.log.view()->blockCount(), lines + 1);
         yield();
     }
@@ -180,12 +188,14 @@ void TestChatLog::aFloodOfLinesIsPaintedOnceAFrameAndEndsInSight() {
     // The scroll bar shows where the text has got to while it grows, not only after.
     QVERIFY(scrollBar.paints >= 3);
 
+    // The frame that the last line fell into ends as well: the text area is painted again.
+    QTRY_VERIFY(view->viewport()->updatesEnabled() &&
+                counter.paintsWhileUpdating > paintsAtLastLine);
     QTextCursor newest(view->document()->findBlockByNumber(lines - 1));
     QTRY_VERIFY(view->verticalScrollBar()->value() > 0 &&
                 view->viewport()->rect().contains(view->cursorRect(newest)));
     QVERIFY(view->viewport()->rect().contains(view->cursorRect()));
     QVERIFY(view->textCursor().atEnd());
-    QTRY_VERIFY(counter.paints > 0);
 }
 
 void TestChatLog::clearWhileLinesAreHeldLeavesAnEmptyView() {
@@ -198,9 +208,11 @@ void TestChatLog::clearWhileLinesAreHeldLeavesAnEmptyView() {
     QCOMPARE(f.log.transcript(), QString());
     QScrollBar* bar = f.log.view()->verticalScrollBar();
     QCOMPARE(bar->maximum(), 0);
-    QVERIFY(f.log.view()->updatesEnabled());
+    // The text area is painted again at once, and after the next line's frame.
+    QVERIFY(f.log.view()->viewport()->updatesEnabled());
     f.log.appendLine(u"b>>after"_qs);
-    QTRY_VERIFY(f.log.view()->updatesEnabled());
+    QVERIFY(!f.log.view()->viewport()->updatesEnabled());
+    QTRY_VERIFY(f.log.view()->viewport()->updatesEnabled());
     QCOMPARE(bar->maximum(), 0);
     QCOMPARE(f.log.transcript(), u"b>>after\r\n"_qs);
 }

@@ -6,10 +6,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -32,6 +34,10 @@ using namespace kamiro::test;
 namespace {
 
 constexpr int kWaitMs = 60000;
+// The longest the window's event loop may go without running its 10 ms timer. Its ticks come
+// at most some 50 ms apart here, about 160 ms under the sanitizers during a flood; a loop that
+// takes a whole flood or a megabyte of garbage in one go holds it up for as long as that takes.
+constexpr qint64 kMaxTickGapMs = 2000;
 
 // A host that is a bare socket on a thread of its own: it takes one connection on
 // 127.0.0.1 and then runs its script on it, with plain blocking calls.
@@ -178,13 +184,17 @@ class TestClientFaults : public QObject {
     }
     bool connectOffered() { return get<QAction>(u"suru"_qs)->isEnabled(); }
     bool disconnectOffered() { return get<QAction>(u"sedann"_qs)->isEnabled(); }
-    // Counts the ticks of a timer and the log's length at each, to show the loop ran.
+    // Records the ticks of a 10 ms timer, with the log's length at each, to show the loop ran.
     void startTicking();
     bool tickedWithLogBetween(int low, int high) const;
+    // The longest time without a tick since ticking started, up to now.
+    qint64 largestTickGap() const;
 
     ScriptedDialogs dialogs_;
     std::shared_ptr<ClientRole> role_;
     QTimer ticker_;
+    QElapsedTimer tickClock_;
+    QList<qint64> tickTimes_;  // ms since ticking started
     QList<int> logAtTick_;
 };
 
@@ -192,6 +202,7 @@ void TestClientFaults::init() {
     role_ = std::make_shared<ClientRole>(dialogs_);
     role_->window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&role_->window()));
+    tickTimes_.clear();
     logAtTick_.clear();
 }
 
@@ -202,8 +213,22 @@ void TestClientFaults::cleanup() {
 }
 
 void TestClientFaults::startTicking() {
-    QObject::connect(&ticker_, &QTimer::timeout, [this] { logAtTick_ << int(logLines().size()); });
+    QObject::connect(&ticker_, &QTimer::timeout, [this] {
+        tickTimes_ << tickClock_.elapsed();
+        logAtTick_ << int(logLines().size());
+    });
+    tickClock_.start();
     ticker_.start(10);
+}
+
+qint64 TestClientFaults::largestTickGap() const {
+    qint64 largest = 0;
+    qint64 last = 0;
+    for (qint64 at : tickTimes_) {
+        largest = std::max(largest, at - last);
+        last = at;
+    }
+    return std::max(largest, tickClock_.elapsed() - last);
 }
 
 bool TestClientFaults::tickedWithLogBetween(int low, int high) const {
@@ -226,6 +251,8 @@ void TestClientFaults::garbageBetweenLinesIsSkipped() {
         waitFor(closeNow);
         ::close(std::exchange(fd, -1));
     });
+    // A check that fails lets the host's script end, so that its thread can be joined.
+    const auto release = qScopeGuard([&] { closeNow = true; });
     connectTo(host);
     QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 110, kWaitMs);
     QTest::qWait(100);  // nothing more comes of the garbage
@@ -251,15 +278,21 @@ void TestClientFaults::randomBytesLeaveTheWindowRunning() {
             waitFor(closeNow);
             ::close(std::exchange(fd, -1));
         });
+        // A check that fails lets the host's script end, so that its thread can be joined.
+        const auto release = qScopeGuard([&] { closeNow = true; });
+        tickTimes_.clear();
+        startTicking();
         connectTo(host);
         QTRY_VERIFY_WITH_TIMEOUT(sent, kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(logLines().size() >= 20, kWaitMs);
         QCOMPARE(logLines().mid(0, 20), logged(0, 20));
-        bool fired = false;
-        QTimer::singleShot(10, [&] { fired = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(fired, kWaitMs);
         closeNow = true;
         QTRY_COMPARE_WITH_TIMEOUT(status(), texts::kClosedByHost, kWaitMs);
+        // The close came after the last garbage byte: all of it has been taken meanwhile.
+        ticker_.stop();
+        qInfo("seed %u: largest gap between ticks %lld ms", seed, largestTickGap());
+        QVERIFY2(largestTickGap() < kMaxTickGapMs, "the window's loop was held up by the garbage");
+        ticker_.disconnect();
         QVERIFY(connectOffered());
     }
 }
@@ -277,10 +310,14 @@ void TestClientFaults::aFloodKeepsTheWindowRunning() {
         waitFor(closeNow);
         ::close(std::exchange(fd, -1));
     });
+    // A check that fails lets the host's script end, so that its thread can be joined.
+    const auto release = qScopeGuard([&] { closeNow = true; });
     startTicking();
     connectTo(host);
     QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), kLines, 10 * kWaitMs);
     QVERIFY2(tickedWithLogBetween(0, kLines), "the window's timer never fired during the flood");
+    qInfo("largest gap between ticks %lld ms", largestTickGap());
+    QVERIFY2(largestTickGap() < kMaxTickGapMs, "the window's loop was held up by the flood");
     QCOMPARE(logLines(), logged(0, kLines));
     closeNow = true;
     QTRY_COMPARE_WITH_TIMEOUT(status(), texts::kClosedByHost, kWaitMs);
@@ -301,6 +338,8 @@ void TestClientFaults::aResetEndsTheConnectionAsTheHostsClose() {
         ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
         ::close(std::exchange(fd, -1));
     });
+    // A check that fails lets the host's script end, so that its thread can be joined.
+    const auto release = qScopeGuard([&] { resetNow = true; });
     connectTo(host);
     QTRY_COMPARE_WITH_TIMEOUT(logLines(), logged(0, 50) << u"h>>cut in the mi"_qs, kWaitMs);
     resetNow = true;
@@ -337,6 +376,8 @@ void TestClientFaults::aHostThatStopsReadingEndsInTheSocketsError() {
     }
     QTRY_VERIFY_WITH_TIMEOUT(status() != texts::kChatReady, kWaitMs);
     QVERIFY(!logAtTick_.isEmpty());
+    qInfo("largest gap between ticks %lld ms", largestTickGap());
+    QVERIFY2(largestTickGap() < kMaxTickGapMs, "the window's loop was held up by the writes");
     QVERIFY2(
         status() == u"Connection timed out"_qs ||
             status() == QCoreApplication::translate("QNativeSocketEngine", "Connection timed out"),

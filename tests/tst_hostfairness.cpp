@@ -32,6 +32,9 @@ namespace {
 // a line that waits behind the flooder's backlog, which grows as long as the flood lasts.
 constexpr auto kTypedLineBound = 2s;
 constexpr int kTypedLines = 10;
+// The flooder's lines that must still come back to it once the typing is over. Thousands come
+// back every millisecond while the host relays them.
+constexpr qint64 kEchoesAfterTyping = 1000;
 
 // What the host may grow by during the flood, its log aside (the test's view counts the lines
 // instead of keeping them): the participants' read and output bounds, allocator slack. Without a
@@ -53,7 +56,8 @@ class Room {
     std::atomic<bool> done{false};
     std::atomic<bool> failed{false};
     std::atomic<qint64> flooderEchoes{0};
-    QList<Clock::duration> typedLineTimes;  // read once done
+    std::atomic<qint64> echoesAfterTyping{0};  // the flooder's lines back after the typing
+    QList<Clock::duration> typedLineTimes;     // read once done
 
   private:
     void run(quint16 port) {
@@ -72,27 +76,13 @@ class Room {
     }
 
     void loop(SocketPeer& flooder, SocketPeer& typist) {
-        const QByteArray line =
-            WireMessage::encode(MSG_CHAT, QStringLiteral("F>>") + QString(200, u'f'));
-        QByteArray pending;  // of the flooder's writes
         QByteArray awaited;
         Clock::time_point sentAt;
         const Clock::time_point start = Clock::now();
         Clock::time_point nextTyped = start + 300ms;
         const Clock::time_point deadline = start + 60s;
         while (!stop_ && typedLineTimes.size() < kTypedLines && Clock::now() < deadline) {
-            if (pending.isEmpty()) {
-                pending = line.repeated(64);
-            }
-            // As much as the connection takes now, so that the flooder goes on reading.
-            const ssize_t written =
-                ::send(flooder.descriptor(), pending.constData(), size_t(pending.size()), 0);
-            if (written > 0) {
-                pending.remove(0, written);
-            }
-            flooder.pump();
-            flooderEchoes += flooder.received().count(QByteArrayView("F>>"));
-            flooder.received().clear();
+            flood(flooder);
             typist.pump();
             QByteArray& typistSeen = typist.received();
             if (!awaited.isEmpty()) {
@@ -111,12 +101,47 @@ class Room {
                 typist.write(awaited);
                 nextTyped = sentAt + 150ms;
             }
-            pollfd fds[2] = {{flooder.descriptor(), POLLIN | POLLOUT, 0},
-                             {typist.descriptor(), POLLIN, 0}};
-            ::poll(fds, 2, 5);
+            wait(flooder, typist);
         }
+        // The flood goes on until the flooder has had some more of its own lines back: a host
+        // that stopped relaying them at some point during the typing is seen here.
+        const qint64 atLastTyped = flooderEchoes;
+        const Clock::time_point lateDeadline = Clock::now() + 30s;
+        while (!stop_ && flooderEchoes - atLastTyped < kEchoesAfterTyping &&
+               Clock::now() < lateDeadline) {
+            flood(flooder);
+            typist.pump();
+            typist.received().clear();
+            wait(flooder, typist);
+        }
+        echoesAfterTyping = flooderEchoes - atLastTyped;
     }
 
+    // Writes as much as the flooder's connection takes now, so that the flooder goes on
+    // reading, and counts its lines that came back.
+    void flood(SocketPeer& flooder) {
+        if (pending_.isEmpty()) {
+            pending_ = floodLine_.repeated(64);
+        }
+        const ssize_t written =
+            ::send(flooder.descriptor(), pending_.constData(), size_t(pending_.size()), 0);
+        if (written > 0) {
+            pending_.remove(0, written);
+        }
+        flooder.pump();
+        flooderEchoes += flooder.received().count(QByteArrayView("F>>"));
+        flooder.received().clear();
+    }
+
+    static void wait(SocketPeer& flooder, SocketPeer& typist) {
+        pollfd fds[2] = {{flooder.descriptor(), POLLIN | POLLOUT, 0},
+                         {typist.descriptor(), POLLIN, 0}};
+        ::poll(fds, 2, 5);
+    }
+
+    const QByteArray floodLine_ =
+        WireMessage::encode(MSG_CHAT, QStringLiteral("F>>") + QString(200, u'f'));
+    QByteArray pending_;  // of the flooder's writes
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
@@ -151,13 +176,16 @@ void TestHostFairness::aTypistIsRelayedPromptlyWhileAnotherFloods() {
     const ReservedPort reserved;
     const quint16 port = reserved.number();
     QVERIFY(host.startServer(QStringLiteral("host"), QString::number(port)));
-    const qint64 before = residentBytes();
+    const auto before = residentBytes();
+    QVERIFY2(before, "resident memory could not be read");
     Room room(port);
     QTRY_VERIFY_WITH_TIMEOUT(room.done, 90000);
     QVERIFY(!room.failed);
 
     QCOMPARE(room.typedLineTimes.size(), kTypedLines);
     QVERIFY2(room.flooderEchoes > 1000, "the flooder's lines were relayed meanwhile");
+    QVERIFY2(room.echoesAfterTyping >= kEchoesAfterTyping,
+             "the flooder's lines were still relayed after the typing");
     Clock::duration slowest{};
     for (const auto& took : room.typedLineTimes) {
         slowest = std::max(slowest, took);
@@ -168,7 +196,9 @@ void TestHostFairness::aTypistIsRelayedPromptlyWhileAnotherFloods() {
     QVERIFY(slowest < kTypedLineBound);
 
     QVERIFY(view.lines >= room.flooderEchoes + kTypedLines);  // the room stops reading first
-    const qint64 grown = residentBytes() - before;
+    const auto after = residentBytes();
+    QVERIFY2(after, "resident memory could not be read");
+    const qint64 grown = *after - *before;
     qInfo("host memory grew by %lld KiB", static_cast<long long>(grown >> 10));
     if (kResidentMemoryMeaningful) {
         QVERIFY(grown < kMemorySlack);

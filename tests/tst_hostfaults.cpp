@@ -174,7 +174,9 @@ void TestHostFaults::fiftyFloodAtOnce() {
         QTRY_COMPARE_WITH_TIMEOUT(peer->joinsReceived(), kPeers, kWaitMs);
     }
     QApplication::processEvents();
-    const qint64 before = residentBytes();
+    const auto readBefore = residentBytes();
+    QVERIFY2(readBefore, "resident memory could not be read");
+    const qint64 before = *readBefore;
 
     QElapsedTimer clock;
     clock.start();
@@ -186,7 +188,9 @@ void TestHostFaults::fiftyFloodAtOnce() {
     }
     const qint64 took = clock.elapsed();
     QApplication::processEvents();
-    const qint64 after = residentBytes();
+    const auto readAfter = residentBytes();
+    QVERIFY2(readAfter, "resident memory could not be read");
+    const qint64 after = *readAfter;
 
     QCOMPARE(memberCount(), QString::number(kPeers));
     // The log takes the last frame's lines at the frame's end.
@@ -257,10 +261,17 @@ void TestHostFaults::aPeerThatFallsBehindIsEndedAtTheOutputBound() {
         trickle.start(1000);
     }
     QApplication::processEvents();
-    const qint64 before = residentBytes();
+    const auto readBefore = residentBytes();
+    QVERIFY2(readBefore, "resident memory could not be read");
+    const qint64 before = *readBefore;
     qint64 peak = before;
+    bool sampled = true;  // every sample could be read
     QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout, [&] { peak = std::max(peak, residentBytes()); });
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        const auto now = residentBytes();
+        sampled = sampled && now;
+        peak = std::max(peak, now.value_or(peak));
+    });
     sampler.start(20);
 
     for (const auto& writer : writers) {
@@ -271,8 +282,11 @@ void TestHostFaults::aPeerThatFallsBehindIsEndedAtTheOutputBound() {
         QTRY_VERIFY_WITH_TIMEOUT(writer->done(), 10 * kWaitMs);
     }
     sampler.stop();
+    QVERIFY2(sampled, "resident memory could not be read during the flood");
     QApplication::processEvents();
-    const qint64 after = residentBytes();
+    const auto readAfter = residentBytes();
+    QVERIFY2(readAfter, "resident memory could not be read");
+    const qint64 after = *readAfter;
 
     QVERIFY(!slotButton(kSlowSlot));
     QCOMPARE(memberCount(), QString::number(kWriters));
@@ -316,8 +330,10 @@ void TestHostFaults::splitAndMergedWritesAreReadWholeOnce_data() {
     QTest::addColumn<QList<QByteArray>>("lines");
 
     const QByteArray late = "s>>late text";
-    // The gap stays below the quiet time that a code waits for its text.
-    const int gap = int(Framer::kCodeQuietMs) * 5 / 6;
+    // The gap is five times the quiet time that completes a text and a sixth of the one that a
+    // code waits for its text: a stalled writer or host stays on the same side of both.
+    const int gap = int(Framer::kCodeQuietMs) / 6;
+    static_assert(Framer::kCodeQuietMs / 6 >= 5 * Framer::kTextQuietMs);
     QTest::newRow("code and text apart")
         << Writes{{chat({}), late}, gap} << QList<QByteArray>{late};
 
@@ -489,8 +505,9 @@ void TestHostFaults::faultyPeersLeaveTheOthersUndisturbed() {
         QTRY_VERIFY_WITH_TIMEOUT((peer->pump(), peer->received().endsWith(last)), kWaitMs);
         QVERIFY(!peer->ended());
         QCOMPARE(occurrences(peer->received(), chat("a>>during")), 1);
-        QVERIFY(peer->received().indexOf(chat("a>>before")) <
-                peer->received().indexOf(chat("a>>during")));
+        const qsizetype before = peer->received().indexOf(chat("a>>before"));
+        QVERIFY(before >= 0);
+        QVERIFY(before < peer->received().indexOf(chat("a>>during")));
         QCOMPARE(occurrences(peer->received(), leftCode(3)), 1);
     }
     // The log shows what they received, the cut line at most once and as it came.
@@ -524,7 +541,7 @@ void TestHostFaults::aSocketErrorEndsTheSlotAsALeave() {
             (peer->pump(), peer->received().endsWith(WireMessage::frame(MSG_JOIN, "c"))), kWaitMs);
         peer->received().clear();
     }
-    get<QAction>(u"matu"_qs);  // exists, disabled while listening
+    QVERIFY(!get<QAction>(u"matu"_qs)->isEnabled());  // listening: nothing to start
 
     // Far more than the stuck peer's window, far less than the output bound.
     QByteArray lines;

@@ -59,6 +59,7 @@ class TestHostSession : public QObject {
     void lineSentJustBeforeLeavingIsStillRelayed();
     void messageFromAReplacedConnectionIsDropped();
     void lineFromAReplacedConnectionIsDropped();
+    void aReusedSlotSpeaksOnlyUnderItsOwnJoin();
     void loopBoundIsFixedWhenTheLoopStarts_data();
     void loopBoundIsFixedWhenTheLoopStarts();
     void hostIgnoresCodesItDoesNotHandle();
@@ -758,6 +759,35 @@ void TestHostSession::lineFromAReplacedConnectionIsDropped() {
     QCOMPARE(host.take(1), L({u"2500:A>>hi", u"2:", u"1000:B"}));
     QCOMPARE(host.view.log, L({u"A>>hi"}));
     QCOMPARE(host.view.sounds, 1);
+}
+
+// The handle a slot's last connection joined with is not the new connection's: a newcomer in
+// the slot of one who left, writing under the old name before it joins (or never joining),
+// reaches nobody.
+void TestHostSession::aReusedSlotSpeaksOnlyUnderItsOwnJoin() {
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.joinNew(u"C"_qs);
+    host.leave(2);
+    QCOMPARE(host.connect(), 2);
+    host.forget();
+    host.chat(2, u"B>>not me"_qs);
+    for (int slot : {1, 2, 3}) {
+        QCOMPARE(host.take(slot), QStringList());
+    }
+    QCOMPARE(host.view.log, QStringList());
+    QCOMPARE(host.view.sounds, 0);
+
+    host.join(2, u"D"_qs);
+    host.forget();
+    host.chat(2, u"B>>still not me"_qs);
+    host.chat(2, u"D>>me"_qs);
+    for (int slot : {1, 2, 3}) {
+        QCOMPARE(host.take(slot), L({u"2500:D>>me"}));
+    }
+    QCOMPARE(host.view.log, L({u"D>>me"}));
 }
 
 // A handler that runs at a yield accepts a newcomer into a new slot: the loops that are under

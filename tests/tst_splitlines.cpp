@@ -18,10 +18,12 @@ using namespace kamiro::test;
 namespace {
 
 constexpr int kWaitMs = 10000;
-// Well above the short quiet time and well below the long one, so that a loaded machine
-// stretching it still leaves it on the same side of both.
-constexpr int kPauseMs = 60;
-static_assert(kPauseMs >= 5 * Framer::kTextQuietMs && 4 * kPauseMs <= Framer::kCutTextQuietMs);
+// Five times the short quiet time and a fifth of the long one (the middle of the two, as
+// ratios; a code waits longer still for its text), so that a loaded machine stretching the
+// pause, or the receiver's look at it, still leaves it on the same side of both.
+constexpr int kPauseMs = 50;
+static_assert(kPauseMs >= 5 * Framer::kTextQuietMs && 5 * kPauseMs <= Framer::kCutTextQuietMs &&
+              6 * kPauseMs <= Framer::kCodeQuietMs);
 // Instead of a fixed pause: until the receiver has delivered the line in progress as cut, so
 // that the rest surely comes after the quiet time however slow the machine.
 constexpr int kUntilCut = -1;

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "cp932.h"
+#include "framer.h"
 #include "reservedport.h"
 #include "streamingpeer.h"
 #include "tcpendpoint.h"
@@ -210,7 +211,9 @@ void TestTcpEndpoint::codeAndTextInSeparateWrites() {
     QVERIFY(peer);
     peer->write(QByteArray::fromHex("C409"));
     peer->flush();
-    QTest::qWait(100);  // a peer that writes code and text separately
+    // A peer that writes code and text separately: a pause five times the quiet time that
+    // completes a text, and a sixth of the one that a code waits for its text.
+    QTest::qWait(int(Framer::kCodeQuietMs) / 6);
     peer->write(QByteArray::fromHex("91BE9859") + QByteArray(">>x"));
     QTRY_COMPARE(pair.events.events, QStringList({u"2500:太郎>>x@1"_qs}));
 }

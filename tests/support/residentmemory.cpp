@@ -6,20 +6,25 @@
 
 namespace kamiro::test {
 
-qint64 residentBytes() {
+std::optional<qint64> residentBytes() {
     // Memory freed but kept by the allocator is handed back first: what is left is what the
     // process holds.
     ::malloc_trim(0);
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
+        return std::nullopt;
     }
     for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
         if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+            bool ok = false;
+            const qint64 kib = line.mid(6).trimmed().split(' ').first().toLongLong(&ok);
+            if (!ok || kib <= 0) {
+                return std::nullopt;
+            }
+            return kib * 1024;
         }
     }
-    return -1;
+    return std::nullopt;
 }
 
 }  // namespace kamiro::test

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QtGlobal>
+#include <optional>
 
 namespace kamiro::test {
 
 // The process's resident memory, as the kernel counts it (VmRSS), in bytes, once the
-// allocator has handed back what it holds free.
-qint64 residentBytes();
+// allocator has handed back what it holds free; nothing when it cannot be read. A memory check
+// must fail then, not pass on a reading that says nothing.
+std::optional<qint64> residentBytes();
 
 // Under AddressSanitizer resident memory holds its shadow and its quarantine of freed blocks,
 // so it says nothing about what the program keeps.
