@@ -24,8 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "form1.h"
 #include "hostrole.h"
+#include "hostwindow.h"
 #include "inputprobe.h"
 #include "qtdialogs.h"
 #include "startup.h"
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     kamiro::Startup::prepare(app);
     kamiro::QtDialogs dialogs;
     kamiro::HostRole role(dialogs);
-    kamiro::Form1& window = role.window();
+    kamiro::HostWindow& window = role.window();
     window.show();
     InputProbe probe(window.findChild<QLineEdit*>(QStringLiteral("Text1")));
     routeSignals(probe);

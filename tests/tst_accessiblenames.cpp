@@ -7,17 +7,17 @@
 #include <QTest>
 #include <memory>
 
+#include "aboutbox.h"
 #include "chatwindows.h"
-#include "form1.h"
-#include "form3.h"
-#include "form4.h"
-#include "form5.h"
-#include "form6.h"
-#include "form8.h"
+#include "connectdialog.h"
 #include "helpwindow.h"
+#include "hostwindow.h"
 #include "japaneseui.h"
 #include "namedchild.h"
+#include "participantwindow.h"
 #include "scripteddialogs.h"
+#include "startserverdialog.h"
+#include "startupchooser.h"
 
 using namespace kamiro;
 using kamiro::test::namedChild;
@@ -133,16 +133,16 @@ void TestAccessibleNames::everyControlIsNamed() {
             window == u"host" ? test::Kind::Host : test::Kind::Participant, dialogs);
         shown = holder.get();
     } else if (window == u"chooser") {
-        own = std::make_unique<Form3>(dialogs);
+        own = std::make_unique<StartupChooser>(dialogs);
     } else if (window == u"start dialog") {
-        own =
-            std::make_unique<Form5>([](const QString&, const QString&) { return false; }, nullptr);
+        own = std::make_unique<StartServerDialog>(
+            [](const QString&, const QString&) { return false; }, nullptr);
     } else if (window == u"connect dialog") {
-        own = std::make_unique<Form4>(
+        own = std::make_unique<ConnectDialog>(
             [](const QString&, const QString&, const QString&) { return false; },
             [](const QString&) {}, nullptr);
     } else if (window == u"about box") {
-        own = std::make_unique<Form8>();
+        own = std::make_unique<AboutBox>();
     } else {
         own = std::make_unique<QWidget>();
         shown = HelpWindow::showHelp(own.get(), kManual);
@@ -170,13 +170,15 @@ void TestAccessibleNames::slotButtonsNameWhoseTheyAre() {
     std::shared_ptr<ChatWindow> window;
     std::function<void(int, const QString&)> setName;
     if (host) {
-        auto form1 = test::hostWindow(dialogs);
-        setName = [form1](int n, const QString& name) { form1->setSlotName(n, name); };
-        window = form1;
+        auto hostWindow = test::hostWindow(dialogs);
+        setName = [hostWindow](int n, const QString& name) { hostWindow->setSlotName(n, name); };
+        window = hostWindow;
     } else {
-        auto form6 = test::participantWindow(dialogs);
-        setName = [form6](int n, const QString& name) { form6->setPositionName(n, name); };
-        window = form6;
+        auto participantWindow = test::participantWindow(dialogs);
+        setName = [participantWindow](int n, const QString& name) {
+            participantWindow->setPositionName(n, name);
+        };
+        window = participantWindow;
     }
     auto* button = namedChild<QPushButton>(*window, u"Command3_7"_qs);
     auto* box = namedChild<QLabel>(*window, u"Label4_7"_qs);

@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "chatwindows.h"
-#include "form1.h"
-#include "form6.h"
+#include "hostwindow.h"
 #include "japaneseui.h"
 #include "namedchild.h"
+#include "participantwindow.h"
 #include "scripteddialogs.h"
 
 using namespace kamiro;
@@ -257,9 +257,9 @@ void TestChatWindow::aLineAsksForAttentionOnlyWhileTheProgramIsInTheBackground()
     Fixture f(kind);
     auto playChatSound = [&f, kind] {
         if (kind == Kind::Host) {
-            static_cast<Form1*>(f.window.get())->playChatSound();
+            static_cast<HostWindow*>(f.window.get())->playChatSound();
         } else {
-            static_cast<Form6*>(f.window.get())->playChatSound();
+            static_cast<ParticipantWindow*>(f.window.get())->playChatSound();
         }
     };
     QSignalSpy sounds(f.window.get(), &ChatWindow::chatSoundPlayed);

@@ -141,7 +141,7 @@ class TestChooser : public QObject {
 
 void TestChooser::startState() {
     Fixture f;
-    Form3* chooser = f.startup.chooser();
+    StartupChooser* chooser = f.startup.chooser();
     QCOMPARE(visibleWindows(), QList<QWidget*>{chooser});
     QCOMPARE(chooser->windowTitle(), u"KAMIRO"_qs);
     QCOMPARE(chooser->size(), QSize(396, 141));
@@ -215,8 +215,8 @@ void TestChooser::okOpensTheChosenWindowAndTheChooserGoes_data() {
     QTest::addColumn<int>("option");
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("title");
-    QTest::newRow("Server") << 1 << u"kamiro::Form1"_qs << u"KAMIRO Server"_qs;
-    QTest::newRow("Client") << 2 << u"kamiro::Form6"_qs << u"KAMIRO Client"_qs;
+    QTest::newRow("Server") << 1 << u"kamiro::HostWindow"_qs << u"KAMIRO Server"_qs;
+    QTest::newRow("Client") << 2 << u"kamiro::ParticipantWindow"_qs << u"KAMIRO Client"_qs;
 }
 
 void TestChooser::okOpensTheChosenWindowAndTheChooserGoes() {
@@ -224,7 +224,7 @@ void TestChooser::okOpensTheChosenWindowAndTheChooserGoes() {
     QFETCH(QString, className);
     QFETCH(QString, title);
     Fixture f;
-    QPointer<Form3> chooser = f.startup.chooser();
+    QPointer<StartupChooser> chooser = f.startup.chooser();
     ChatWindow* window = f.choose(option);
     QVERIFY(window != nullptr);
     QVERIFY(window->inherits(className.toLatin1().constData()));
@@ -320,7 +320,7 @@ void TestChooser::noLeavesARunningHostAsItWas() {
     const quint16 port = reserved.number();
     Fixture f;
     ChatWindow* host = f.choose(1);
-    ModalDriver::when("kamiro::Form5", [port](QWidget* dialog) {
+    ModalDriver::when("kamiro::StartServerDialog", [port](QWidget* dialog) {
         dialog->findChild<QLineEdit*>(u"Text1"_qs)->setText(u"先生"_qs);
         dialog->findChild<QLineEdit*>(u"Text2"_qs)->setText(QString::number(port));
         dialog->findChild<QPushButton*>(u"Command1"_qs)->click();

@@ -11,11 +11,11 @@
 #include <memory>
 
 #include "chatwindows.h"
-#include "form1.h"
-#include "form6.h"
+#include "hostwindow.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "namedchild.h"
+#include "participantwindow.h"
 #include "reservedport.h"
 #include "scripteddialogs.h"
 
@@ -64,7 +64,7 @@ void say(QWidget* window, const QString& line) {
 struct Participant {
     QString handle;
     ScriptedDialogs dialogs;
-    std::shared_ptr<Form6> form;
+    std::shared_ptr<ParticipantWindow> form;
     std::unique_ptr<QSignalSpy> sounds;
 
     explicit Participant(const QString& name) : handle(name), form(participantWindow(dialogs)) {
@@ -75,7 +75,7 @@ struct Participant {
     // The connect item, the dialog filled in and OK pressed and let go with the mouse.
     void connectTo(quint16 port) {
         ModalDriver::when(
-            "kamiro::Form4",
+            "kamiro::ConnectDialog",
             [this, port](QWidget* dialog) {
                 find<QLineEdit>(dialog, u"Text1"_qs)->setText(handle);
                 find<QLineEdit>(dialog, u"Text2"_qs)->setText(u"127.0.0.1"_qs);
@@ -121,7 +121,7 @@ void TestClientWindowLoopback::aConversationFromJoinToDisconnectAll() {
     auto host = hostWindow(hostDialogs);
     QSignalSpy hostSounds(host.get(), &ChatWindow::chatSoundPlayed);
     host->show();
-    ModalDriver::when("kamiro::Form5", [port](QWidget* dialog) {
+    ModalDriver::when("kamiro::StartServerDialog", [port](QWidget* dialog) {
         find<QLineEdit>(dialog, u"Text1"_qs)->setText(u"先生"_qs);
         find<QLineEdit>(dialog, u"Text2"_qs)->setText(QString::number(port));
         find<QPushButton>(dialog, u"Command1"_qs)->click();

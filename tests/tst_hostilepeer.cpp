@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "chatwindows.h"
-#include "form1.h"
-#include "form6.h"
 #include "hostfixture.h"
+#include "hostwindow.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
+#include "participantwindow.h"
 #include "qtdialogs.h"
 #include "scripteddialogs.h"
 
@@ -74,13 +74,13 @@ void TestHostilePeer::boxesShowAPeersMarkupAsText_data() {
     QTest::addColumn<Show>("show");
     QTest::addColumn<QString>("box");
     auto slotName = [](ChatWindow& w, const QString& text) {
-        static_cast<Form1&>(w).setSlotName(7, text);
+        static_cast<HostWindow&>(w).setSlotName(7, text);
     };
     auto positionName = [](ChatWindow& w, const QString& text) {
-        static_cast<Form6&>(w).setPositionName(7, text);
+        static_cast<ParticipantWindow&>(w).setPositionName(7, text);
     };
     auto hostName = [](ChatWindow& w, const QString& text) {
-        static_cast<Form6&>(w).setHostName(text);
+        static_cast<ParticipantWindow&>(w).setHostName(text);
     };
     // A joined name, and the status that tells of its leave.
     QTest::newRow("host: slot name") << Kind::Host << Show(slotName) << u"Label4_7"_qs;
@@ -136,13 +136,13 @@ void TestHostilePeer::aHugeNameShowsByItsBeginning_data() {
     QTest::addColumn<Show>("show");
     QTest::addColumn<QString>("box");
     auto slotName = [](ChatWindow& w, const QString& text) {
-        static_cast<Form1&>(w).setSlotName(7, text);
+        static_cast<HostWindow&>(w).setSlotName(7, text);
     };
     auto positionName = [](ChatWindow& w, const QString& text) {
-        static_cast<Form6&>(w).setPositionName(7, text);
+        static_cast<ParticipantWindow&>(w).setPositionName(7, text);
     };
     auto hostName = [](ChatWindow& w, const QString& text) {
-        static_cast<Form6&>(w).setHostName(text);
+        static_cast<ParticipantWindow&>(w).setHostName(text);
     };
     QTest::newRow("host: slot name") << Kind::Host << Show(slotName) << u"Label4_7"_qs;
     QTest::newRow("participant: position name")

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "chatwindows.h"
-#include "form1.h"
+#include "hostwindow.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "namedchild.h"
@@ -67,12 +67,12 @@ class TestHostWindowLoopback : public QObject {
     std::unique_ptr<RawPeer> join(quint16 port, const QString& name, int slot);
 
     QtDialogs dialogs_;
-    std::shared_ptr<Form1> form_;
+    std::shared_ptr<HostWindow> form_;
 };
 
 bool TestHostWindowLoopback::startFromTheMenu(quint16 port, QString* handleShown) {
     bool closed = false;
-    ModalDriver::when("kamiro::Form5", [&](QWidget* dialog) {
+    ModalDriver::when("kamiro::StartServerDialog", [&](QWidget* dialog) {
         auto* handle = dialog->findChild<QLineEdit*>(u"Text1"_qs);
         *handleShown = handle->text();
         handle->setText(u"host"_qs);

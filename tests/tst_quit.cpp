@@ -12,11 +12,11 @@
 #include <cstdlib>
 
 #include "clientrole.h"
-#include "form1.h"
-#include "form6.h"
 #include "hostrole.h"
+#include "hostwindow.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
+#include "participantwindow.h"
 #include "quit.h"
 #include "rawpeer.h"
 #include "reservedport.h"
@@ -47,15 +47,15 @@ int childHost(int argc, char** argv, const QString& port) {
     JapaneseUi::install(app);
     ScriptedDialogs dialogs;
     HostRole role(dialogs);
-    Form1& form = role.window();
-    QObject::connect(&form, &Form1::quitRequested, [&form](const QString& title) {
+    HostWindow& form = role.window();
+    QObject::connect(&form, &HostWindow::quitRequested, [&form](const QString& title) {
         confirmQuit(title, [&form](const QString& text, const QString& caption) {
             return form.askYesNo(text, caption);
         });
     });
     QObject::connect(&form, &QObject::destroyed, [] { std::puts("window destroyed"); });
     form.show();
-    ModalDriver::when("kamiro::Form5", [&port](QWidget* dialog) {
+    ModalDriver::when("kamiro::StartServerDialog", [&port](QWidget* dialog) {
         dialog->findChild<QLineEdit*>(u"Text1"_qs)->setText(u"host"_qs);
         dialog->findChild<QLineEdit*>(u"Text2"_qs)->setText(port);
         dialog->findChild<QPushButton*>(u"Command1"_qs)->click();
@@ -77,15 +77,15 @@ int childParticipant(int argc, char** argv, const QString& port) {
     JapaneseUi::install(app);
     ScriptedDialogs dialogs;
     ClientRole role(dialogs);
-    Form6& form = role.window();
-    QObject::connect(&form, &Form6::quitRequested, [&form](const QString& title) {
+    ParticipantWindow& form = role.window();
+    QObject::connect(&form, &ParticipantWindow::quitRequested, [&form](const QString& title) {
         confirmQuit(title, [&form](const QString& text, const QString& caption) {
             return form.askYesNo(text, caption);
         });
     });
     QObject::connect(&form, &QObject::destroyed, [] { std::puts("window destroyed"); });
     form.show();
-    ModalDriver::when("kamiro::Form4", [&port](QWidget* dialog) {
+    ModalDriver::when("kamiro::ConnectDialog", [&port](QWidget* dialog) {
         dialog->findChild<QLineEdit*>(u"Text1"_qs)->setText(u"太郎"_qs);
         dialog->findChild<QLineEdit*>(u"Text2"_qs)->setText(u"127.0.0.1"_qs);
         dialog->findChild<QLineEdit*>(u"Text3"_qs)->setText(port);

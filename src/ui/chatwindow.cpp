@@ -8,10 +8,10 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 
+#include "aboutbox.h"
 #include "chatlog.h"
 #include "controls.h"
 #include "dialogs.h"
-#include "form8.h"
 #include "helpfile.h"
 #include "helpwindow.h"
 #include "layout.h"
@@ -86,7 +86,7 @@ void ChatWindow::buildMenus(const Items& items) {
     connect(clear, &QAction::triggered, this, [this] { log_->clear(); });
     connect(kaisetu, &QAction::triggered, this,
             [this] { HelpWindow::showHelp(this, HelpFile::path()); });
-    connect(pajyonn, &QAction::triggered, this, [] { Form8::showAbout(); });
+    connect(pajyonn, &QAction::triggered, this, [] { AboutBox::showAbout(); });
 }
 
 void ChatWindow::closeEvent(QCloseEvent* event) {

@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <memory>
 
+#include "aboutbox.h"
 #include "author.h"
 #include "chatwindows.h"
-#include "form8.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "namedchild.h"
@@ -49,7 +49,7 @@ QStringList textsOf(QWidget* box) {
 // Opens the about box from the window's menu and closes it the given way.
 Seen openAndClose(ChatWindow& window, const QString& how) {
     Seen seen;
-    ModalDriver::when("kamiro::Form8", [&seen, how](QWidget* box) {
+    ModalDriver::when("kamiro::AboutBox", [&seen, how](QWidget* box) {
         seen = {box, box->parentWidget(), box->isModal(), box->windowTitle(), textsOf(box)};
         if (how == u"ok") {
             QTest::mouseClick(box->findChild<QPushButton*>(u"Command1"_qs), Qt::LeftButton);
@@ -65,7 +65,7 @@ Seen openAndClose(ChatWindow& window, const QString& how) {
 
 }  // namespace
 
-class TestForm8 : public QObject {
+class TestAboutBox : public QObject {
     Q_OBJECT
 
   private slots:
@@ -78,7 +78,7 @@ class TestForm8 : public QObject {
     void socketEventsGoOnWhileItIsOpen();
 };
 
-void TestForm8::layout_data() {
+void TestAboutBox::layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("place");
     QTest::newRow("Image1") << u"Image1"_qs << QRect(8, 5, 90, 80);
@@ -88,9 +88,9 @@ void TestForm8::layout_data() {
     QTest::newRow("Line1") << u"Line1"_qs << QRect(0, 192, 368, 1);
 }
 
-void TestForm8::layout() {
+void TestAboutBox::layout() {
     QFETCH(QString, name);
-    Form8 box;
+    AboutBox box;
     QCOMPARE(box.size(), QSize(338, 252));
     QCOMPARE(box.minimumSize(), box.maximumSize());
     QVERIFY(!(box.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -99,8 +99,8 @@ void TestForm8::layout() {
     QTEST(control->geometry(), "place");
 }
 
-void TestForm8::content() {
-    Form8 box;
+void TestAboutBox::content() {
+    AboutBox box;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QCOMPARE(box.windowTitle(), u"バージョン情報"_qs);
@@ -131,7 +131,7 @@ void TestForm8::content() {
     QCOMPARE(image->pixmap().size(), QSize(90, 80));
 }
 
-void TestForm8::opensAfreshAndClosesEveryWay_data() {
+void TestAboutBox::opensAfreshAndClosesEveryWay_data() {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("how");
     QTest::newRow("host, OK") << Kind::Host << u"ok"_qs;
@@ -142,7 +142,7 @@ void TestForm8::opensAfreshAndClosesEveryWay_data() {
 
 // Each opening is a new box with the same content, modal and owned by no window; whichever way
 // it closes, nothing of it stays.
-void TestForm8::opensAfreshAndClosesEveryWay() {
+void TestAboutBox::opensAfreshAndClosesEveryWay() {
     QFETCH(Kind, kind);
     QFETCH(QString, how);
     ScriptedDialogs dialogs;
@@ -162,17 +162,17 @@ void TestForm8::opensAfreshAndClosesEveryWay() {
 }
 
 // The box waits in its own event loop, in which the window's timers and sockets go on.
-void TestForm8::socketEventsGoOnWhileItIsOpen() {
+void TestAboutBox::socketEventsGoOnWhileItIsOpen() {
     bool ranMeanwhile = false;
-    ModalDriver::when("kamiro::Form8", [&](QWidget* box) {
+    ModalDriver::when("kamiro::AboutBox", [&](QWidget* box) {
         QTimer::singleShot(20, box, [&, box] {
             ranMeanwhile = true;
             box->close();
         });
     });
-    Form8::showAbout();
+    AboutBox::showAbout();
     QVERIFY(ranMeanwhile);
 }
 
-QTEST_MAIN(TestForm8)
-#include "tst_form8.moc"
+QTEST_MAIN(TestAboutBox)
+#include "tst_aboutbox.moc"

@@ -1,4 +1,4 @@
-#include "form3.h"
+#include "startupchooser.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -46,7 +46,7 @@ QRadioButton* option(const char* name, const QString& text, const QString& spoke
 
 }  // namespace
 
-Form3::Form3(Dialogs& dialogs, QWidget* parent)
+StartupChooser::StartupChooser(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, controls::fixedWindow(Qt::Window, true)), dialogs_(dialogs) {
     using namespace layout;
     setObjectName(QStringLiteral("Form3"));
@@ -78,7 +78,7 @@ Form3::Form3(Dialogs& dialogs, QWidget* parent)
     setTabOrder(option2, command3);
     command1->setFocus(Qt::OtherFocusReason);
 
-    connect(command2, &QPushButton::clicked, this, &Form3::okClicked);
+    connect(command2, &QPushButton::clicked, this, &StartupChooser::okClicked);
     connect(command1, &QPushButton::clicked, this,
             [this] { emit quitRequested(texts::kChooserQuitTitle); });
     connect(command3, &QPushButton::clicked, this,
@@ -87,16 +87,16 @@ Form3::Form3(Dialogs& dialogs, QWidget* parent)
     controls::centreOnScreen(this);
 }
 
-bool Form3::ask(const QString& text, const QString& title) {
+bool StartupChooser::ask(const QString& text, const QString& title) {
     return dialogs_.ask(this, text, title);
 }
 
-void Form3::okClicked() {
+void StartupChooser::okClicked() {
     emit roleChosen(option1_->isChecked() ? Role::Server : Role::Client);
     close();
 }
 
-void Form3::keyPressEvent(QKeyEvent* event) {
+void StartupChooser::keyPressEvent(QKeyEvent* event) {
     if (controls::enterPressesFocusedButton(event->key(), this)) {
         event->accept();
         return;

@@ -5,8 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "form5.h"
 #include "japaneseui.h"
+#include "startserverdialog.h"
 
 using namespace kamiro;
 
@@ -17,11 +17,11 @@ struct Fixture {
     QWidget window;
     QStringList starts;
     bool startResult = false;
-    Form5 dialog{[this](const QString& handle, const QString& port) {
-                     starts << handle + u'|' + port;
-                     return startResult;
-                 },
-                 &window};
+    StartServerDialog dialog{[this](const QString& handle, const QString& port) {
+                                 starts << handle + u'|' + port;
+                                 return startResult;
+                             },
+                             &window};
 
     Fixture() {
         window.resize(400, 300);
@@ -37,7 +37,7 @@ struct Fixture {
 
 }  // namespace
 
-class TestForm5 : public QObject {
+class TestStartServerDialog : public QObject {
     Q_OBJECT
 
   private slots:
@@ -54,7 +54,7 @@ class TestForm5 : public QObject {
     void cancelAndCloseBoxDiscard();
 };
 
-void TestForm5::layout() {
+void TestStartServerDialog::layout() {
     Fixture f;
     QCOMPARE(f.dialog.windowTitle(), u"Serverを開始する"_qs);
     QCOMPARE(f.dialog.size(), QSize(231, 112));
@@ -72,7 +72,7 @@ void TestForm5::layout() {
     QVERIFY(f.text2()->text().isEmpty());
 }
 
-void TestForm5::focusStartsInTheHandleAndTabsThroughInOrder() {
+void TestStartServerDialog::focusStartsInTheHandleAndTabsThroughInOrder() {
     Fixture f;
     QCOMPARE(QApplication::focusWidget(), f.text1());
     const QList<QWidget*> order{f.text2(), f.ok(), f.cancel(), f.text1()};
@@ -82,7 +82,7 @@ void TestForm5::focusStartsInTheHandleAndTabsThroughInOrder() {
     }
 }
 
-void TestForm5::handleTakesEightCharacters() {
+void TestStartServerDialog::handleTakesEightCharacters() {
     Fixture f;
     QTest::keyClicks(f.text1(), u"abcdefghi"_qs);
     QCOMPARE(f.text1()->text(), u"abcdefgh"_qs);
@@ -95,7 +95,7 @@ void TestForm5::handleTakesEightCharacters() {
     QCOMPARE(f.text1()->text(), u"あいうえおかきく"_qs);
 }
 
-void TestForm5::enterAndEscPressNothing_data() {
+void TestStartServerDialog::enterAndEscPressNothing_data() {
     QTest::addColumn<int>("field");  // 1 or 2
     QTest::addColumn<int>("key");
     QTest::newRow("Enter in the handle") << 1 << int(Qt::Key_Return);
@@ -104,7 +104,7 @@ void TestForm5::enterAndEscPressNothing_data() {
     QTest::newRow("Esc in the port") << 2 << int(Qt::Key_Escape);
 }
 
-void TestForm5::enterAndEscPressNothing() {
+void TestStartServerDialog::enterAndEscPressNothing() {
     QFETCH(int, field);
     QFETCH(int, key);
     Fixture f;
@@ -123,13 +123,13 @@ void TestForm5::enterAndEscPressNothing() {
     QCOMPARE(f.dialog.result(), 0);
 }
 
-void TestForm5::keyboardPressesTheFocusedButton_data() {
+void TestStartServerDialog::keyboardPressesTheFocusedButton_data() {
     QTest::addColumn<int>("key");
     QTest::newRow("Space") << int(Qt::Key_Space);
     QTest::newRow("Enter") << int(Qt::Key_Return);
 }
 
-void TestForm5::keyboardPressesTheFocusedButton() {
+void TestStartServerDialog::keyboardPressesTheFocusedButton() {
     QFETCH(int, key);
     Fixture f;
     f.text1()->setText(u"host"_qs);
@@ -138,7 +138,7 @@ void TestForm5::keyboardPressesTheFocusedButton() {
     QCOMPARE(f.starts, QStringList{u"host|"_qs});
 }
 
-void TestForm5::okClosesOnlyWhenListeningStarted() {
+void TestStartServerDialog::okClosesOnlyWhenListeningStarted() {
     Fixture f;
     QTest::keyClicks(f.text1(), u"  "_qs);  // a handle of blanks is a handle
     f.text2()->setText(u"abc"_qs);
@@ -155,13 +155,13 @@ void TestForm5::okClosesOnlyWhenListeningStarted() {
     QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
 }
 
-void TestForm5::cancelAndCloseBoxDiscard_data() {
+void TestStartServerDialog::cancelAndCloseBoxDiscard_data() {
     QTest::addColumn<bool>("closeBox");
     QTest::newRow("Cancel") << false;
     QTest::newRow("close box") << true;
 }
 
-void TestForm5::cancelAndCloseBoxDiscard() {
+void TestStartServerDialog::cancelAndCloseBoxDiscard() {
     QFETCH(bool, closeBox);
     Fixture f;
     f.text1()->setText(u"host"_qs);
@@ -176,5 +176,5 @@ void TestForm5::cancelAndCloseBoxDiscard() {
     QVERIFY(f.starts.isEmpty());
 }
 
-QTEST_MAIN(TestForm5)
-#include "tst_form5.moc"
+QTEST_MAIN(TestStartServerDialog)
+#include "tst_startserverdialog.moc"

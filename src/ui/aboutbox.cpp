@@ -1,4 +1,4 @@
-#include "form8.h"
+#include "aboutbox.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -67,7 +67,7 @@ void picture(QWidget* parent) {
 
 }  // namespace
 
-Form8::Form8(QWidget* parent) : QDialog(parent, controls::fixedWindow(Qt::Dialog, false)) {
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent, controls::fixedWindow(Qt::Dialog, false)) {
     using namespace layout;
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(texts::kAboutTitle);
@@ -110,12 +110,12 @@ Form8::Form8(QWidget* parent) : QDialog(parent, controls::fixedWindow(Qt::Dialog
     controls::centreOnScreen(this);
 }
 
-void Form8::showAbout() {
-    Form8 box;
+void AboutBox::showAbout() {
+    AboutBox box;
     box.exec();
 }
 
-QString Form8::shownEmail(const QString& email) {
+QString AboutBox::shownEmail(const QString& email) {
     QString shown = email;
     return shown.replace(u'@', u'＠');
 }

@@ -1,4 +1,4 @@
-#include "form6.h"
+#include "participantwindow.h"
 
 #include <QAction>
 #include <QLabel>
@@ -7,8 +7,8 @@
 
 #include "chatlog.h"
 #include "clientsession.h"
+#include "connectdialog.h"
 #include "controls.h"
-#include "form4.h"
 #include "layout.h"
 #include "texts.h"
 
@@ -38,26 +38,27 @@ ChatWindow::Shape shape() {
 
 }  // namespace
 
-Form6::Form6(Dialogs& dialogs, QWidget* parent) : ChatWindow(dialogs, shape(), parent) {}
+ParticipantWindow::ParticipantWindow(Dialogs& dialogs, QWidget* parent)
+    : ChatWindow(dialogs, shape(), parent) {}
 
-Form6::~Form6() = default;
+ParticipantWindow::~ParticipantWindow() = default;
 
-void Form6::attach(ClientSession& session) {
+void ParticipantWindow::attach(ClientSession& session) {
     session_ = &session;
     routeEvents();
     load();
 }
 
 // The position buttons only show which positions are filled; clicking them does nothing.
-void Form6::routeEvents() {
+void ParticipantWindow::routeEvents() {
     QLineEdit* input = bottom().input();
     connect(input, &QLineEdit::returnPressed, this,
             [this, input] { session_->sendLine(input->text()); });
-    connect(connectItem(), &QAction::triggered, this, &Form6::openConnectDialog);
+    connect(connectItem(), &QAction::triggered, this, &ParticipantWindow::openConnectDialog);
     connect(disconnectItem(), &QAction::triggered, this, [this] { session_->requestDisconnect(); });
 }
 
-void Form6::load() {
+void ParticipantWindow::load() {
     setDisconnectItemEnabled(false);
     controls::showValue(bottom().address(), session_->localIP());
     for (int n = 1; n <= kSlotCount; ++n) {
@@ -65,8 +66,8 @@ void Form6::load() {
     }
 }
 
-void Form6::openConnectDialog() {
-    Form4 dialog(
+void ParticipantWindow::openConnectDialog() {
+    ConnectDialog dialog(
         [this](const QString& handle, const QString& address, const QString& portText) {
             return session_->pressConnect(handle, address, portText);
         },
@@ -77,24 +78,24 @@ void Form6::openConnectDialog() {
 
 // --- ClientView --------------------------------------------------------------------------
 
-void Form6::setPositionName(int n, const QString& text) {
+void ParticipantWindow::setPositionName(int n, const QString& text) {
     participants().setName(n, text);
 }
 
-void Form6::setPositionMarker(int n, bool on) {
+void ParticipantWindow::setPositionMarker(int n, bool on) {
     participants().button(n)->setEnabled(on);
 }
 
-void Form6::setHostName(const QString& text) {
+void ParticipantWindow::setHostName(const QString& text) {
     controls::showValue(bottom().second(), texts::shownName(text));
 }
 
-void Form6::setConnectItemEnabled(bool on) {
+void ParticipantWindow::setConnectItemEnabled(bool on) {
     connectItem()->setEnabled(on);
 }
 
 // The dialog goes when its modal run ends; the next one starts with empty fields.
-void Form6::closeConnectDialog() {
+void ParticipantWindow::closeConnectDialog() {
     if (connectDialog_ != nullptr) {
         connectDialog_->accept();
     }

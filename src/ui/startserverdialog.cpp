@@ -1,4 +1,4 @@
-#include "form5.h"
+#include "startserverdialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,7 +15,7 @@ constexpr int kHandleLimit = 8;
 
 }  // namespace
 
-Form5::Form5(Start start, QWidget* parent)
+StartServerDialog::StartServerDialog(Start start, QWidget* parent)
     : InputDialog("Form5", texts::kStartDialogTitle, 3465, 1680, parent), start_(std::move(start)) {
     using namespace layout;
     caption(texts::kHandleCaption, kFirstFieldTop);
@@ -33,11 +33,11 @@ Form5::Form5(Start start, QWidget* parent)
     setTabOrder(command1, command2);
     text1_->setFocus(Qt::OtherFocusReason);
 
-    connect(command1, &QPushButton::clicked, this, &Form5::okClicked);
+    connect(command1, &QPushButton::clicked, this, &StartServerDialog::okClicked);
     connect(command2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Form5::okClicked() {
+void StartServerDialog::okClicked() {
     if (start_(text1_->text(), text2_->text())) {
         accept();
     }

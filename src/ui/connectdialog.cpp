@@ -1,4 +1,4 @@
-#include "form4.h"
+#include "connectdialog.h"
 
 #include <QLineEdit>
 
@@ -15,7 +15,7 @@ constexpr int kHandleLimit = 8;
 
 }  // namespace
 
-Form4::Form4(Press press, Release release, QWidget* parent)
+ConnectDialog::ConnectDialog(Press press, Release release, QWidget* parent)
     : InputDialog("Form4", texts::kConnectDialogTitle, 3495, 2325, parent),
       press_(std::move(press)),
       release_(std::move(release)) {
@@ -42,17 +42,17 @@ Form4::Form4(Press press, Release release, QWidget* parent)
     setTabOrder(command2, text3_);
     text1_->setFocus(Qt::OtherFocusReason);
 
-    connect(command1, &PressButton::mousePressed, this, &Form4::pressed);
-    connect(command1, &PressButton::mouseReleased, this, &Form4::released);
+    connect(command1, &PressButton::mousePressed, this, &ConnectDialog::pressed);
+    connect(command1, &PressButton::mouseReleased, this, &ConnectDialog::released);
     connect(command2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Form4::pressed() {
+void ConnectDialog::pressed() {
     pressShowedMessage_ = press_(text1_->text(), text2_->text(), text3_->text());
 }
 
 // After a message the dialog stays as it is, and the user presses again.
-void Form4::released() {
+void ConnectDialog::released() {
     if (!pressShowedMessage_) {
         release_(text1_->text());
     }

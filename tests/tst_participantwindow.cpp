@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "clientrole.h"
-#include "form6.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "namedchild.h"
+#include "participantwindow.h"
 #include "reservedport.h"
 #include "scripteddialogs.h"
 #include "tcpendpoint.h"
@@ -69,7 +69,7 @@ struct DialogRun {
 struct Fixture {
     ScriptedDialogs dialogs;
     ClientRole role{dialogs};
-    Form6& form = role.window();
+    ParticipantWindow& form = role.window();
 
     Fixture() {
         form.show();
@@ -104,7 +104,7 @@ struct Fixture {
     DialogRun connect(const QString& handle, const QString& address, const QString& port,
                       const std::function<void()>& whileHeld = {}) {
         DialogRun run;
-        ModalDriver::when("kamiro::Form4", [&](QWidget* dialog) {
+        ModalDriver::when("kamiro::ConnectDialog", [&](QWidget* dialog) {
             run.modalOverTheWindow = dialog->isModal() && dialog->parentWidget() == &form;
             run.centre = dialog->frameGeometry().center();
             const QStringList values{handle, address, port};
@@ -143,7 +143,7 @@ struct Fixture {
 
 }  // namespace
 
-class TestForm6 : public QObject {
+class TestParticipantWindow : public QObject {
     Q_OBJECT
 
   private slots:
@@ -162,7 +162,7 @@ class TestForm6 : public QObject {
     void enterSendsTheLine();
 };
 
-void TestForm6::stateAfterLoad() {
+void TestParticipantWindow::stateAfterLoad() {
     Fixture f;
     for (const QString& name : {u"Label1"_qs, u"Label2"_qs, u"Label7"_qs}) {
         QVERIFY2(f.text(name).isEmpty(), qPrintable(name));
@@ -179,7 +179,7 @@ void TestForm6::stateAfterLoad() {
     QCOMPARE(f.items(), u"1 0"_qs);
 }
 
-void TestForm6::positionButtonsDoNothing() {
+void TestParticipantWindow::positionButtonsDoNothing() {
     Fixture f;
     f.form.setPositionName(3, u"花子"_qs);
     f.form.setPositionMarker(3, true);
@@ -192,7 +192,7 @@ void TestForm6::positionButtonsDoNothing() {
     QVERIFY(f.status().isEmpty());
 }
 
-void TestForm6::fieldChecks_data() {
+void TestParticipantWindow::fieldChecks_data() {
     QTest::addColumn<QString>("handle");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("port");
@@ -219,7 +219,7 @@ void TestForm6::fieldChecks_data() {
                                   << false << QString() << u"1 0"_qs;
 }
 
-void TestForm6::fieldChecks() {
+void TestParticipantWindow::fieldChecks() {
     QFETCH(QString, handle);
     QFETCH(QString, address);
     QFETCH(QString, port);
@@ -239,11 +239,11 @@ void TestForm6::fieldChecks() {
     QCOMPARE(f.items(), items);
 }
 
-void TestForm6::aSecondPressProceedsOnceTheHandleIsThere() {
+void TestParticipantWindow::aSecondPressProceedsOnceTheHandleIsThere() {
     TestHost host;
     Fixture f;
     bool closedAtTheSecondRelease = false;
-    ModalDriver::when("kamiro::Form4", [&](QWidget* dialog) {
+    ModalDriver::when("kamiro::ConnectDialog", [&](QWidget* dialog) {
         dialog->findChild<QLineEdit*>(u"Text2"_qs)->setText(u"127.0.0.1"_qs);
         dialog->findChild<QLineEdit*>(u"Text3"_qs)->setText(host.port());
         auto* ok = dialog->findChild<QPushButton*>(u"Command1"_qs);
@@ -261,7 +261,7 @@ void TestForm6::aSecondPressProceedsOnceTheHandleIsThere() {
     QCOMPARE(f.text(u"Label1"_qs), u"太郎"_qs);
 }
 
-void TestForm6::menusThroughTheConnectionAndItsEnd_data() {
+void TestParticipantWindow::menusThroughTheConnectionAndItsEnd_data() {
     QTest::addColumn<QString>("end");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("items");
@@ -275,7 +275,7 @@ void TestForm6::menusThroughTheConnectionAndItsEnd_data() {
         << u"no"_qs << u"チャット可能状態です"_qs << u"0 1"_qs << true << u"先生"_qs;
 }
 
-void TestForm6::menusThroughTheConnectionAndItsEnd() {
+void TestParticipantWindow::menusThroughTheConnectionAndItsEnd() {
     QFETCH(QString, end);
     QFETCH(QString, status);
     QFETCH(QString, items);
@@ -309,7 +309,7 @@ void TestForm6::menusThroughTheConnectionAndItsEnd() {
     QVERIFY(f.input()->isEnabled());
 }
 
-void TestForm6::aFailedConnectionShowsTheError() {
+void TestParticipantWindow::aFailedConnectionShowsTheError() {
     const ReservedPort closed;  // bound, never listening
     Fixture f;
     const DialogRun run = f.connect(u"太郎"_qs, u"127.0.0.1"_qs, closed.text());
@@ -321,7 +321,7 @@ void TestForm6::aFailedConnectionShowsTheError() {
     QVERIFY(!f.log()->isEnabled());
 }
 
-void TestForm6::theDialogOpensEmptyEveryTime() {
+void TestParticipantWindow::theDialogOpensEmptyEveryTime() {
     TestHost host;
     Fixture f;
     // Typed and cancelled after a message.
@@ -342,7 +342,7 @@ void TestForm6::theDialogOpensEmptyEveryTime() {
     QVERIFY(host.receives(WireMessage::encode(MSG_JOIN, u"花子"_qs)));
 }
 
-void TestForm6::socketEventsGoOnWhileTheDialogIsOpen() {
+void TestParticipantWindow::socketEventsGoOnWhileTheDialogIsOpen() {
     TestHost host;
     Fixture f;
     QSignalSpy quit(&f.form, &ChatWindow::quitRequested);
@@ -361,7 +361,7 @@ void TestForm6::socketEventsGoOnWhileTheDialogIsOpen() {
     QCOMPARE(f.text(u"Label1"_qs), u"太郎"_qs);
 }
 
-void TestForm6::hostMessagesReachThePanel() {
+void TestParticipantWindow::hostMessagesReachThePanel() {
     TestHost host;
     Fixture f;
     QVERIFY(f.join(host, u"太郎"_qs));
@@ -381,7 +381,7 @@ void TestForm6::hostMessagesReachThePanel() {
     QCOMPARE(f.positionName(3), QString());
 }
 
-void TestForm6::enterSendsTheLine() {
+void TestParticipantWindow::enterSendsTheLine() {
     TestHost host;
     Fixture f;
     // While idle the line goes nowhere, and the box is cleared all the same.
@@ -406,5 +406,5 @@ void TestForm6::enterSendsTheLine() {
     QCOMPARE(f.input()->text(), u"ab"_qs);
 }
 
-QTEST_MAIN(TestForm6)
-#include "tst_form6.moc"
+QTEST_MAIN(TestParticipantWindow)
+#include "tst_participantwindow.moc"

@@ -9,15 +9,15 @@
 #include <QTest>
 #include <memory>
 
-#include "form1.h"
-#include "form5.h"
 #include "hostrole.h"
+#include "hostwindow.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "namedchild.h"
 #include "rawpeer.h"
 #include "reservedport.h"
 #include "scripteddialogs.h"
+#include "startserverdialog.h"
 #include "tcpendpoint.h"
 
 using namespace kamiro;
@@ -34,7 +34,7 @@ struct Fixture {
     ReservedPort reserved;  // where listen() starts the host
     ScriptedDialogs dialogs;
     HostRole role{dialogs};
-    Form1& form = role.window();
+    HostWindow& form = role.window();
 
     Fixture() {
         form.show();
@@ -59,7 +59,7 @@ struct Fixture {
     // then cancelled.
     DialogRun start(const QString& handle, const QString& port) {
         DialogRun run;
-        ModalDriver::when("kamiro::Form5", [&](QWidget* dialog) {
+        ModalDriver::when("kamiro::StartServerDialog", [&](QWidget* dialog) {
             dialog->findChild<QLineEdit*>(u"Text1"_qs)->setText(handle);
             dialog->findChild<QLineEdit*>(u"Text2"_qs)->setText(port);
             dialog->findChild<QPushButton*>(u"Command1"_qs)->click();
@@ -93,7 +93,7 @@ struct Fixture {
 
 }  // namespace
 
-class TestForm1 : public QObject {
+class TestHostWindow : public QObject {
     Q_OBJECT
 
   private slots:
@@ -106,7 +106,7 @@ class TestForm1 : public QObject {
     void socketEventsGoOnWhileTheDialogIsOpen();
 };
 
-void TestForm1::stateAfterLoad() {
+void TestHostWindow::stateAfterLoad() {
     Fixture f;
     for (const QString& name : {u"Label1"_qs, u"Label2"_qs, u"Label7"_qs}) {
         QVERIFY2(f.label(name)->text().isEmpty(), qPrintable(name));
@@ -121,7 +121,7 @@ void TestForm1::stateAfterLoad() {
     QCOMPARE(f.label(u"Label2"_qs)->font().family(), QString::fromUtf8(JapaneseUi::kKaisho));
 }
 
-void TestForm1::startServer_data() {
+void TestHostWindow::startServer_data() {
     QTest::addColumn<QString>("handle");
     QTest::addColumn<QString>("port");  // %1: a free port, %2: one that is taken
     QTest::addColumn<QString>("message");
@@ -149,7 +149,7 @@ void TestForm1::startServer_data() {
                                       << u"  "_qs << u"  "_qs << u"ポート%1を監視中..."_qs;
 }
 
-void TestForm1::startServer() {
+void TestHostWindow::startServer() {
     QFETCH(QString, handle);
     QFETCH(QString, port);
     QFETCH(QString, message);
@@ -181,13 +181,13 @@ void TestForm1::startServer() {
     QVERIFY(!f.get<QPlainTextEdit>(u"Text100"_qs)->isEnabled());
 }
 
-void TestForm1::cancelAfterAFailedStartKeepsWhatItLeft() {
+void TestHostWindow::cancelAfterAFailedStartKeepsWhatItLeft() {
     Fixture f;
     QString handleAfterCancel = u"<not reopened>"_qs;
     f.start(u"host"_qs, u"abc"_qs);
     // The dialog is new at every opening: its fields are empty again.
     QPoint dialogCentre;
-    ModalDriver::when("kamiro::Form5", [&](QWidget* dialog) {
+    ModalDriver::when("kamiro::StartServerDialog", [&](QWidget* dialog) {
         handleAfterCancel = dialog->findChild<QLineEdit*>(u"Text1"_qs)->text();
         dialogCentre = dialog->frameGeometry().center();
         dialog->close();
@@ -201,7 +201,7 @@ void TestForm1::cancelAfterAFailedStartKeepsWhatItLeft() {
     QCOMPARE(f.form.ownHandle(), u"host"_qs);
 }
 
-void TestForm1::countLabel() {
+void TestHostWindow::countLabel() {
     Fixture f;
     const quint16 port = f.listen();
     QLabel* count = f.label(u"Label2"_qs);
@@ -227,13 +227,13 @@ void TestForm1::countLabel() {
     QCOMPARE(count->text(), QString());
 }
 
-void TestForm1::socketEventsGoOnWhileTheDialogIsOpen() {
+void TestHostWindow::socketEventsGoOnWhileTheDialogIsOpen() {
     Fixture f;
     const quint16 port = f.listen();
-    QSignalSpy quit(&f.form, &Form1::quitRequested);
+    QSignalSpy quit(&f.form, &HostWindow::quitRequested);
     std::unique_ptr<RawPeer> peer;
     bool modalOverTheWindow = false;
-    ModalDriver::when("kamiro::Form5", [&](QWidget* dialog) {
+    ModalDriver::when("kamiro::StartServerDialog", [&](QWidget* dialog) {
         modalOverTheWindow = dialog->isModal() && dialog->parentWidget() == &f.form;
         // The window's close box is held back while the dialog is open.
         f.form.close();
@@ -247,5 +247,5 @@ void TestForm1::socketEventsGoOnWhileTheDialogIsOpen() {
     QCOMPARE(quit.size(), 0);
 }
 
-QTEST_MAIN(TestForm1)
-#include "tst_form1.moc"
+QTEST_MAIN(TestHostWindow)
+#include "tst_hostwindow.moc"
