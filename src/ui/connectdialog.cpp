@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "controlnames.h"
 #include "controls.h"
 #include "layout.h"
 #include "pressbutton.h"
@@ -12,49 +13,50 @@ namespace kamiro {
 namespace {
 
 constexpr int kHandleLimit = 8;
+namespace names = controlNames::connectDialog;
 
 }  // namespace
 
 ConnectDialog::ConnectDialog(Press press, Release release, QWidget* parent)
-    : InputDialog("Form4", texts::kConnectDialogTitle, 3495, 2325, parent),
+    : InputDialog(names::window, texts::kConnectDialogTitle, 3495, 2325, parent),
       press_(std::move(press)),
       release_(std::move(release)) {
     using namespace layout;
     caption(texts::kHandleCaption, kFirstFieldTop);
     caption(texts::kAddressCaption, kSecondFieldTop);
     caption(texts::kPortCaption, kThirdFieldTop);
-    text1_ = field("Text1", texts::kHandleCaption, kFirstFieldTop);
-    text1_->setMaxLength(kHandleLimit);
-    text2_ = field("Text2", texts::kAddressCaption, kSecondFieldTop);
-    text3_ = field("Text3", texts::kPortCaption, kThirdFieldTop);
+    handleBox_ = field(names::handleBox, texts::kHandleCaption, kFirstFieldTop);
+    handleBox_->setMaxLength(kHandleLimit);
+    addressBox_ = field(names::addressBox, texts::kAddressCaption, kSecondFieldTop);
+    portBox_ = field(names::portBox, texts::kPortCaption, kThirdFieldTop);
 
-    auto* command1 = new PressButton(texts::kOk, this);
-    command1->setObjectName(QStringLiteral("Command1"));
-    command1->setGeometry(buttonPlace(kOkLeft, kConnectButtonsTop));
-    command1->setAutoDefault(false);
-    QPushButton* command2 = controls::button("Command2", texts::kCancel,
-                                             buttonPlace(kCancelLeft, kConnectButtonsTop), this);
+    auto* okButton = new PressButton(texts::kOk, this);
+    okButton->setObjectName(QLatin1String(names::okButton));
+    okButton->setGeometry(buttonPlace(kOkLeft, kConnectButtonsTop));
+    okButton->setAutoDefault(false);
+    QPushButton* cancelButton = controls::button(
+        names::cancelButton, texts::kCancel, buttonPlace(kCancelLeft, kConnectButtonsTop), this);
 
     // Handle, address, the two buttons, and the port last.
-    setTabOrder(text1_, text2_);
-    setTabOrder(text2_, command1);
-    setTabOrder(command1, command2);
-    setTabOrder(command2, text3_);
-    text1_->setFocus(Qt::OtherFocusReason);
+    setTabOrder(handleBox_, addressBox_);
+    setTabOrder(addressBox_, okButton);
+    setTabOrder(okButton, cancelButton);
+    setTabOrder(cancelButton, portBox_);
+    handleBox_->setFocus(Qt::OtherFocusReason);
 
-    connect(command1, &PressButton::mousePressed, this, &ConnectDialog::pressed);
-    connect(command1, &PressButton::mouseReleased, this, &ConnectDialog::released);
-    connect(command2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okButton, &PressButton::mousePressed, this, &ConnectDialog::pressed);
+    connect(okButton, &PressButton::mouseReleased, this, &ConnectDialog::released);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void ConnectDialog::pressed() {
-    pressShowedMessage_ = press_(text1_->text(), text2_->text(), text3_->text());
+    pressShowedMessage_ = press_(handleBox_->text(), addressBox_->text(), portBox_->text());
 }
 
 // After a message the dialog stays as it is, and the user presses again.
 void ConnectDialog::released() {
     if (!pressShowedMessage_) {
-        release_(text1_->text());
+        release_(handleBox_->text());
     }
 }
 

@@ -30,9 +30,9 @@ class ConnectDialog final : public InputDialog {
     Press press_;
     Release release_;
     bool pressShowedMessage_ = false;
-    QLineEdit* text1_;
-    QLineEdit* text2_;
-    QLineEdit* text3_;
+    QLineEdit* handleBox_;
+    QLineEdit* addressBox_;
+    QLineEdit* portBox_;
 };
 
 }  // namespace kamiro

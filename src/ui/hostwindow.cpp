@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "chatlog.h"
+#include "controlnames.h"
 #include "controls.h"
 #include "hostsession.h"
 #include "japaneseui.h"
@@ -21,7 +22,7 @@ constexpr int kEnterKey = 13;
 
 ChatWindow::Shape shape() {
     return {
-        .objectName = "Form1",
+        .objectName = controlNames::hostWindow::window,
         .title = texts::kHostTitle,
         .quitTitle = texts::kHostQuitTitle,
         .clientWidth = layout::kHostClientWidth,
@@ -32,11 +33,11 @@ ChatWindow::Shape shape() {
         .columns = {.buttonLeft = {0, layout::kHostSecondColumnLeft},
                     .labelOffset = layout::kHostNameOffset},
         .slotButtonName = texts::disconnectSlotName,
-        .items = {.connect = "matu",
+        .items = {.connect = controlNames::hostWindow::startItem,
                   .connectText = texts::kStartServerItem,
                   .disconnectText = texts::kDisconnectClientsItem,
-                  .save = "hozonn",
-                  .clear = "kuria"},
+                  .save = controlNames::hostWindow::saveItem,
+                  .clear = controlNames::hostWindow::clearItem},
     };
 }
 
@@ -53,7 +54,7 @@ void HostWindow::attach(HostSession& session) {
 }
 
 void HostWindow::routeEvents() {
-    connect(bottom().input(), &QLineEdit::returnPressed, this,
+    connect(bottom().inputBox(), &QLineEdit::returnPressed, this,
             [this] { session_->inputKeyPressed(kEnterKey); });
     for (int n = 1; n <= kSlotCount; ++n) {
         connect(participants().button(n), &QPushButton::clicked, this,
@@ -66,7 +67,7 @@ void HostWindow::routeEvents() {
 
 void HostWindow::load() {
     setDisconnectItemEnabled(false);
-    controls::showValue(bottom().address(), session_->localIP());
+    controls::showValue(bottom().addressLabel(), session_->localIP());
     for (int n = 1; n <= kSlotCount; ++n) {
         setSlotButtonEnabled(n, false);
     }
@@ -88,7 +89,7 @@ QString HostWindow::ownHandle() const {
 // --- HostView ----------------------------------------------------------------------------
 
 void HostWindow::setMemberCount(const QString& text) {
-    controls::showValue(bottom().second(), text);
+    controls::showValue(bottom().secondLabel(), text);
 }
 
 void HostWindow::setSlotName(int slot, const QString& text) {
@@ -104,7 +105,7 @@ void HostWindow::setStartItemEnabled(bool on) {
 }
 
 QString HostWindow::inputText() const {
-    return bottom().input()->text();
+    return bottom().inputBox()->text();
 }
 
 }  // namespace kamiro

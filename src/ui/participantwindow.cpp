@@ -8,6 +8,7 @@
 #include "chatlog.h"
 #include "clientsession.h"
 #include "connectdialog.h"
+#include "controlnames.h"
 #include "controls.h"
 #include "layout.h"
 #include "texts.h"
@@ -18,7 +19,7 @@ namespace {
 
 ChatWindow::Shape shape() {
     return {
-        .objectName = "Form6",
+        .objectName = controlNames::participantWindow::window,
         .title = texts::kParticipantTitle,
         .quitTitle = texts::kParticipantQuitTitle,
         .clientWidth = layout::kParticipantClientWidth,
@@ -28,11 +29,11 @@ ChatWindow::Shape shape() {
         .columns = {.buttonLeft = {0, layout::kParticipantSecondColumnLeft},
                     .labelOffset = layout::kParticipantNameOffset},
         .slotButtonName = texts::positionName,
-        .items = {.connect = "suru",
+        .items = {.connect = controlNames::participantWindow::connectItem,
                   .connectText = texts::kConnectToServerItem,
                   .disconnectText = texts::kDisconnectServerItem,
-                  .save = "kuria",
-                  .clear = "kria"},
+                  .save = controlNames::participantWindow::saveItem,
+                  .clear = controlNames::participantWindow::clearItem},
     };
 }
 
@@ -51,7 +52,7 @@ void ParticipantWindow::attach(ClientSession& session) {
 
 // The position buttons only show which positions are filled; clicking them does nothing.
 void ParticipantWindow::routeEvents() {
-    QLineEdit* input = bottom().input();
+    QLineEdit* input = bottom().inputBox();
     connect(input, &QLineEdit::returnPressed, this,
             [this, input] { session_->sendLine(input->text()); });
     connect(connectItem(), &QAction::triggered, this, &ParticipantWindow::openConnectDialog);
@@ -60,7 +61,7 @@ void ParticipantWindow::routeEvents() {
 
 void ParticipantWindow::load() {
     setDisconnectItemEnabled(false);
-    controls::showValue(bottom().address(), session_->localIP());
+    controls::showValue(bottom().addressLabel(), session_->localIP());
     for (int n = 1; n <= kSlotCount; ++n) {
         setPositionMarker(n, false);
     }
@@ -87,7 +88,7 @@ void ParticipantWindow::setPositionMarker(int n, bool on) {
 }
 
 void ParticipantWindow::setHostName(const QString& text) {
-    controls::showValue(bottom().second(), texts::shownName(text));
+    controls::showValue(bottom().secondLabel(), texts::shownName(text));
 }
 
 void ParticipantWindow::setConnectItemEnabled(bool on) {

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "controlnames.h"
 #include "controls.h"
 #include "layout.h"
 #include "texts.h"
@@ -12,33 +13,35 @@ namespace kamiro {
 namespace {
 
 constexpr int kHandleLimit = 8;
+namespace names = controlNames::startServerDialog;
 
 }  // namespace
 
 StartServerDialog::StartServerDialog(Start start, QWidget* parent)
-    : InputDialog("Form5", texts::kStartDialogTitle, 3465, 1680, parent), start_(std::move(start)) {
+    : InputDialog(names::window, texts::kStartDialogTitle, 3465, 1680, parent),
+      start_(std::move(start)) {
     using namespace layout;
     caption(texts::kHandleCaption, kFirstFieldTop);
     caption(texts::kPortCaption, kSecondFieldTop);
-    text1_ = field("Text1", texts::kHandleCaption, kFirstFieldTop);
-    text1_->setMaxLength(kHandleLimit);
-    text2_ = field("Text2", texts::kPortCaption, kSecondFieldTop);
-    QPushButton* command1 =
-        controls::button("Command1", texts::kOk, buttonPlace(kOkLeft, kStartButtonsTop), this);
-    QPushButton* command2 = controls::button("Command2", texts::kCancel,
-                                             buttonPlace(kCancelLeft, kStartButtonsTop), this);
+    handleBox_ = field(names::handleBox, texts::kHandleCaption, kFirstFieldTop);
+    handleBox_->setMaxLength(kHandleLimit);
+    portBox_ = field(names::portBox, texts::kPortCaption, kSecondFieldTop);
+    QPushButton* okButton =
+        controls::button(names::okButton, texts::kOk, buttonPlace(kOkLeft, kStartButtonsTop), this);
+    QPushButton* cancelButton = controls::button(names::cancelButton, texts::kCancel,
+                                                 buttonPlace(kCancelLeft, kStartButtonsTop), this);
 
-    setTabOrder(text1_, text2_);
-    setTabOrder(text2_, command1);
-    setTabOrder(command1, command2);
-    text1_->setFocus(Qt::OtherFocusReason);
+    setTabOrder(handleBox_, portBox_);
+    setTabOrder(portBox_, okButton);
+    setTabOrder(okButton, cancelButton);
+    handleBox_->setFocus(Qt::OtherFocusReason);
 
-    connect(command1, &QPushButton::clicked, this, &StartServerDialog::okClicked);
-    connect(command2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okButton, &QPushButton::clicked, this, &StartServerDialog::okClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void StartServerDialog::okClicked() {
-    if (start_(text1_->text(), text2_->text())) {
+    if (start_(handleBox_->text(), portBox_->text())) {
         accept();
     }
 }

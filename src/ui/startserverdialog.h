@@ -22,8 +22,8 @@ class StartServerDialog final : public InputDialog {
     void okClicked();
 
     Start start_;
-    QLineEdit* text1_;
-    QLineEdit* text2_;
+    QLineEdit* handleBox_;
+    QLineEdit* portBox_;
 };
 
 }  // namespace kamiro

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "author.h"
+#include "controlnames.h"
 #include "controls.h"
 #include "dialogs.h"
 #include "helpfile.h"
@@ -20,16 +21,18 @@ namespace kamiro {
 
 namespace {
 
+namespace names = controlNames::startupChooser;
+
 QLabel* titlePicture(QWidget* parent) {
-    auto* picture1 = new QLabel(parent);
-    picture1->setObjectName(QStringLiteral("Picture1"));
-    picture1->setGeometry(twips::rect(0, layout::kChooserTop, 3210, 2010));
+    auto* picture = new QLabel(parent);
+    picture->setObjectName(QLatin1String(names::titlePicture));
+    picture->setGeometry(twips::rect(0, layout::kChooserTop, 3210, 2010));
     // Sized to its picture: the picture and a two-pixel sunken edge.
-    picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    picture1->setLineWidth(2);
-    picture1->setPixmap(QPixmap::fromImage(TitlePicture::draw(Author::version(), Author::name())));
-    picture1->setAccessibleName(texts::titlePictureName(Author::version(), Author::name()));
-    return picture1;
+    picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    picture->setLineWidth(2);
+    picture->setPixmap(QPixmap::fromImage(TitlePicture::draw(Author::version(), Author::name())));
+    picture->setAccessibleName(texts::titlePictureName(Author::version(), Author::name()));
+    return picture;
 }
 
 // One of the two roles in the frame, at its top in twips.
@@ -49,39 +52,40 @@ QRadioButton* option(const char* name, const QString& text, const QString& spoke
 StartupChooser::StartupChooser(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, controls::fixedWindow(Qt::Window, true)), dialogs_(dialogs) {
     using namespace layout;
-    setObjectName(QStringLiteral("Form3"));
+    setObjectName(QLatin1String(names::window));
     setWindowTitle(texts::kChooserTitle);
     setFixedSize(twips::rect(0, 0, 5940, 2115).size());
 
     titlePicture(this);
-    auto* frame1 = new QGroupBox(texts::kRoleFrameCaption, this);
-    frame1->setObjectName(QStringLiteral("Frame1"));
-    frame1->setGeometry(twips::rect(kRoleFrameLeft, kChooserTop, 2655, 1095));
-    option1_ = option("Option1", texts::kServerRole, texts::kServerRoleName, 270, frame1);
-    QRadioButton* option2 =
-        option("Option2", texts::kClientRole, texts::kClientRoleName, 630, frame1);
-    option1_->setChecked(true);
+    auto* roleFrame = new QGroupBox(texts::kRoleFrameCaption, this);
+    roleFrame->setObjectName(QLatin1String(names::roleFrame));
+    roleFrame->setGeometry(twips::rect(kRoleFrameLeft, kChooserTop, 2655, 1095));
+    serverOption_ =
+        option(names::serverOption, texts::kServerRole, texts::kServerRoleName, 270, roleFrame);
+    QRadioButton* clientOption =
+        option(names::clientOption, texts::kClientRole, texts::kClientRoleName, 630, roleFrame);
+    serverOption_->setChecked(true);
 
-    QPushButton* command2 = controls::button(
-        "Command2", texts::kOk,
+    QPushButton* okButton = controls::button(
+        names::okButton, texts::kOk,
         twips::rect(kRoleFrameLeft, kChooserButtonTop, kChooserButtonWidth, kButtonHeight), this);
-    QPushButton* command1 = controls::button(
-        "Command1", texts::kQuitButton,
+    QPushButton* quitButton = controls::button(
+        names::quitButton, texts::kQuitButton,
         twips::rect(4200, kChooserButtonTop, kChooserButtonWidth, kButtonHeight), this);
-    QPushButton* command3 =
-        controls::button("Command3", texts::kHelpButton,
+    QPushButton* helpButton =
+        controls::button(names::helpButton, texts::kHelpButton,
                          twips::rect(5160, kChooserButtonTop, 735, kButtonHeight), this);
 
-    setTabOrder(command1, command2);
-    setTabOrder(command2, option1_);
-    setTabOrder(option1_, option2);
-    setTabOrder(option2, command3);
-    command1->setFocus(Qt::OtherFocusReason);
+    setTabOrder(quitButton, okButton);
+    setTabOrder(okButton, serverOption_);
+    setTabOrder(serverOption_, clientOption);
+    setTabOrder(clientOption, helpButton);
+    quitButton->setFocus(Qt::OtherFocusReason);
 
-    connect(command2, &QPushButton::clicked, this, &StartupChooser::okClicked);
-    connect(command1, &QPushButton::clicked, this,
+    connect(okButton, &QPushButton::clicked, this, &StartupChooser::okClicked);
+    connect(quitButton, &QPushButton::clicked, this,
             [this] { emit quitRequested(texts::kChooserQuitTitle); });
-    connect(command3, &QPushButton::clicked, this,
+    connect(helpButton, &QPushButton::clicked, this,
             [this] { HelpWindow::showHelp(this, HelpFile::path()); });
 
     controls::centreOnScreen(this);
@@ -92,7 +96,7 @@ bool StartupChooser::ask(const QString& text, const QString& title) {
 }
 
 void StartupChooser::okClicked() {
-    emit roleChosen(option1_->isChecked() ? Role::Server : Role::Client);
+    emit roleChosen(serverOption_->isChecked() ? Role::Server : Role::Client);
     close();
 }
 

@@ -34,7 +34,7 @@ class StartupChooser final : public QWidget {
     void okClicked();
 
     Dialogs& dialogs_;
-    QRadioButton* option1_;
+    QRadioButton* serverOption_;
 };
 
 }  // namespace kamiro
