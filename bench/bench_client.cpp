@@ -29,12 +29,15 @@
 #include <string>
 
 #include "clientrole.h"
+#include "controlnames.h"
 #include "inputprobe.h"
 #include "participantwindow.h"
 #include "qtdialogs.h"
 #include "rawhost.h"
 #include "startup.h"
 
+namespace chatNames = kamiro::controlNames::chatWindow;
+namespace connectNames = kamiro::controlNames::connectDialog;
 namespace {
 
 constexpr int kDefaultLines = 200'000;
@@ -117,13 +120,13 @@ void driveConnectDialog(int port) {
             std::fprintf(stderr, "bench_client: the connect dialog did not connect\n");
             std::_Exit(1);
         }
-        if (modal == nullptr || modal->objectName() != QStringLiteral("Form4")) {
+        if (modal == nullptr || modal->objectName() != QLatin1String(connectNames::window)) {
             return;
         }
-        modal->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("flood"));
-        modal->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(u"127.0.0.1"_qs);
-        modal->findChild<QLineEdit*>(QStringLiteral("Text3"))->setText(QString::number(port));
-        pressAndRelease(modal->findChild<QPushButton*>(QStringLiteral("Command1")));
+        modal->findChild<QLineEdit*>(connectNames::handleBox)->setText(QStringLiteral("flood"));
+        modal->findChild<QLineEdit*>(connectNames::addressBox)->setText(u"127.0.0.1"_qs);
+        modal->findChild<QLineEdit*>(connectNames::portBox)->setText(QString::number(port));
+        pressAndRelease(modal->findChild<QPushButton*>(connectNames::okButton));
         poll->stop();
     });
     poll->start(kPollMs);
@@ -157,8 +160,8 @@ class Flood {
         : window_(window),
           lines_(lines),
           limitNs_(static_cast<std::int64_t>(limitSeconds * 1e9)),
-          document_(*window.findChild<QPlainTextEdit*>(QStringLiteral("Text100"))->document()),
-          probe_(window.findChild<QLineEdit*>(QStringLiteral("Text1"))) {}
+          document_(*window.findChild<QPlainTextEdit*>(chatNames::log)->document()),
+          probe_(window.findChild<QLineEdit*>(chatNames::inputBox)) {}
 
     void start() {
         QObject::connect(&document_, &QTextDocument::blockCountChanged, &window_,

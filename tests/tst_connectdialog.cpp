@@ -7,11 +7,13 @@
 #include <QTest>
 
 #include "connectdialog.h"
+#include "controlnames.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 
 using namespace kamiro;
 using kamiro::test::ModalDriver;
+namespace connectNames = kamiro::controlNames::connectDialog;
 
 namespace {
 
@@ -40,9 +42,14 @@ struct Fixture {
     T* get(const QString& name) {
         return dialog->findChild<T*>(name);
     }
-    QLineEdit* text(int n) { return get<QLineEdit>(u"Text"_qs + QString::number(n)); }
-    QPushButton* ok() { return get<QPushButton>(u"Command1"_qs); }
-    QPushButton* cancel() { return get<QPushButton>(u"Command2"_qs); }
+    // The fields in their order: 1 the handle, 2 the address, 3 the port.
+    QLineEdit* text(int n) {
+        const char* fields[] = {connectNames::handleBox, connectNames::addressBox,
+                                connectNames::portBox};
+        return get<QLineEdit>(fields[n - 1]);
+    }
+    QPushButton* ok() { return get<QPushButton>(connectNames::okButton); }
+    QPushButton* cancel() { return get<QPushButton>(connectNames::cancelButton); }
     void fill() {
         text(1)->setText(u"太郎"_qs);
         text(2)->setText(u"127.0.0.1"_qs);
@@ -200,7 +207,7 @@ void TestConnectDialog::aMessageBoxThatTookTheReleaseEndsThePress() {
         [&](const QString&) { calls << u"release"_qs; }, &window);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    auto* ok = dialog.findChild<QPushButton*>(u"Command1"_qs);
+    auto* ok = dialog.findChild<QPushButton*>(connectNames::okButton);
     QTest::mousePress(ok, Qt::LeftButton);
     QCOMPARE(calls, QStringList{u"press"_qs});
     QVERIFY(!ok->isDown());

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "chatwindows.h"
+#include "controlnames.h"
 #include "helpbrowser.h"
 #include "helpfile.h"
 #include "helpwindow.h"
@@ -27,6 +28,7 @@ using namespace kamiro;
 using kamiro::test::Kind;
 using kamiro::test::ScriptedDialogs;
 using kamiro::test::showChatWindow;
+namespace chatNames = kamiro::controlNames::chatWindow;
 
 namespace {
 
@@ -53,10 +55,12 @@ HelpWindow* openHelpIn(const QString& where, ScriptedDialogs& dialogs,
     if (where == u"chooser") {
         window = std::make_unique<StartupChooser>(dialogs);
         show(window.get());
-        QTest::mouseClick(window->findChild<QPushButton*>(u"Command3"_qs), Qt::LeftButton);
+        QTest::mouseClick(
+            window->findChild<QPushButton*>(kamiro::controlNames::startupChooser::helpButton),
+            Qt::LeftButton);
     } else {
         window = showChatWindow(where == u"host" ? Kind::Host : Kind::Participant, dialogs);
-        window->findChild<QAction*>(u"kaisetu"_qs)->trigger();
+        window->findChild<QAction*>(chatNames::helpItem)->trigger();
     }
     return helpOver(window.get());
 }
@@ -246,7 +250,7 @@ void TestHelp::aSecondRequestBringsTheSameWindowForward() {
     ScriptedDialogs dialogs;
     HostWindow window(dialogs);
     show(&window);
-    QAction* kaisetu = window.findChild<QAction*>(u"kaisetu"_qs);
+    QAction* kaisetu = window.findChild<QAction*>(chatNames::helpItem);
     kaisetu->trigger();
     HelpWindow* first = helpOver(&window);
     kaisetu->trigger();

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "clientrole.h"
+#include "controlnames.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "namedchild.h"
@@ -26,8 +27,15 @@ using kamiro::test::ModalDriver;
 using kamiro::test::namedChild;
 using kamiro::test::ReservedPort;
 using kamiro::test::ScriptedDialogs;
+namespace chatNames = kamiro::controlNames::chatWindow;
+namespace connectNames = kamiro::controlNames::connectDialog;
+namespace participantNames = kamiro::controlNames::participantWindow;
 
 namespace {
+
+// The connect dialog's fields: handle, address, port.
+const char* const kFields[] = {connectNames::handleBox, connectNames::addressBox,
+                               connectNames::portBox};
 
 constexpr int kWaitMs = 10000;
 
@@ -88,14 +96,14 @@ struct Fixture {
         return get<QPushButton>(QStringLiteral("Command3_%1").arg(n));
     }
     QString positionName(int n) { return text(QStringLiteral("Label4_%1").arg(n)); }
-    QPlainTextEdit* log() { return get<QPlainTextEdit>(u"Text100"_qs); }
-    QLineEdit* input() { return get<QLineEdit>(u"Text1"_qs); }
-    QString status() { return text(u"Label7"_qs); }
+    QPlainTextEdit* log() { return get<QPlainTextEdit>(chatNames::log); }
+    QLineEdit* input() { return get<QLineEdit>(chatNames::inputBox); }
+    QString status() { return text(chatNames::statusLabel); }
     // The two connection items, as "suru sedann" with 1 for enabled.
     QString items() {
         return QStringLiteral("%1 %2")
-            .arg(int(action(u"suru"_qs)->isEnabled()))
-            .arg(int(action(u"sedann"_qs)->isEnabled()));
+            .arg(int(action(participantNames::connectItem)->isEnabled()))
+            .arg(int(action(chatNames::disconnectItem)->isEnabled()));
     }
 
     // Chooses the connect item, fills in the three fields, presses OK with the mouse and lets
@@ -109,11 +117,11 @@ struct Fixture {
             run.centre = dialog->frameGeometry().center();
             const QStringList values{handle, address, port};
             for (int n = 1; n <= 3; ++n) {
-                auto* field = dialog->findChild<QLineEdit*>(u"Text"_qs + QString::number(n));
+                auto* field = dialog->findChild<QLineEdit*>(kFields[n - 1]);
                 run.fieldsAtOpening << field->text();
                 field->setText(values[n - 1]);
             }
-            auto* ok = dialog->findChild<QPushButton*>(u"Command1"_qs);
+            auto* ok = dialog->findChild<QPushButton*>(connectNames::okButton);
             QTest::mousePress(ok, Qt::LeftButton);
             if (whileHeld) {
                 whileHeld();
@@ -123,12 +131,12 @@ struct Fixture {
             if (run.stayedOpen) {
                 for (int n = 1; n <= 3; ++n) {
                     run.fieldsAfterThePress
-                        << dialog->findChild<QLineEdit*>(u"Text"_qs + QString::number(n))->text();
+                        << dialog->findChild<QLineEdit*>(kFields[n - 1])->text();
                 }
-                dialog->findChild<QPushButton*>(u"Command2"_qs)->click();
+                dialog->findChild<QPushButton*>(connectNames::cancelButton)->click();
             }
         });
-        action(u"suru"_qs)->trigger();
+        action(participantNames::connectItem)->trigger();
         return run;
     }
 
@@ -164,12 +172,13 @@ class TestParticipantWindow : public QObject {
 
 void TestParticipantWindow::stateAfterLoad() {
     Fixture f;
-    for (const QString& name : {u"Label1"_qs, u"Label2"_qs, u"Label7"_qs}) {
-        QVERIFY2(f.text(name).isEmpty(), qPrintable(name));
+    for (const char* name :
+         {chatNames::ownNameLabel, participantNames::hostNameLabel, chatNames::statusLabel}) {
+        QVERIFY2(f.text(name).isEmpty(), name);
     }
-    QCOMPARE(f.text(u"Label3"_qs), TcpEndpoint::firstLocalIPv4());
-    QCOMPARE(f.text(u"Label8"_qs), u"主催者の名前"_qs);
-    const QFont hostFont = f.get<QLabel>(u"Label2"_qs)->font();
+    QCOMPARE(f.text(chatNames::addressLabel), TcpEndpoint::firstLocalIPv4());
+    QCOMPARE(f.text(chatNames::secondCaption), u"主催者の名前"_qs);
+    const QFont hostFont = f.get<QLabel>(participantNames::hostNameLabel)->font();
     QCOMPARE(hostFont.family(), QString::fromUtf8(JapaneseUi::kGothic));
     QVERIFY(hostFont.bold());
     QCOMPARE(hostFont.pointSizeF(), 12.0);
@@ -235,7 +244,7 @@ void TestParticipantWindow::fieldChecks() {
     if (stayedOpen) {
         QCOMPARE(run.fieldsAfterThePress, (QStringList{handle, address, port}));
     }
-    QCOMPARE(f.text(u"Label1"_qs), ownName);
+    QCOMPARE(f.text(chatNames::ownNameLabel), ownName);
     QCOMPARE(f.items(), items);
 }
 
@@ -244,21 +253,21 @@ void TestParticipantWindow::aSecondPressProceedsOnceTheHandleIsThere() {
     Fixture f;
     bool closedAtTheSecondRelease = false;
     ModalDriver::when("kamiro::ConnectDialog", [&](QWidget* dialog) {
-        dialog->findChild<QLineEdit*>(u"Text2"_qs)->setText(u"127.0.0.1"_qs);
-        dialog->findChild<QLineEdit*>(u"Text3"_qs)->setText(host.port());
-        auto* ok = dialog->findChild<QPushButton*>(u"Command1"_qs);
+        dialog->findChild<QLineEdit*>(connectNames::addressBox)->setText(u"127.0.0.1"_qs);
+        dialog->findChild<QLineEdit*>(connectNames::portBox)->setText(host.port());
+        auto* ok = dialog->findChild<QPushButton*>(connectNames::okButton);
         QTest::mouseClick(ok, Qt::LeftButton);
-        dialog->findChild<QLineEdit*>(u"Text1"_qs)->setText(u"太郎"_qs);
+        dialog->findChild<QLineEdit*>(connectNames::handleBox)->setText(u"太郎"_qs);
         QTest::mouseClick(ok, Qt::RightButton);
         closedAtTheSecondRelease = !dialog->isVisible();
         dialog->close();
     });
-    f.action(u"suru"_qs)->trigger();
+    f.action(participantNames::connectItem)->trigger();
     QVERIFY(closedAtTheSecondRelease);
     QCOMPARE(f.dialogs.informs, QStringList{u"KAMIRO|ハンドルネームを入力してください"_qs});
     QVERIFY(host.accept());
     QVERIFY(host.receives(WireMessage::encode(MSG_JOIN, u"太郎"_qs)));
-    QCOMPARE(f.text(u"Label1"_qs), u"太郎"_qs);
+    QCOMPARE(f.text(chatNames::ownNameLabel), u"太郎"_qs);
 }
 
 void TestParticipantWindow::menusThroughTheConnectionAndItsEnd_data() {
@@ -290,22 +299,22 @@ void TestParticipantWindow::menusThroughTheConnectionAndItsEnd() {
     host.send(MSG_HOST_NAME, u"先生"_qs);
     host.send(MSG_CHAT, u"先生>>やあ"_qs);
     QTRY_COMPARE_WITH_TIMEOUT(f.log()->toPlainText(), u"先生>>やあ\n"_qs, kWaitMs);
-    QCOMPARE(f.text(u"Label2"_qs), u"先生"_qs);
+    QCOMPARE(f.text(participantNames::hostNameLabel), u"先生"_qs);
 
     if (end == u"host") {
         host.peer->disconnectFromHost();
         QTRY_COMPARE_WITH_TIMEOUT(f.status(), status, kWaitMs);
     } else {
         f.dialogs.answer = end == u"yes";
-        f.action(u"sedann"_qs)->trigger();
+        f.action(chatNames::disconnectItem)->trigger();
         QCOMPARE(f.dialogs.questions, QStringList{u"KAMIRO Client|切断しますか?"_qs});
         QCOMPARE(f.status(), status);
     }
     QCOMPARE(f.items(), items);
     QCOMPARE(f.log()->isEnabled(), logEnabled);
     QCOMPARE(f.log()->toPlainText().isEmpty(), !logEnabled);
-    QCOMPARE(f.text(u"Label2"_qs), hostName);
-    QCOMPARE(f.text(u"Label1"_qs), u"太郎"_qs);
+    QCOMPARE(f.text(participantNames::hostNameLabel), hostName);
+    QCOMPARE(f.text(chatNames::ownNameLabel), u"太郎"_qs);
     QVERIFY(f.input()->isEnabled());
 }
 
@@ -333,7 +342,7 @@ void TestParticipantWindow::theDialogOpensEmptyEveryTime() {
     QCOMPARE(run.fieldsAtOpening, empty);
     // Connected, disconnected, and connected again.
     QVERIFY(f.join(host, u"太郎"_qs));
-    f.action(u"sedann"_qs)->trigger();
+    f.action(chatNames::disconnectItem)->trigger();
     QCOMPARE(f.items(), u"1 0"_qs);
     run = f.connect(u"花子"_qs, u"127.0.0.1"_qs, host.port());
     QCOMPARE(run.fieldsAtOpening, empty);
@@ -358,7 +367,7 @@ void TestParticipantWindow::socketEventsGoOnWhileTheDialogIsOpen() {
     QCOMPARE(quit.size(), 0);
     QVERIFY(host.accept());
     QVERIFY(host.receives(WireMessage::encode(MSG_JOIN, u"太郎"_qs)));
-    QCOMPARE(f.text(u"Label1"_qs), u"太郎"_qs);
+    QCOMPARE(f.text(chatNames::ownNameLabel), u"太郎"_qs);
 }
 
 void TestParticipantWindow::hostMessagesReachThePanel() {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "clientrole.h"
+#include "controlnames.h"
 #include "hostrole.h"
 #include "hostwindow.h"
 #include "japaneseui.h"
@@ -27,6 +28,11 @@ using kamiro::test::ModalDriver;
 using kamiro::test::RawPeer;
 using kamiro::test::ReservedPort;
 using kamiro::test::ScriptedDialogs;
+namespace chatNames = kamiro::controlNames::chatWindow;
+namespace connectNames = kamiro::controlNames::connectDialog;
+namespace hostNames = kamiro::controlNames::hostWindow;
+namespace participantNames = kamiro::controlNames::participantWindow;
+namespace startNames = kamiro::controlNames::startServerDialog;
 
 namespace {
 
@@ -56,17 +62,18 @@ int childHost(int argc, char** argv, const QString& port) {
     QObject::connect(&form, &QObject::destroyed, [] { std::puts("window destroyed"); });
     form.show();
     ModalDriver::when("kamiro::StartServerDialog", [&port](QWidget* dialog) {
-        dialog->findChild<QLineEdit*>(u"Text1"_qs)->setText(u"host"_qs);
-        dialog->findChild<QLineEdit*>(u"Text2"_qs)->setText(port);
-        dialog->findChild<QPushButton*>(u"Command1"_qs)->click();
+        dialog->findChild<QLineEdit*>(startNames::handleBox)->setText(u"host"_qs);
+        dialog->findChild<QLineEdit*>(startNames::portBox)->setText(port);
+        dialog->findChild<QPushButton*>(startNames::okButton)->click();
     });
-    form.findChild<QAction*>(u"matu"_qs)->trigger();
+    form.findChild<QAction*>(hostNames::startItem)->trigger();
     // The start item goes off once listening has started.
-    std::puts(form.findChild<QAction*>(u"matu"_qs)->isEnabled() ? "not listening" : "listening");
+    std::puts(form.findChild<QAction*>(hostNames::startItem)->isEnabled() ? "not listening"
+                                                                          : "listening");
     std::fflush(stdout);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated,
-                     [&form] { form.findChild<QAction*>(u"owari"_qs)->trigger(); });
+                     [&form] { form.findChild<QAction*>(chatNames::quitItem)->trigger(); });
     return QApplication::exec();
 }
 
@@ -86,17 +93,17 @@ int childParticipant(int argc, char** argv, const QString& port) {
     QObject::connect(&form, &QObject::destroyed, [] { std::puts("window destroyed"); });
     form.show();
     ModalDriver::when("kamiro::ConnectDialog", [&port](QWidget* dialog) {
-        dialog->findChild<QLineEdit*>(u"Text1"_qs)->setText(u"太郎"_qs);
-        dialog->findChild<QLineEdit*>(u"Text2"_qs)->setText(u"127.0.0.1"_qs);
-        dialog->findChild<QLineEdit*>(u"Text3"_qs)->setText(port);
-        auto* ok = dialog->findChild<QPushButton*>(u"Command1"_qs);
+        dialog->findChild<QLineEdit*>(connectNames::handleBox)->setText(u"太郎"_qs);
+        dialog->findChild<QLineEdit*>(connectNames::addressBox)->setText(u"127.0.0.1"_qs);
+        dialog->findChild<QLineEdit*>(connectNames::portBox)->setText(port);
+        auto* ok = dialog->findChild<QPushButton*>(connectNames::okButton);
         QTest::mousePress(ok, Qt::LeftButton);
         QTest::mouseRelease(ok, Qt::LeftButton);
     });
-    form.findChild<QAction*>(u"suru"_qs)->trigger();
+    form.findChild<QAction*>(participantNames::connectItem)->trigger();
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated,
-                     [&form] { form.findChild<QAction*>(u"owari"_qs)->trigger(); });
+                     [&form] { form.findChild<QAction*>(chatNames::quitItem)->trigger(); });
     return QApplication::exec();
 }
 
