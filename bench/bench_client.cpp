@@ -1,6 +1,6 @@
-// The participant window taking a flood. The real window Form6, with its log and sound, shown
-// on the platform given (offscreen unless QT_QPA_PLATFORM names another), connects to a raw host
-// on 127.0.0.1 through its connect dialog as a user connects: the connect item opens the
+// The participant window taking a flood. The real window ParticipantWindow, with its log and sound,
+// shown on the platform given (offscreen unless QT_QPA_PLATFORM names another), connects to a raw
+// host on 127.0.0.1 through its connect dialog as a user connects: the connect item opens the
 // dialog, its three fields are filled and its OK is pressed and let go with the mouse. The raw
 // host is a thread with a blocking socket (RawHost), apart from the window's event loop; once
 // the join has come it sends MSG_HOST_NAME and then LINES chat lines of 64 bytes (default
@@ -29,12 +29,15 @@
 #include <string>
 
 #include "clientrole.h"
-#include "form6.h"
+#include "controlnames.h"
 #include "inputprobe.h"
+#include "participantwindow.h"
 #include "qtdialogs.h"
 #include "rawhost.h"
 #include "startup.h"
 
+namespace chatNames = kamiro::controlNames::chatWindow;
+namespace connectNames = kamiro::controlNames::connectDialog;
 namespace {
 
 constexpr int kDefaultLines = 200'000;
@@ -117,13 +120,13 @@ void driveConnectDialog(int port) {
             std::fprintf(stderr, "bench_client: the connect dialog did not connect\n");
             std::_Exit(1);
         }
-        if (modal == nullptr || modal->objectName() != QStringLiteral("Form4")) {
+        if (modal == nullptr || modal->objectName() != QLatin1String(connectNames::window)) {
             return;
         }
-        modal->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("flood"));
-        modal->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(u"127.0.0.1"_qs);
-        modal->findChild<QLineEdit*>(QStringLiteral("Text3"))->setText(QString::number(port));
-        pressAndRelease(modal->findChild<QPushButton*>(QStringLiteral("Command1")));
+        modal->findChild<QLineEdit*>(connectNames::handleBox)->setText(QStringLiteral("flood"));
+        modal->findChild<QLineEdit*>(connectNames::addressBox)->setText(u"127.0.0.1"_qs);
+        modal->findChild<QLineEdit*>(connectNames::portBox)->setText(QString::number(port));
+        pressAndRelease(modal->findChild<QPushButton*>(connectNames::okButton));
         poll->stop();
     });
     poll->start(kPollMs);
@@ -153,12 +156,12 @@ LogCheck checkLog(const QTextDocument& document, int lines) {
 
 class Flood {
   public:
-    Flood(kamiro::Form6& window, int lines, double limitSeconds)
+    Flood(kamiro::ParticipantWindow& window, int lines, double limitSeconds)
         : window_(window),
           lines_(lines),
           limitNs_(static_cast<std::int64_t>(limitSeconds * 1e9)),
-          document_(*window.findChild<QPlainTextEdit*>(QStringLiteral("Text100"))->document()),
-          probe_(window.findChild<QLineEdit*>(QStringLiteral("Text1"))) {}
+          document_(*window.findChild<QPlainTextEdit*>(chatNames::log)->document()),
+          probe_(window.findChild<QLineEdit*>(chatNames::inputBox)) {}
 
     void start() {
         QObject::connect(&document_, &QTextDocument::blockCountChanged, &window_,
@@ -259,7 +262,7 @@ class Flood {
         std::_Exit(host_.failure().empty() ? 0 : 1);
     }
 
-    kamiro::Form6& window_;
+    kamiro::ParticipantWindow& window_;
     const int lines_;
     const std::int64_t limitNs_;
     QTextDocument& document_;
@@ -286,7 +289,7 @@ int main(int argc, char** argv) {
     kamiro::Startup::prepare(app);
     kamiro::QtDialogs dialogs;
     kamiro::ClientRole role(dialogs);
-    kamiro::Form6& window = role.window();
+    kamiro::ParticipantWindow& window = role.window();
     window.show();
     Flood flood(window, lines, limit);
     flood.start();

@@ -24,12 +24,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "form1.h"
+#include "controlnames.h"
 #include "hostrole.h"
+#include "hostwindow.h"
 #include "inputprobe.h"
 #include "qtdialogs.h"
 #include "startup.h"
 
+namespace chatNames = kamiro::controlNames::chatWindow;
+namespace startNames = kamiro::controlNames::startServerDialog;
 namespace {
 
 constexpr int kPollMs = 20;
@@ -90,12 +93,12 @@ void driveStartDialog(const QString& port) {
                          qPrintable(port));
             std::_Exit(1);
         }
-        if (modal == nullptr || modal->objectName() != QStringLiteral("Form5")) {
+        if (modal == nullptr || modal->objectName() != QLatin1String(startNames::window)) {
             return;
         }
-        modal->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("host"));
-        modal->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(port);
-        modal->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        modal->findChild<QLineEdit*>(startNames::handleBox)->setText(QStringLiteral("host"));
+        modal->findChild<QLineEdit*>(startNames::portBox)->setText(port);
+        modal->findChild<QPushButton*>(startNames::okButton)->click();
         if (!modal->isVisible()) {
             poll->stop();
         }
@@ -114,16 +117,16 @@ int main(int argc, char** argv) {
     kamiro::Startup::prepare(app);
     kamiro::QtDialogs dialogs;
     kamiro::HostRole role(dialogs);
-    kamiro::Form1& window = role.window();
+    kamiro::HostWindow& window = role.window();
     window.show();
-    InputProbe probe(window.findChild<QLineEdit*>(QStringLiteral("Text1")));
+    InputProbe probe(window.findChild<QLineEdit*>(chatNames::inputBox));
     routeSignals(probe);
     const QString port = QString::fromLocal8Bit(argv[1]);
     QTimer::singleShot(0, &window, [&window, &probe, port] {
         driveStartDialog(port);
         window.openStartDialog();
         std::printf("listening %s: %s\n", qPrintable(port),
-                    qPrintable(window.findChild<QLabel*>(QStringLiteral("Label7"))->text()));
+                    qPrintable(window.findChild<QLabel*>(chatNames::statusLabel)->text()));
         std::fflush(stdout);
         probe.start();
     });

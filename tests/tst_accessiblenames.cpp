@@ -7,21 +7,29 @@
 #include <QTest>
 #include <memory>
 
+#include "aboutbox.h"
 #include "chatwindows.h"
-#include "form1.h"
-#include "form3.h"
-#include "form4.h"
-#include "form5.h"
-#include "form6.h"
-#include "form8.h"
+#include "connectdialog.h"
+#include "controlnames.h"
 #include "helpwindow.h"
+#include "hostwindow.h"
 #include "japaneseui.h"
 #include "namedchild.h"
+#include "participantwindow.h"
 #include "scripteddialogs.h"
+#include "startserverdialog.h"
+#include "startupchooser.h"
 
 using namespace kamiro;
 using kamiro::test::namedChild;
 using kamiro::test::ScriptedDialogs;
+namespace aboutNames = kamiro::controlNames::aboutBox;
+namespace chatNames = kamiro::controlNames::chatWindow;
+namespace chooserNames = kamiro::controlNames::startupChooser;
+namespace connectNames = kamiro::controlNames::connectDialog;
+namespace hostNames = kamiro::controlNames::hostWindow;
+namespace participantNames = kamiro::controlNames::participantWindow;
+namespace startNames = kamiro::controlNames::startServerDialog;
 
 namespace {
 
@@ -84,36 +92,36 @@ void TestAccessibleNames::everyControlIsNamed_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("objectName");
     QTest::addColumn<QString>("name");
-    auto row = [](const char* window, const char* object, const QString& name) {
-        QTest::addRow("%s %s", window, object) << window << object << name;
+    auto row = [](const char* window, const QString& object, const QString& name) {
+        QTest::addRow("%s %s", window, qPrintable(object)) << window << object << name;
     };
     for (const char* window : {"host", "participant"}) {
-        row(window, "Text100", u"チャットのログ"_qs);
-        row(window, "Label1", u"貴方の名前"_qs);
-        row(window, "Label3", u"貴方のIPアドレス"_qs);
-        row(window, "Label7", u"接続状態"_qs);
-        row(window, "Text1", u"入力ボックス"_qs);
-        row(window, "Picture13", u"連絡先"_qs);
-        row(window, "Label4_50", u"50番の参加者の名前"_qs);
+        row(window, chatNames::log, u"チャットのログ"_qs);
+        row(window, chatNames::ownNameLabel, u"貴方の名前"_qs);
+        row(window, chatNames::addressLabel, u"貴方のIPアドレス"_qs);
+        row(window, chatNames::statusLabel, u"接続状態"_qs);
+        row(window, chatNames::inputBox, u"入力ボックス"_qs);
+        row(window, chatNames::tickerFrame, u"連絡先"_qs);
+        row(window, chatNames::slotNameBox(50), u"50番の参加者の名前"_qs);
     }
-    row("host", "Label2", u"参加者人数"_qs);
-    row("host", "Command3_1", u"1番の参加者を切断"_qs);
-    row("host", "Command3_50", u"50番の参加者を切断"_qs);
-    row("participant", "Label2", u"主催者の名前"_qs);
-    row("participant", "Command3_1", u"1番の参加者"_qs);
-    row("chooser", "Option1", u"Server（主催者として始める）"_qs);
-    row("chooser", "Option2", u"Client（参加者として始める）"_qs);
-    row("chooser", "Command2", u"OK"_qs);
-    row("chooser", "Command1", u"終了"_qs);
-    row("chooser", "Command3", u"ヘルプ"_qs);
-    row("start dialog", "Text1", u"ハンドルネーム"_qs);
-    row("start dialog", "Text2", u"ポート番号"_qs);
-    row("start dialog", "Command2", u"キャンセル"_qs);
-    row("connect dialog", "Text1", u"ハンドルネーム"_qs);
-    row("connect dialog", "Text2", u"IPアドレス"_qs);
-    row("connect dialog", "Text3", u"ポート番号"_qs);
-    row("connect dialog", "Command1", u"OK"_qs);
-    row("about box", "Command1", u"OK"_qs);
+    row("host", hostNames::memberCountLabel, u"参加者人数"_qs);
+    row("host", chatNames::slotButton(1), u"1番の参加者を切断"_qs);
+    row("host", chatNames::slotButton(50), u"50番の参加者を切断"_qs);
+    row("participant", participantNames::hostNameLabel, u"主催者の名前"_qs);
+    row("participant", chatNames::slotButton(1), u"1番の参加者"_qs);
+    row("chooser", chooserNames::serverOption, u"Server（主催者として始める）"_qs);
+    row("chooser", chooserNames::clientOption, u"Client（参加者として始める）"_qs);
+    row("chooser", chooserNames::okButton, u"OK"_qs);
+    row("chooser", chooserNames::quitButton, u"終了"_qs);
+    row("chooser", chooserNames::helpButton, u"ヘルプ"_qs);
+    row("start dialog", startNames::handleBox, u"ハンドルネーム"_qs);
+    row("start dialog", startNames::portBox, u"ポート番号"_qs);
+    row("start dialog", startNames::cancelButton, u"キャンセル"_qs);
+    row("connect dialog", connectNames::handleBox, u"ハンドルネーム"_qs);
+    row("connect dialog", connectNames::addressBox, u"IPアドレス"_qs);
+    row("connect dialog", connectNames::portBox, u"ポート番号"_qs);
+    row("connect dialog", connectNames::okButton, u"OK"_qs);
+    row("about box", aboutNames::okButton, u"OK"_qs);
     row("help", "helpContents", u"ヘルプの目次"_qs);
     row("help", "helpBrowser", u"ヘルプのページ"_qs);
 }
@@ -133,16 +141,16 @@ void TestAccessibleNames::everyControlIsNamed() {
             window == u"host" ? test::Kind::Host : test::Kind::Participant, dialogs);
         shown = holder.get();
     } else if (window == u"chooser") {
-        own = std::make_unique<Form3>(dialogs);
+        own = std::make_unique<StartupChooser>(dialogs);
     } else if (window == u"start dialog") {
-        own =
-            std::make_unique<Form5>([](const QString&, const QString&) { return false; }, nullptr);
+        own = std::make_unique<StartServerDialog>(
+            [](const QString&, const QString&) { return false; }, nullptr);
     } else if (window == u"connect dialog") {
-        own = std::make_unique<Form4>(
+        own = std::make_unique<ConnectDialog>(
             [](const QString&, const QString&, const QString&) { return false; },
             [](const QString&) {}, nullptr);
     } else if (window == u"about box") {
-        own = std::make_unique<Form8>();
+        own = std::make_unique<AboutBox>();
     } else {
         own = std::make_unique<QWidget>();
         shown = HelpWindow::showHelp(own.get(), kManual);
@@ -170,16 +178,18 @@ void TestAccessibleNames::slotButtonsNameWhoseTheyAre() {
     std::shared_ptr<ChatWindow> window;
     std::function<void(int, const QString&)> setName;
     if (host) {
-        auto form1 = test::hostWindow(dialogs);
-        setName = [form1](int n, const QString& name) { form1->setSlotName(n, name); };
-        window = form1;
+        auto hostWindow = test::hostWindow(dialogs);
+        setName = [hostWindow](int n, const QString& name) { hostWindow->setSlotName(n, name); };
+        window = hostWindow;
     } else {
-        auto form6 = test::participantWindow(dialogs);
-        setName = [form6](int n, const QString& name) { form6->setPositionName(n, name); };
-        window = form6;
+        auto participantWindow = test::participantWindow(dialogs);
+        setName = [participantWindow](int n, const QString& name) {
+            participantWindow->setPositionName(n, name);
+        };
+        window = participantWindow;
     }
-    auto* button = namedChild<QPushButton>(*window, u"Command3_7"_qs);
-    auto* box = namedChild<QLabel>(*window, u"Label4_7"_qs);
+    auto* button = namedChild<QPushButton>(*window, chatNames::slotButton(7));
+    auto* box = namedChild<QLabel>(*window, chatNames::slotNameBox(7));
     const QString does = host ? u"を切断"_qs : QString();
 
     setName(7, u"たなか"_qs);
@@ -193,7 +203,7 @@ void TestAccessibleNames::slotButtonsNameWhoseTheyAre() {
     // A name that only a peer that means harm sends is said as it is shown: cut short.
     setName(7, QString(100000, u'x'));
     QVERIFY(spokenName(button).size() < 100);
-    QCOMPARE(spokenName(namedChild<QPushButton>(*window, u"Command3_8"_qs)),
+    QCOMPARE(spokenName(namedChild<QPushButton>(*window, chatNames::slotButton(8))),
              u"8番の参加者"_qs + does);
 }
 
@@ -203,20 +213,21 @@ void TestAccessibleNames::valueBoxesTellTheirValue() {
     window->setStatus(u"ポート5000を監視中..."_qs);
     window->setOwnName(u"先生"_qs);
     window->setMemberCount(u"3"_qs);
-    for (auto [object, value] : {std::pair{"Label7", u"ポート5000を監視中..."_qs},
-                                 std::pair{"Label1", u"先生"_qs}, std::pair{"Label2", u"3"_qs}}) {
+    for (auto [object, value] : {std::pair{chatNames::statusLabel, u"ポート5000を監視中..."_qs},
+                                 std::pair{chatNames::ownNameLabel, u"先生"_qs},
+                                 std::pair{chatNames::secondLabel, u"3"_qs}}) {
         auto* box = namedChild<QLabel>(*window, QLatin1String(object));
         QCOMPARE(box->text(), value);
         QCOMPARE(spokenDescription(box), value);
     }
-    QCOMPARE(spokenDescription(namedChild<QLabel>(*window, u"Label3"_qs)),
-             namedChild<QLabel>(*window, u"Label3"_qs)->text());
+    QCOMPARE(spokenDescription(namedChild<QLabel>(*window, chatNames::addressLabel)),
+             namedChild<QLabel>(*window, chatNames::addressLabel)->text());
 }
 
 void TestAccessibleNames::contactFrameOffersItsNotice() {
     ScriptedDialogs dialogs;
     auto window = test::participantWindow(dialogs);
-    const QString notice = spokenDescription(namedChild<QWidget>(*window, u"Picture13"_qs));
+    const QString notice = spokenDescription(namedChild<QWidget>(*window, chatNames::tickerFrame));
     QVERIFY2(notice.contains(u"メールアドレス"), qPrintable(notice));
     QVERIFY2(notice.contains(u"HPアドレス"), qPrintable(notice));
     QVERIFY2(notice.contains(u"kamiro@example.jp") || notice.contains(u'@'), qPrintable(notice));

@@ -11,10 +11,11 @@
 #include <memory>
 
 #include "chatwindows.h"
-#include "form1.h"
-#include "form6.h"
+#include "controlnames.h"
+#include "hostwindow.h"
 #include "japaneseui.h"
 #include "namedchild.h"
+#include "participantwindow.h"
 #include "scripteddialogs.h"
 
 using namespace kamiro;
@@ -23,6 +24,9 @@ using kamiro::test::Kind;
 using kamiro::test::namedChild;
 using kamiro::test::ScriptedDialogs;
 using kamiro::test::showChatWindow;
+namespace chatNames = kamiro::controlNames::chatWindow;
+namespace hostNames = kamiro::controlNames::hostWindow;
+namespace participantNames = kamiro::controlNames::participantWindow;
 
 namespace {
 
@@ -81,29 +85,32 @@ void TestChatWindow::layout_data() {
     };
     const Kind host = Kind::Host;
     const Kind guest = Kind::Participant;
-    row("host: log", host, u"Text100"_qs, QRect(0, 0, 472, 287));
-    row("host: bottom panel", host, u"Picture9"_qs, QRect(0, 285, 472, 135));
-    row("host: right panel", host, u"Picture1"_qs, QRect(472, 0, 177, 419));
-    row("host: ticker frame", host, u"Picture13"_qs, QRect(253, 14, 209, 67));
-    row("host: input box", host, u"Text1"_qs, QRect(0, 102, 472, 24));
-    row("host: value boxes are 1695 twips wide", host, u"Label7"_qs, QRect(128, 55, 113, 28));
-    row("host: first slot", host, u"Command3_1"_qs, QRect(0, 16, 17, 17));
-    row("host: first name", host, u"Label4_1"_qs, QRect(17, 16, 73, 16));
-    row("host: last of the first column", host, u"Label4_25"_qs, QRect(17, 400, 73, 16));
-    row("host: second column", host, u"Command3_26"_qs, QRect(87, 16, 17, 17));
-    row("host: last slot", host, u"Label4_50"_qs, QRect(104, 400, 73, 16));
-    row("participant: log", guest, u"Text100"_qs, QRect(0, 0, 472, 287));
-    row("participant: bottom panel", guest, u"Picture9"_qs, QRect(0, 284, 472, 134));
-    row("participant: right panel", guest, u"Picture1"_qs, QRect(472, 0, 177, 419));
-    row("participant: ticker frame", guest, u"Picture13"_qs, QRect(253, 14, 209, 67));
-    row("participant: input box", guest, u"Text1"_qs, QRect(0, 102, 472, 24));
-    row("participant: host name", guest, u"Label2"_qs, QRect(8, 55, 113, 22));
-    row("participant: first button", guest, u"Command3_1"_qs, QRect(0, 16, 17, 17));
-    row("participant: first name", guest, u"Label4_1"_qs, QRect(16, 16, 73, 16));
-    row("participant: last of the first column", guest, u"Label4_25"_qs, QRect(16, 400, 73, 16));
-    row("participant: second column", guest, u"Command3_26"_qs, QRect(88, 16, 17, 17));
-    row("participant: second column's name", guest, u"Label4_26"_qs, QRect(104, 16, 73, 16));
-    row("participant: last position", guest, u"Label4_50"_qs, QRect(104, 400, 73, 16));
+    row("host: log", host, chatNames::log, QRect(0, 0, 472, 287));
+    row("host: bottom panel", host, chatNames::bottomPanel, QRect(0, 285, 472, 135));
+    row("host: right panel", host, chatNames::participantPanel, QRect(472, 0, 177, 419));
+    row("host: ticker frame", host, chatNames::tickerFrame, QRect(253, 14, 209, 67));
+    row("host: input box", host, chatNames::inputBox, QRect(0, 102, 472, 24));
+    row("host: value boxes are 1695 twips wide", host, chatNames::statusLabel,
+        QRect(128, 55, 113, 28));
+    row("host: first slot", host, chatNames::slotButton(1), QRect(0, 16, 17, 17));
+    row("host: first name", host, chatNames::slotNameBox(1), QRect(17, 16, 73, 16));
+    row("host: last of the first column", host, chatNames::slotNameBox(25), QRect(17, 400, 73, 16));
+    row("host: second column", host, chatNames::slotButton(26), QRect(87, 16, 17, 17));
+    row("host: last slot", host, chatNames::slotNameBox(50), QRect(104, 400, 73, 16));
+    row("participant: log", guest, chatNames::log, QRect(0, 0, 472, 287));
+    row("participant: bottom panel", guest, chatNames::bottomPanel, QRect(0, 284, 472, 134));
+    row("participant: right panel", guest, chatNames::participantPanel, QRect(472, 0, 177, 419));
+    row("participant: ticker frame", guest, chatNames::tickerFrame, QRect(253, 14, 209, 67));
+    row("participant: input box", guest, chatNames::inputBox, QRect(0, 102, 472, 24));
+    row("participant: host name", guest, participantNames::hostNameLabel, QRect(8, 55, 113, 22));
+    row("participant: first button", guest, chatNames::slotButton(1), QRect(0, 16, 17, 17));
+    row("participant: first name", guest, chatNames::slotNameBox(1), QRect(16, 16, 73, 16));
+    row("participant: last of the first column", guest, chatNames::slotNameBox(25),
+        QRect(16, 400, 73, 16));
+    row("participant: second column", guest, chatNames::slotButton(26), QRect(88, 16, 17, 17));
+    row("participant: second column's name", guest, chatNames::slotNameBox(26),
+        QRect(104, 16, 73, 16));
+    row("participant: last position", guest, chatNames::slotNameBox(50), QRect(104, 400, 73, 16));
 }
 
 void TestChatWindow::layout() {
@@ -148,11 +155,14 @@ void TestChatWindow::menus_data() {
     QTest::addColumn<QString>("disconnectText");
     QTest::addColumn<QString>("save");
     QTest::addColumn<QString>("clear");
-    QTest::newRow("host") << Kind::Host << u"matu"_qs << u"Serverを開始する(&S)"_qs
-                          << u"Clientを切断する(&D)"_qs << u"hozonn"_qs << u"kuria"_qs;
-    // Here the save item is kuria and the clear item kria.
-    QTest::newRow("participant") << Kind::Participant << u"suru"_qs << u"Serverに接続する(&S)"_qs
-                                 << u"Serverを切断する(&D)"_qs << u"kuria"_qs << u"kria"_qs;
+    QTest::newRow("host") << Kind::Host << QString(hostNames::startItem)
+                          << u"Serverを開始する(&S)"_qs << u"Clientを切断する(&D)"_qs
+                          << QString(hostNames::saveItem) << QString(hostNames::clearItem);
+    // The participant's save item has the object name of the host's clear item.
+    QTest::newRow("participant") << Kind::Participant << QString(participantNames::connectItem)
+                                 << u"Serverに接続する(&S)"_qs << u"Serverを切断する(&D)"_qs
+                                 << QString(participantNames::saveItem)
+                                 << QString(participantNames::clearItem);
 }
 
 void TestChatWindow::menus() {
@@ -164,30 +174,34 @@ void TestChatWindow::menus() {
     QFETCH(QString, clear);
     Fixture f(kind);
     QCOMPARE(names(f.window->menuBar()->actions()),
-             (QStringList{u"setuzoku"_qs, u"fonnt"_qs, u"rogu"_qs, u"herupu"_qs}));
-    QCOMPARE(names(f.get<QMenu>(u"setuzoku"_qs)->actions()),
-             (QStringList{connect, u"kkugiri-"_qs, u"sedann"_qs, u"owari"_qs}));
-    QCOMPARE(names(f.get<QMenu>(u"rogu"_qs)->actions()), (QStringList{save, clear}));
-    QCOMPARE(names(f.get<QMenu>(u"herupu"_qs)->actions()),
-             (QStringList{u"kaisetu"_qs, u"kugiri1-"_qs, u"pajyonn"_qs}));
+             (QStringList{chatNames::connectionMenu, chatNames::fontItem, chatNames::logMenu,
+                          chatNames::helpMenu}));
+    QCOMPARE(names(f.get<QMenu>(chatNames::connectionMenu)->actions()),
+             (QStringList{connect, QString(chatNames::connectionSeparator) + u"-"_qs,
+                          chatNames::disconnectItem, chatNames::quitItem}));
+    QCOMPARE(names(f.get<QMenu>(chatNames::logMenu)->actions()), (QStringList{save, clear}));
+    QCOMPARE(names(f.get<QMenu>(chatNames::helpMenu)->actions()),
+             (QStringList{chatNames::helpItem, QString(chatNames::helpSeparator) + u"-"_qs,
+                          chatNames::aboutItem}));
 
-    const QList<std::pair<QString, QString>> captions{{u"setuzoku"_qs, u"接続(&C)"_qs},
-                                                      {connect, connectText},
-                                                      {u"sedann"_qs, disconnectText},
-                                                      {u"owari"_qs, u"KAMIROの終了(&X)"_qs},
-                                                      {u"fonnt"_qs, u"フォント(&F)"_qs},
-                                                      {u"rogu"_qs, u"ログ(&L)"_qs},
-                                                      {save, u"保存(&A)"_qs},
-                                                      {clear, u"クリア(&C)"_qs},
-                                                      {u"herupu"_qs, u"ヘルプ(&H)"_qs},
-                                                      {u"kaisetu"_qs, u"KAMIROのヘルプ"_qs},
-                                                      {u"pajyonn"_qs, u"バージョン情報(&V)"_qs}};
+    const QList<std::pair<QString, QString>> captions{
+        {chatNames::connectionMenu, u"接続(&C)"_qs},
+        {connect, connectText},
+        {chatNames::disconnectItem, disconnectText},
+        {chatNames::quitItem, u"KAMIROの終了(&X)"_qs},
+        {chatNames::fontItem, u"フォント(&F)"_qs},
+        {chatNames::logMenu, u"ログ(&L)"_qs},
+        {save, u"保存(&A)"_qs},
+        {clear, u"クリア(&C)"_qs},
+        {chatNames::helpMenu, u"ヘルプ(&H)"_qs},
+        {chatNames::helpItem, u"KAMIROのヘルプ"_qs},
+        {chatNames::aboutItem, u"バージョン情報(&V)"_qs}};
     for (const auto& [name, caption] : captions) {
         QAction* action = f.action(name);
         QCOMPARE(action->text(), caption);
         QVERIFY(action->shortcut().isEmpty());
         // Only disconnecting waits for something to disconnect.
-        QCOMPARE(action->isEnabled(), name != u"sedann"_qs);
+        QCOMPARE(action->isEnabled(), name != chatNames::disconnectItem);
     }
 }
 
@@ -204,7 +218,7 @@ void TestChatWindow::closeRequestsAndQuitItemAskToQuit() {
     Fixture f(kind);
     QSignalSpy quit(f.window.get(), &ChatWindow::quitRequested);
     QVERIFY(!f.window->close());
-    f.action(u"owari"_qs)->trigger();
+    f.action(chatNames::quitItem)->trigger();
     QCOMPARE(quit.size(), 2);
     QCOMPARE(quit[0][0].toString(), title);
     QCOMPARE(quit[1][0].toString(), title);
@@ -215,8 +229,10 @@ void TestChatWindow::logEntriesWorkWhileDisconnected_data() {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("save");
     QTest::addColumn<QString>("clear");
-    QTest::newRow("host") << Kind::Host << u"hozonn"_qs << u"kuria"_qs;
-    QTest::newRow("participant") << Kind::Participant << u"kuria"_qs << u"kria"_qs;
+    QTest::newRow("host") << Kind::Host << QString(hostNames::saveItem)
+                          << QString(hostNames::clearItem);
+    QTest::newRow("participant") << Kind::Participant << QString(participantNames::saveItem)
+                                 << QString(participantNames::clearItem);
 }
 
 void TestChatWindow::logEntriesWorkWhileDisconnected() {
@@ -224,9 +240,9 @@ void TestChatWindow::logEntriesWorkWhileDisconnected() {
     QFETCH(QString, save);
     QFETCH(QString, clear);
     Fixture f(kind);
-    auto* log = f.get<QPlainTextEdit>(u"Text100"_qs);
+    auto* log = f.get<QPlainTextEdit>(chatNames::log);
     QVERIFY(!log->isEnabled());
-    f.action(u"fonnt"_qs)->trigger();
+    f.action(chatNames::fontItem)->trigger();
     QCOMPARE(f.dialogs.fontChoosersOpenedWith.size(), 1);
     f.action(save)->trigger();
     QCOMPARE(f.dialogs.saveChoosers.size(), 1);
@@ -238,7 +254,7 @@ void TestChatWindow::logEntriesWorkWhileDisconnected() {
 void TestChatWindow::panelOfPositions() {
     QFETCH(Kind, kind);
     Fixture f(kind);
-    QCOMPARE(f.get<QLabel>(u"Label5"_qs)->text(), u"参加者情報"_qs);
+    QCOMPARE(f.get<QLabel>(chatNames::participantsHeading)->text(), u"参加者情報"_qs);
     for (int n = 1; n <= kSlotCount; ++n) {
         auto* button = f.get<QPushButton>(QStringLiteral("Command3_%1").arg(n));
         QCOMPARE(button->text(), QString::number(n));
@@ -257,9 +273,9 @@ void TestChatWindow::aLineAsksForAttentionOnlyWhileTheProgramIsInTheBackground()
     Fixture f(kind);
     auto playChatSound = [&f, kind] {
         if (kind == Kind::Host) {
-            static_cast<Form1*>(f.window.get())->playChatSound();
+            static_cast<HostWindow*>(f.window.get())->playChatSound();
         } else {
-            static_cast<Form6*>(f.window.get())->playChatSound();
+            static_cast<ParticipantWindow*>(f.window.get())->playChatSound();
         }
     };
     QSignalSpy sounds(f.window.get(), &ChatWindow::chatSoundPlayed);

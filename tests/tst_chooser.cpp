@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "chatwindow.h"
+#include "controlnames.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "namedchild.h"
@@ -27,6 +28,10 @@ using kamiro::test::namedChild;
 using kamiro::test::RawPeer;
 using kamiro::test::ReservedPort;
 using kamiro::test::ScriptedDialogs;
+namespace chatNames = kamiro::controlNames::chatWindow;
+namespace chooserNames = kamiro::controlNames::startupChooser;
+namespace hostNames = kamiro::controlNames::hostWindow;
+namespace startNames = kamiro::controlNames::startServerDialog;
 
 namespace {
 
@@ -50,7 +55,10 @@ struct Fixture {
         return namedChild<T>(*startup.chooser(), name);
     }
     QPushButton* button(const char* name) { return get<QPushButton>(QLatin1String(name)); }
-    QRadioButton* option(int n) { return get<QRadioButton>(u"Option"_qs + QString::number(n)); }
+    // 1 the server, 2 the participant.
+    QRadioButton* option(int n) {
+        return get<QRadioButton>(n == 1 ? chooserNames::serverOption : chooserNames::clientOption);
+    }
 
     // Picks the role with the mouse and presses OK; the chat window that opened.
     ChatWindow* choose(int optionNumber) {
@@ -60,7 +68,7 @@ struct Fixture {
         if (!radio->isChecked()) {
             qFatal("option %d not chosen", optionNumber);
         }
-        QTest::mouseClick(button("Command2"), Qt::LeftButton);
+        QTest::mouseClick(button(chooserNames::okButton), Qt::LeftButton);
         return startup.chatWindow();
     }
 };
@@ -90,7 +98,7 @@ int child(int argc, char** argv, const QByteArray& what) {
         } else if (what == "close") {
             startup.chooser()->close();
         } else if (what == "help, then close") {
-            startup.chooser()->findChild<QPushButton*>(u"Command3"_qs)->click();
+            startup.chooser()->findChild<QPushButton*>(chooserNames::helpButton)->click();
             startup.chooser()->close();
         } else {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -141,7 +149,7 @@ class TestChooser : public QObject {
 
 void TestChooser::startState() {
     Fixture f;
-    Form3* chooser = f.startup.chooser();
+    StartupChooser* chooser = f.startup.chooser();
     QCOMPARE(visibleWindows(), QList<QWidget*>{chooser});
     QCOMPARE(chooser->windowTitle(), u"KAMIRO"_qs);
     QCOMPARE(chooser->size(), QSize(396, 141));
@@ -152,11 +160,11 @@ void TestChooser::startState() {
     QVERIFY((chooser->frameGeometry().center() - screenCentre).manhattanLength() <= 2);
     QVERIFY(f.option(1)->isChecked());
     QVERIFY(!f.option(2)->isChecked());
-    QCOMPARE(QApplication::focusWidget(), f.button("Command1"));
+    QCOMPARE(QApplication::focusWidget(), f.button(chooserNames::quitButton));
     QVERIFY(f.startup.chatWindow() == nullptr);
     // The title picture is drawn, not blank: it has the size it is shown at and more than one
     // colour in it.
-    const QPixmap picture = f.get<QLabel>(u"Picture1"_qs)->pixmap();
+    const QPixmap picture = f.get<QLabel>(chooserNames::titlePicture)->pixmap();
     QCOMPARE(picture.size(), QSize(210, 130));
     const QImage image = picture.toImage();
     QVERIFY(image.pixel(5, 5) != image.pixel(105, 40) ||
@@ -167,13 +175,17 @@ void TestChooser::layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRect>("place");
-    QTest::newRow("title picture") << u"Picture1"_qs << QString() << QRect(0, 8, 214, 134);
-    QTest::newRow("frame") << u"Frame1"_qs << u"接続形態"_qs << QRect(216, 8, 177, 73);
-    QTest::newRow("OK") << u"Command2"_qs << u"OK"_qs << QRect(216, 104, 57, 33);
-    QTest::newRow("quit") << u"Command1"_qs << u"終了"_qs << QRect(280, 104, 57, 33);
-    QTest::newRow("help") << u"Command3"_qs << u"ヘルプ"_qs << QRect(344, 104, 49, 33);
-    QTest::newRow("server") << u"Option1"_qs << u"Server"_qs << QRect();
-    QTest::newRow("client") << u"Option2"_qs << u"Client"_qs << QRect();
+    QTest::newRow("title picture")
+        << QString(chooserNames::titlePicture) << QString() << QRect(0, 8, 214, 134);
+    QTest::newRow("frame") << QString(chooserNames::roleFrame) << u"接続形態"_qs
+                           << QRect(216, 8, 177, 73);
+    QTest::newRow("OK") << QString(chooserNames::okButton) << u"OK"_qs << QRect(216, 104, 57, 33);
+    QTest::newRow("quit") << QString(chooserNames::quitButton) << u"終了"_qs
+                          << QRect(280, 104, 57, 33);
+    QTest::newRow("help") << QString(chooserNames::helpButton) << u"ヘルプ"_qs
+                          << QRect(344, 104, 49, 33);
+    QTest::newRow("server") << QString(chooserNames::serverOption) << u"Server"_qs << QRect();
+    QTest::newRow("client") << QString(chooserNames::clientOption) << u"Client"_qs << QRect();
 }
 
 void TestChooser::layout() {
@@ -195,7 +207,7 @@ void TestChooser::layout() {
         QCOMPARE(frame->title(), caption);
     }
     if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
-        QCOMPARE(radio->parentWidget(), f.get<QWidget>(u"Frame1"_qs));
+        QCOMPARE(radio->parentWidget(), f.get<QWidget>(chooserNames::roleFrame));
         QCOMPARE(radio->font().family(), QString::fromUtf8(JapaneseUi::kGothic));
         QCOMPARE(radio->font().pointSizeF(), 12.0);
     }
@@ -203,8 +215,9 @@ void TestChooser::layout() {
 
 void TestChooser::tabOrder() {
     Fixture f;
-    const QList<QWidget*> order{f.button("Command2"), f.option(1), f.button("Command3"),
-                                f.button("Command1")};
+    const QList<QWidget*> order{f.button(chooserNames::okButton), f.option(1),
+                                f.button(chooserNames::helpButton),
+                                f.button(chooserNames::quitButton)};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -215,8 +228,8 @@ void TestChooser::okOpensTheChosenWindowAndTheChooserGoes_data() {
     QTest::addColumn<int>("option");
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("title");
-    QTest::newRow("Server") << 1 << u"kamiro::Form1"_qs << u"KAMIRO Server"_qs;
-    QTest::newRow("Client") << 2 << u"kamiro::Form6"_qs << u"KAMIRO Client"_qs;
+    QTest::newRow("Server") << 1 << u"kamiro::HostWindow"_qs << u"KAMIRO Server"_qs;
+    QTest::newRow("Client") << 2 << u"kamiro::ParticipantWindow"_qs << u"KAMIRO Client"_qs;
 }
 
 void TestChooser::okOpensTheChosenWindowAndTheChooserGoes() {
@@ -224,7 +237,7 @@ void TestChooser::okOpensTheChosenWindowAndTheChooserGoes() {
     QFETCH(QString, className);
     QFETCH(QString, title);
     Fixture f;
-    QPointer<Form3> chooser = f.startup.chooser();
+    QPointer<StartupChooser> chooser = f.startup.chooser();
     ChatWindow* window = f.choose(option);
     QVERIFY(window != nullptr);
     QVERIFY(window->inherits(className.toLatin1().constData()));
@@ -243,14 +256,14 @@ void TestChooser::enterAtOnceAsksTheQuitQuestion() {
     // No: everything as it was.
     QVERIFY(f.startup.chooser()->isVisible());
     QVERIFY(f.startup.chatWindow() == nullptr);
-    QCOMPARE(QApplication::focusWidget(), f.button("Command1"));
+    QCOMPARE(QApplication::focusWidget(), f.button(chooserNames::quitButton));
 }
 
 // Help asks nothing and leaves the chooser as it was; the help window belongs to the chooser
 // and goes with it once a role is chosen.
 void TestChooser::helpOpensOverTheChooserAndGoesWithIt() {
     Fixture f;
-    QTest::mouseClick(f.button("Command3"), Qt::LeftButton);
+    QTest::mouseClick(f.button(chooserNames::helpButton), Qt::LeftButton);
     QVERIFY(f.dialogs.questions.isEmpty());
     QVERIFY(f.dialogs.informs.isEmpty());
     QPointer<QWidget> help = f.startup.chooser()->findChild<QWidget*>(u"helpWindow"_qs);
@@ -290,9 +303,11 @@ void TestChooser::quitQuestionTitlesAndNoRefusesTheClose_data() {
     QTest::addColumn<QString>("title");
     QTest::newRow("chooser's 終了") << 0 << u"button"_qs << u"KAMIRO"_qs;
     QTest::newRow("host window's close box") << 1 << u"close"_qs << u"KAMIRO Server "_qs;
-    QTest::newRow("host window's quit item") << 1 << u"owari"_qs << u"KAMIRO Server "_qs;
+    QTest::newRow("host window's quit item")
+        << 1 << QString(chatNames::quitItem) << u"KAMIRO Server "_qs;
     QTest::newRow("participant window's close box") << 2 << u"close"_qs << u"KAMIRO Client"_qs;
-    QTest::newRow("participant window's quit item") << 2 << u"owari"_qs << u"KAMIRO Client"_qs;
+    QTest::newRow("participant window's quit item")
+        << 2 << QString(chatNames::quitItem) << u"KAMIRO Client"_qs;
 }
 
 void TestChooser::quitQuestionTitlesAndNoRefusesTheClose() {
@@ -305,11 +320,11 @@ void TestChooser::quitQuestionTitlesAndNoRefusesTheClose() {
         window = f.choose(option);
     }
     if (how == u"button") {
-        QTest::mouseClick(f.button("Command1"), Qt::LeftButton);
+        QTest::mouseClick(f.button(chooserNames::quitButton), Qt::LeftButton);
     } else if (how == u"close") {
         QVERIFY(!window->close());
     } else {
-        window->findChild<QAction*>(u"owari"_qs)->trigger();
+        window->findChild<QAction*>(chatNames::quitItem)->trigger();
     }
     QCOMPARE(f.dialogs.questions, QStringList{title + u"|終了しますか?"_qs});
     QVERIFY(window->isVisible());
@@ -320,12 +335,12 @@ void TestChooser::noLeavesARunningHostAsItWas() {
     const quint16 port = reserved.number();
     Fixture f;
     ChatWindow* host = f.choose(1);
-    ModalDriver::when("kamiro::Form5", [port](QWidget* dialog) {
-        dialog->findChild<QLineEdit*>(u"Text1"_qs)->setText(u"先生"_qs);
-        dialog->findChild<QLineEdit*>(u"Text2"_qs)->setText(QString::number(port));
-        dialog->findChild<QPushButton*>(u"Command1"_qs)->click();
+    ModalDriver::when("kamiro::StartServerDialog", [port](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>(startNames::handleBox)->setText(u"先生"_qs);
+        dialog->findChild<QLineEdit*>(startNames::portBox)->setText(QString::number(port));
+        dialog->findChild<QPushButton*>(startNames::okButton)->click();
     });
-    host->findChild<QAction*>(u"matu"_qs)->trigger();
+    host->findChild<QAction*>(hostNames::startItem)->trigger();
     RawPeer first;
     QVERIFY(first.connectTo(port));
     first.send(MSG_JOIN, u"太郎"_qs);

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "clientrole.h"
+#include "controlnames.h"
 #include "japaneseui.h"
 #include "namedchild.h"
 #include "scripteddialogs.h"
@@ -30,6 +31,8 @@
 
 using namespace kamiro;
 using namespace kamiro::test;
+namespace chatNames = kamiro::controlNames::chatWindow;
+namespace participantNames = kamiro::controlNames::participantWindow;
 
 namespace {
 
@@ -172,9 +175,9 @@ class TestClientFaults : public QObject {
     T* get(const QString& name) {
         return namedChild<T>(role_->window(), name);
     }
-    QString status() { return get<QLabel>(u"Label7"_qs)->text(); }
+    QString status() { return get<QLabel>(chatNames::statusLabel)->text(); }
     QStringList logLines() {
-        QStringList text = get<QPlainTextEdit>(u"Text100"_qs)->toPlainText().split(u'\n');
+        QStringList text = get<QPlainTextEdit>(chatNames::log)->toPlainText().split(u'\n');
         text.removeLast();
         return text;
     }
@@ -182,8 +185,8 @@ class TestClientFaults : public QObject {
         role_->session().pressConnect(u"me"_qs, u"127.0.0.1"_qs, QString::number(host.port()));
         role_->session().releaseConnect(u"me"_qs);
     }
-    bool connectOffered() { return get<QAction>(u"suru"_qs)->isEnabled(); }
-    bool disconnectOffered() { return get<QAction>(u"sedann"_qs)->isEnabled(); }
+    bool connectOffered() { return get<QAction>(participantNames::connectItem)->isEnabled(); }
+    bool disconnectOffered() { return get<QAction>(chatNames::disconnectItem)->isEnabled(); }
     // Records the ticks of a 10 ms timer, with the log's length at each, to show the loop ran.
     void startTicking();
     bool tickedWithLogBetween(int low, int high) const;
@@ -368,7 +371,7 @@ void TestClientFaults::aHostThatStopsReadingEndsInTheSocketsError() {
         ::setsockopt(participantEnd, IPPROTO_TCP, TCP_USER_TIMEOUT, &timeoutMs, sizeof timeoutMs),
         0);
     startTicking();
-    auto* input = get<QLineEdit>(u"Text1"_qs);
+    auto* input = get<QLineEdit>(chatNames::inputBox);
     for (int n = 0; n < 200 && status() == texts::kChatReady; ++n) {
         input->setText(QString(200, u'x'));
         QTest::keyClick(input, Qt::Key_Return);

@@ -11,11 +11,12 @@
 #include <memory>
 
 #include "chatwindows.h"
-#include "form1.h"
-#include "form6.h"
+#include "controlnames.h"
+#include "hostwindow.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "namedchild.h"
+#include "participantwindow.h"
 #include "reservedport.h"
 #include "scripteddialogs.h"
 
@@ -26,6 +27,11 @@ using kamiro::test::namedChild;
 using kamiro::test::participantWindow;
 using kamiro::test::ReservedPort;
 using kamiro::test::ScriptedDialogs;
+namespace chatNames = kamiro::controlNames::chatWindow;
+namespace connectNames = kamiro::controlNames::connectDialog;
+namespace hostNames = kamiro::controlNames::hostWindow;
+namespace participantNames = kamiro::controlNames::participantWindow;
+namespace startNames = kamiro::controlNames::startServerDialog;
 
 namespace {
 
@@ -49,12 +55,12 @@ bool positionButtonEnabled(QWidget* window, int n) {
 }
 
 QString logText(QWidget* window) {
-    return find<QPlainTextEdit>(window, u"Text100"_qs)->toPlainText();
+    return find<QPlainTextEdit>(window, chatNames::log)->toPlainText();
 }
 
 // Types the line into the window's input box and sends it with Enter.
 void say(QWidget* window, const QString& line) {
-    auto* input = find<QLineEdit>(window, u"Text1"_qs);
+    auto* input = find<QLineEdit>(window, chatNames::inputBox);
     input->setFocus();
     input->setText(line);
     QTest::keyClick(input, Qt::Key_Return);
@@ -64,7 +70,7 @@ void say(QWidget* window, const QString& line) {
 struct Participant {
     QString handle;
     ScriptedDialogs dialogs;
-    std::shared_ptr<Form6> form;
+    std::shared_ptr<ParticipantWindow> form;
     std::unique_ptr<QSignalSpy> sounds;
 
     explicit Participant(const QString& name) : handle(name), form(participantWindow(dialogs)) {
@@ -75,17 +81,17 @@ struct Participant {
     // The connect item, the dialog filled in and OK pressed and let go with the mouse.
     void connectTo(quint16 port) {
         ModalDriver::when(
-            "kamiro::Form4",
+            "kamiro::ConnectDialog",
             [this, port](QWidget* dialog) {
-                find<QLineEdit>(dialog, u"Text1"_qs)->setText(handle);
-                find<QLineEdit>(dialog, u"Text2"_qs)->setText(u"127.0.0.1"_qs);
-                find<QLineEdit>(dialog, u"Text3"_qs)->setText(QString::number(port));
-                auto* ok = find<QPushButton>(dialog, u"Command1"_qs);
+                find<QLineEdit>(dialog, connectNames::handleBox)->setText(handle);
+                find<QLineEdit>(dialog, connectNames::addressBox)->setText(u"127.0.0.1"_qs);
+                find<QLineEdit>(dialog, connectNames::portBox)->setText(QString::number(port));
+                auto* ok = find<QPushButton>(dialog, connectNames::okButton);
                 QTest::mousePress(ok, Qt::LeftButton);
                 QTest::mouseRelease(ok, Qt::LeftButton);
             },
             nullptr);
-        find<QAction>(form.get(), u"suru"_qs)->trigger();
+        find<QAction>(form.get(), participantNames::connectItem)->trigger();
     }
 
     QString panel(int upTo) const {
@@ -121,13 +127,14 @@ void TestClientWindowLoopback::aConversationFromJoinToDisconnectAll() {
     auto host = hostWindow(hostDialogs);
     QSignalSpy hostSounds(host.get(), &ChatWindow::chatSoundPlayed);
     host->show();
-    ModalDriver::when("kamiro::Form5", [port](QWidget* dialog) {
-        find<QLineEdit>(dialog, u"Text1"_qs)->setText(u"先生"_qs);
-        find<QLineEdit>(dialog, u"Text2"_qs)->setText(QString::number(port));
-        find<QPushButton>(dialog, u"Command1"_qs)->click();
+    ModalDriver::when("kamiro::StartServerDialog", [port](QWidget* dialog) {
+        find<QLineEdit>(dialog, startNames::handleBox)->setText(u"先生"_qs);
+        find<QLineEdit>(dialog, startNames::portBox)->setText(QString::number(port));
+        find<QPushButton>(dialog, startNames::okButton)->click();
     });
-    find<QAction>(host.get(), u"matu"_qs)->trigger();
-    QCOMPARE(text(host.get(), u"Label7"_qs), QStringLiteral("ポート%1を監視中...").arg(port));
+    find<QAction>(host.get(), hostNames::startItem)->trigger();
+    QCOMPARE(text(host.get(), chatNames::statusLabel),
+             QStringLiteral("ポート%1を監視中...").arg(port));
 
     // Three join, one after the other.
     std::vector<std::unique_ptr<Participant>> people;
@@ -139,9 +146,9 @@ void TestClientWindowLoopback::aConversationFromJoinToDisconnectAll() {
     }
     for (const auto& p : people) {
         QTRY_COMPARE_WITH_TIMEOUT(p->panel(4), u"太郎+|花子+|次郎+|-"_qs, kWaitMs);
-        QCOMPARE(text(p->form.get(), u"Label1"_qs), p->handle);
-        QCOMPARE(text(p->form.get(), u"Label2"_qs), u"先生"_qs);
-        QCOMPARE(text(p->form.get(), u"Label7"_qs), u"チャット可能状態です"_qs);
+        QCOMPARE(text(p->form.get(), chatNames::ownNameLabel), p->handle);
+        QCOMPARE(text(p->form.get(), participantNames::hostNameLabel), u"先生"_qs);
+        QCOMPARE(text(p->form.get(), chatNames::statusLabel), u"チャット可能状態です"_qs);
     }
     Participant& taro = *people[0];
     Participant& hanako = *people[1];
@@ -186,42 +193,42 @@ void TestClientWindowLoopback::aConversationFromJoinToDisconnectAll() {
     QVERIFY(dir.isValid());
     for (const auto& p : people) {
         p->dialogs.savePath = dir.filePath(p->handle + u".txt"_qs);
-        find<QAction>(p->form.get(), u"kuria"_qs)->trigger();
+        find<QAction>(p->form.get(), participantNames::saveItem)->trigger();
         QFile saved(p->dialogs.savePath);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), record);
     }
 
     // 次郎 leaves from his menu.
-    find<QAction>(jiro.form.get(), u"sedann"_qs)->trigger();
+    find<QAction>(jiro.form.get(), chatNames::disconnectItem)->trigger();
     QCOMPARE(jiro.dialogs.questions, QStringList{u"KAMIRO Client|切断しますか?"_qs});
-    QCOMPARE(text(jiro.form.get(), u"Label7"_qs), u"切断しました"_qs);
+    QCOMPARE(text(jiro.form.get(), chatNames::statusLabel), u"切断しました"_qs);
     QTRY_COMPARE_WITH_TIMEOUT(positionName(host.get(), 3), QString(), kWaitMs);
     for (Participant* p : {&taro, &hanako}) {
         QTRY_COMPARE_WITH_TIMEOUT(p->panel(3), u"太郎+|花子+|-"_qs, kWaitMs);
-        QCOMPARE(text(p->form.get(), u"Label7"_qs), u"次郎が切断しました"_qs);
+        QCOMPARE(text(p->form.get(), chatNames::statusLabel), u"次郎が切断しました"_qs);
     }
 
     // The host sends 太郎 away with his slot's button.
-    QTest::mouseClick(find<QPushButton>(host.get(), u"Command3_1"_qs), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(host.get(), chatNames::slotButton(1)), Qt::LeftButton);
     QCOMPARE(hostDialogs.questions, QStringList{u"KAMIRO Server|太郎切断しますか?"_qs});
-    QTRY_COMPARE_WITH_TIMEOUT(text(taro.form.get(), u"Label7"_qs), u"サーバ側から切断されました"_qs,
-                              kWaitMs);
-    QVERIFY(find<QAction>(taro.form.get(), u"suru"_qs)->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(text(taro.form.get(), chatNames::statusLabel),
+                              u"サーバ側から切断されました"_qs, kWaitMs);
+    QVERIFY(find<QAction>(taro.form.get(), participantNames::connectItem)->isEnabled());
     QVERIFY(logText(taro.form.get()).isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(hanako.panel(2), u"-|花子+"_qs, kWaitMs);
-    QCOMPARE(text(hanako.form.get(), u"Label7"_qs), u"太郎が切断しました"_qs);
+    QCOMPARE(text(hanako.form.get(), chatNames::statusLabel), u"太郎が切断しました"_qs);
 
     // And then everybody from its menu.
-    find<QAction>(host.get(), u"sedann"_qs)->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(text(hanako.form.get(), u"Label7"_qs),
+    find<QAction>(host.get(), chatNames::disconnectItem)->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(text(hanako.form.get(), chatNames::statusLabel),
                               u"サーバ側から切断されました"_qs, kWaitMs);
     QCOMPARE(hanako.panel(3), u"-|-|-"_qs);
-    QCOMPARE(text(hanako.form.get(), u"Label2"_qs), QString());
-    QVERIFY(!find<QPlainTextEdit>(hanako.form.get(), u"Text100"_qs)->isEnabled());
-    QVERIFY(find<QAction>(hanako.form.get(), u"suru"_qs)->isEnabled());
-    QVERIFY(!find<QAction>(hanako.form.get(), u"sedann"_qs)->isEnabled());
-    QVERIFY(find<QAction>(host.get(), u"matu"_qs)->isEnabled());
+    QCOMPARE(text(hanako.form.get(), participantNames::hostNameLabel), QString());
+    QVERIFY(!find<QPlainTextEdit>(hanako.form.get(), chatNames::log)->isEnabled());
+    QVERIFY(find<QAction>(hanako.form.get(), participantNames::connectItem)->isEnabled());
+    QVERIFY(!find<QAction>(hanako.form.get(), chatNames::disconnectItem)->isEnabled());
+    QVERIFY(find<QAction>(host.get(), hostNames::startItem)->isEnabled());
 
     people.clear();
     host.reset();

@@ -11,6 +11,7 @@
 #include "author.h"
 #include "chatwindows.h"
 #include "contactstrip.h"
+#include "controlnames.h"
 #include "japaneseui.h"
 #include "scripteddialogs.h"
 #include "twips.h"
@@ -20,6 +21,7 @@ using kamiro::test::bothWindows;
 using kamiro::test::Kind;
 using kamiro::test::ScriptedDialogs;
 using kamiro::test::showChatWindow;
+namespace chatNames = kamiro::controlNames::chatWindow;
 
 namespace {
 
@@ -59,7 +61,7 @@ struct Fixture {
     QTimer* timer;
 
     explicit Fixture(Kind kind) : window(showChatWindow(kind, dialogs)) {
-        frame = window->findChild<QFrame*>(u"Picture13"_qs);
+        frame = window->findChild<QFrame*>(chatNames::tickerFrame);
         area = window->findChild<ContactStrip*>();
         strip = window->findChild<QLabel*>(u"Picture14"_qs);
         timer = window->findChild<QTimer*>(u"Timer1"_qs);

@@ -13,20 +13,22 @@
 #include <memory>
 
 #include "chatwindows.h"
-#include "form1.h"
-#include "form3.h"
-#include "form6.h"
+#include "controlnames.h"
 #include "helpbrowser.h"
 #include "helpfile.h"
 #include "helpwindow.h"
+#include "hostwindow.h"
 #include "japaneseui.h"
 #include "manualsearch.h"
+#include "participantwindow.h"
 #include "scripteddialogs.h"
+#include "startupchooser.h"
 
 using namespace kamiro;
 using kamiro::test::Kind;
 using kamiro::test::ScriptedDialogs;
 using kamiro::test::showChatWindow;
+namespace chatNames = kamiro::controlNames::chatWindow;
 
 namespace {
 
@@ -51,12 +53,14 @@ void show(QWidget* window) {
 HelpWindow* openHelpIn(const QString& where, ScriptedDialogs& dialogs,
                        std::shared_ptr<QWidget>& window) {
     if (where == u"chooser") {
-        window = std::make_unique<Form3>(dialogs);
+        window = std::make_unique<StartupChooser>(dialogs);
         show(window.get());
-        QTest::mouseClick(window->findChild<QPushButton*>(u"Command3"_qs), Qt::LeftButton);
+        QTest::mouseClick(
+            window->findChild<QPushButton*>(kamiro::controlNames::startupChooser::helpButton),
+            Qt::LeftButton);
     } else {
         window = showChatWindow(where == u"host" ? Kind::Host : Kind::Participant, dialogs);
-        window->findChild<QAction*>(u"kaisetu"_qs)->trigger();
+        window->findChild<QAction*>(chatNames::helpItem)->trigger();
     }
     return helpOver(window.get());
 }
@@ -230,7 +234,7 @@ void TestHelp::aManualThatCannotBeReadIsReportedByName() {
         out.write(contents);
     }
     ScriptedDialogs dialogs;
-    Form6 window(dialogs);
+    ParticipantWindow window(dialogs);
     show(&window);
     HelpWindow* help = HelpWindow::showHelp(&window, HelpFile::pathIn(folder.path()));
     QVERIFY(!help->isReadable());
@@ -244,9 +248,9 @@ void TestHelp::aManualThatCannotBeReadIsReportedByName() {
 
 void TestHelp::aSecondRequestBringsTheSameWindowForward() {
     ScriptedDialogs dialogs;
-    Form1 window(dialogs);
+    HostWindow window(dialogs);
     show(&window);
-    QAction* kaisetu = window.findChild<QAction*>(u"kaisetu"_qs);
+    QAction* kaisetu = window.findChild<QAction*>(chatNames::helpItem);
     kaisetu->trigger();
     HelpWindow* first = helpOver(&window);
     kaisetu->trigger();

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "controlnames.h"
 #include "cp932.h"
 #include "floodpeer.h"
 #include "framer.h"
@@ -31,6 +32,8 @@
 
 using namespace kamiro;
 using namespace kamiro::test;
+namespace chatNames = kamiro::controlNames::chatWindow;
+namespace hostNames = kamiro::controlNames::hostWindow;
 
 namespace {
 
@@ -114,10 +117,10 @@ class TestHostFaults : public QObject {
     bool slotButton(int n) {
         return get<QPushButton>(QStringLiteral("Command3_%1").arg(n))->isEnabled();
     }
-    QString memberCount() { return text(u"Label2"_qs); }
-    QString status() { return text(u"Label7"_qs); }
+    QString memberCount() { return text(hostNames::memberCountLabel); }
+    QString status() { return text(chatNames::statusLabel); }
     QStringList logLines() {
-        QStringList lines = get<QPlainTextEdit>(u"Text100"_qs)->toPlainText().split(u'\n');
+        QStringList lines = get<QPlainTextEdit>(chatNames::log)->toPlainText().split(u'\n');
         lines.removeLast();  // after the last line break
         return lines;
     }
@@ -541,7 +544,7 @@ void TestHostFaults::aSocketErrorEndsTheSlotAsALeave() {
             (peer->pump(), peer->received().endsWith(WireMessage::frame(MSG_JOIN, "c"))), kWaitMs);
         peer->received().clear();
     }
-    QVERIFY(!get<QAction>(u"matu"_qs)->isEnabled());  // listening: nothing to start
+    QVERIFY(!get<QAction>(hostNames::startItem)->isEnabled());  // listening: nothing to start
 
     // Far more than the stuck peer's window, far less than the output bound.
     QByteArray lines;
@@ -561,7 +564,7 @@ void TestHostFaults::aSocketErrorEndsTheSlotAsALeave() {
              qPrintable(status()));
     QVERIFY(!slotButton(2));
     QCOMPARE(memberCount(), u"2"_qs);
-    QVERIFY(get<QAction>(u"matu"_qs)->isEnabled());
+    QVERIFY(get<QAction>(hostNames::startItem)->isEnabled());
     QByteArray expected;
     for (const QByteArray& line : sent) {
         expected += chat(line);

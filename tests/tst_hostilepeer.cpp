@@ -9,11 +9,12 @@
 #include <memory>
 
 #include "chatwindows.h"
-#include "form1.h"
-#include "form6.h"
+#include "controlnames.h"
 #include "hostfixture.h"
+#include "hostwindow.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
+#include "participantwindow.h"
 #include "qtdialogs.h"
 #include "scripteddialogs.h"
 
@@ -27,6 +28,8 @@ namespace {
 
 // Shows a text that a peer chose in one of a chat window's boxes, as the window's logic does.
 using Show = std::function<void(ChatWindow&, const QString&)>;
+namespace chatNames = kamiro::controlNames::chatWindow;
+namespace participantNames = kamiro::controlNames::participantWindow;
 
 void status(ChatWindow& w, const QString& text) {
     w.setStatus(text);
@@ -74,21 +77,23 @@ void TestHostilePeer::boxesShowAPeersMarkupAsText_data() {
     QTest::addColumn<Show>("show");
     QTest::addColumn<QString>("box");
     auto slotName = [](ChatWindow& w, const QString& text) {
-        static_cast<Form1&>(w).setSlotName(7, text);
+        static_cast<HostWindow&>(w).setSlotName(7, text);
     };
     auto positionName = [](ChatWindow& w, const QString& text) {
-        static_cast<Form6&>(w).setPositionName(7, text);
+        static_cast<ParticipantWindow&>(w).setPositionName(7, text);
     };
     auto hostName = [](ChatWindow& w, const QString& text) {
-        static_cast<Form6&>(w).setHostName(text);
+        static_cast<ParticipantWindow&>(w).setHostName(text);
     };
     // A joined name, and the status that tells of its leave.
-    QTest::newRow("host: slot name") << Kind::Host << Show(slotName) << u"Label4_7"_qs;
-    QTest::newRow("host: status") << Kind::Host << Show(status) << u"Label7"_qs;
+    QTest::newRow("host: slot name") << Kind::Host << Show(slotName) << chatNames::slotNameBox(7);
+    QTest::newRow("host: status") << Kind::Host << Show(status) << QString(chatNames::statusLabel);
     QTest::newRow("participant: position name")
-        << Kind::Participant << Show(positionName) << u"Label4_7"_qs;
-    QTest::newRow("participant: host name") << Kind::Participant << Show(hostName) << u"Label2"_qs;
-    QTest::newRow("participant: status") << Kind::Participant << Show(status) << u"Label7"_qs;
+        << Kind::Participant << Show(positionName) << chatNames::slotNameBox(7);
+    QTest::newRow("participant: host name")
+        << Kind::Participant << Show(hostName) << QString(participantNames::hostNameLabel);
+    QTest::newRow("participant: status")
+        << Kind::Participant << Show(status) << QString(chatNames::statusLabel);
 }
 
 // A name is shown as the characters that came: markup in it neither formats the box nor makes
@@ -136,18 +141,19 @@ void TestHostilePeer::aHugeNameShowsByItsBeginning_data() {
     QTest::addColumn<Show>("show");
     QTest::addColumn<QString>("box");
     auto slotName = [](ChatWindow& w, const QString& text) {
-        static_cast<Form1&>(w).setSlotName(7, text);
+        static_cast<HostWindow&>(w).setSlotName(7, text);
     };
     auto positionName = [](ChatWindow& w, const QString& text) {
-        static_cast<Form6&>(w).setPositionName(7, text);
+        static_cast<ParticipantWindow&>(w).setPositionName(7, text);
     };
     auto hostName = [](ChatWindow& w, const QString& text) {
-        static_cast<Form6&>(w).setHostName(text);
+        static_cast<ParticipantWindow&>(w).setHostName(text);
     };
-    QTest::newRow("host: slot name") << Kind::Host << Show(slotName) << u"Label4_7"_qs;
+    QTest::newRow("host: slot name") << Kind::Host << Show(slotName) << chatNames::slotNameBox(7);
     QTest::newRow("participant: position name")
-        << Kind::Participant << Show(positionName) << u"Label4_7"_qs;
-    QTest::newRow("participant: host name") << Kind::Participant << Show(hostName) << u"Label2"_qs;
+        << Kind::Participant << Show(positionName) << chatNames::slotNameBox(7);
+    QTest::newRow("participant: host name")
+        << Kind::Participant << Show(hostName) << QString(participantNames::hostNameLabel);
 }
 
 void TestHostilePeer::aHugeNameShowsByItsBeginning() {

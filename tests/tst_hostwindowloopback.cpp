@@ -10,7 +10,8 @@
 #include <memory>
 
 #include "chatwindows.h"
-#include "form1.h"
+#include "controlnames.h"
+#include "hostwindow.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "namedchild.h"
@@ -24,6 +25,9 @@ using kamiro::test::ModalDriver;
 using kamiro::test::namedChild;
 using kamiro::test::RawPeer;
 using kamiro::test::ReservedPort;
+namespace chatNames = kamiro::controlNames::chatWindow;
+namespace hostNames = kamiro::controlNames::hostWindow;
+namespace startNames = kamiro::controlNames::startServerDialog;
 
 namespace {
 
@@ -67,20 +71,20 @@ class TestHostWindowLoopback : public QObject {
     std::unique_ptr<RawPeer> join(quint16 port, const QString& name, int slot);
 
     QtDialogs dialogs_;
-    std::shared_ptr<Form1> form_;
+    std::shared_ptr<HostWindow> form_;
 };
 
 bool TestHostWindowLoopback::startFromTheMenu(quint16 port, QString* handleShown) {
     bool closed = false;
-    ModalDriver::when("kamiro::Form5", [&](QWidget* dialog) {
-        auto* handle = dialog->findChild<QLineEdit*>(u"Text1"_qs);
+    ModalDriver::when("kamiro::StartServerDialog", [&](QWidget* dialog) {
+        auto* handle = dialog->findChild<QLineEdit*>(startNames::handleBox);
         *handleShown = handle->text();
         handle->setText(u"host"_qs);
-        dialog->findChild<QLineEdit*>(u"Text2"_qs)->setText(QString::number(port));
-        dialog->findChild<QPushButton*>(u"Command1"_qs)->click();
+        dialog->findChild<QLineEdit*>(startNames::portBox)->setText(QString::number(port));
+        dialog->findChild<QPushButton*>(startNames::okButton)->click();
         closed = !dialog->isVisible();
     });
-    get<QAction>(u"matu"_qs)->trigger();
+    get<QAction>(hostNames::startItem)->trigger();
     return closed;
 }
 
@@ -104,7 +108,7 @@ void TestHostWindowLoopback::joinChatLeaveAndDisconnect() {
     const quint16 port = reserved.number();
     QString handleShown;
     QVERIFY(startFromTheMenu(port, &handleShown));
-    QCOMPARE(text(u"Label7"_qs), QStringLiteral("ポート%1を監視中...").arg(port));
+    QCOMPARE(text(chatNames::statusLabel), QStringLiteral("ポート%1を監視中...").arg(port));
 
     // Two participants join.
     auto a = join(port, u"あ"_qs, 1);
@@ -114,10 +118,10 @@ void TestHostWindowLoopback::joinChatLeaveAndDisconnect() {
     QTRY_VERIFY_WITH_TIMEOUT(a->hasReceived(MSG_HOST_NAME, u"host"_qs), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(a->hasReceived(MSG_JOIN, u"b"_qs), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(b->hasReceived(MSG_JOIN, u"あ"_qs), kWaitMs);
-    QVERIFY(get<QPushButton>(u"Command3_1"_qs)->isEnabled());
-    QVERIFY(get<QPushButton>(u"Command3_2"_qs)->isEnabled());
-    QCOMPARE(text(u"Label2"_qs), u"2"_qs);
-    auto* log = get<QPlainTextEdit>(u"Text100"_qs);
+    QVERIFY(get<QPushButton>(chatNames::slotButton(1))->isEnabled());
+    QVERIFY(get<QPushButton>(chatNames::slotButton(2))->isEnabled());
+    QCOMPARE(text(hostNames::memberCountLabel), u"2"_qs);
+    auto* log = get<QPlainTextEdit>(chatNames::log);
     QVERIFY(log->isEnabled());
 
     // A participant's line goes to both and into the log.
@@ -127,7 +131,7 @@ void TestHostWindowLoopback::joinChatLeaveAndDisconnect() {
     QTRY_COMPARE_WITH_TIMEOUT(log->toPlainText(), u"あ>>こんにちは\n"_qs, kWaitMs);
 
     // The host's own line, sent with Enter in the input box.
-    auto* input = get<QLineEdit>(u"Text1"_qs);
+    auto* input = get<QLineEdit>(chatNames::inputBox);
     input->setText(u"やあ"_qs);
     QTest::keyClick(input, Qt::Key_Return);
     QVERIFY(input->text().isEmpty());
@@ -148,43 +152,43 @@ void TestHostWindowLoopback::joinChatLeaveAndDisconnect() {
     // One leaves by itself.
     b->close();
     QTRY_COMPARE_WITH_TIMEOUT(slotName(2), QString(), kWaitMs);
-    QVERIFY(!get<QPushButton>(u"Command3_2"_qs)->isEnabled());
-    QCOMPARE(text(u"Label7"_qs), u"bが切断しました"_qs);
+    QVERIFY(!get<QPushButton>(chatNames::slotButton(2))->isEnabled());
+    QCOMPARE(text(chatNames::statusLabel), u"bが切断しました"_qs);
     QTRY_VERIFY_WITH_TIMEOUT(a->hasReceived(MessageCode(2)), kWaitMs);
 
     // The other is sent away with its button: No keeps it, Yes ends it.
     QString question;
     answer(u"いいえ"_qs, &question);
-    QTest::mouseClick(get<QPushButton>(u"Command3_1"_qs), Qt::LeftButton);
+    QTest::mouseClick(get<QPushButton>(chatNames::slotButton(1)), Qt::LeftButton);
     QCOMPARE(question, u"KAMIRO Server|あ切断しますか?"_qs);
     QCOMPARE(slotName(1), u"あ"_qs);
     answer(u"はい"_qs, &question);
-    QTest::mouseClick(get<QPushButton>(u"Command3_1"_qs), Qt::LeftButton);
+    QTest::mouseClick(get<QPushButton>(chatNames::slotButton(1)), Qt::LeftButton);
     QCOMPARE(slotName(1), QString());
-    QCOMPARE(text(u"Label7"_qs), u"あを切断しました"_qs);
-    QCOMPARE(text(u"Label2"_qs), u"0"_qs);
+    QCOMPARE(text(chatNames::statusLabel), u"あを切断しました"_qs);
+    QCOMPARE(text(hostNames::memberCountLabel), u"0"_qs);
     QTRY_VERIFY_WITH_TIMEOUT(a->disconnected(), kWaitMs);
 
     // A newcomer, then everybody is disconnected from the menu.
     auto c = join(port, u"c"_qs, 1);
     QVERIFY(c);
     answer(u"はい"_qs, &question);
-    get<QAction>(u"sedann"_qs)->trigger();
+    get<QAction>(chatNames::disconnectItem)->trigger();
     QCOMPARE(question, u"KAMIRO Server|ｸﾗｲｱﾝﾄを全部切断しますか?"_qs);
     QTRY_VERIFY_WITH_TIMEOUT(c->disconnected(), kWaitMs);
     QVERIFY(c->hasReceived(MSG_ALL_CLOSED));
     QVERIFY(log->toPlainText().isEmpty());
     QVERIFY(!log->isEnabled());
-    QCOMPARE(text(u"Label2"_qs), QString());
-    QCOMPARE(text(u"Label7"_qs), u"ｸﾗｲｱﾝﾄを全部切断しました"_qs);
-    QVERIFY(!get<QAction>(u"sedann"_qs)->isEnabled());
+    QCOMPARE(text(hostNames::memberCountLabel), QString());
+    QCOMPARE(text(chatNames::statusLabel), u"ｸﾗｲｱﾝﾄを全部切断しました"_qs);
+    QVERIFY(!get<QAction>(chatNames::disconnectItem)->isEnabled());
 
     // The start item is back, its dialog empty, and listening starts again.
     QVERIFY(startFromTheMenu(port, &handleShown));
     QCOMPARE(handleShown, QString());
     auto d = join(port, u"d"_qs, 1);
     QVERIFY(d);
-    QCOMPARE(text(u"Label2"_qs), u"1"_qs);
+    QCOMPARE(text(hostNames::memberCountLabel), u"1"_qs);
     form_.reset();
 }
 

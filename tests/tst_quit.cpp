@@ -12,11 +12,12 @@
 #include <cstdlib>
 
 #include "clientrole.h"
-#include "form1.h"
-#include "form6.h"
+#include "controlnames.h"
 #include "hostrole.h"
+#include "hostwindow.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
+#include "participantwindow.h"
 #include "quit.h"
 #include "rawpeer.h"
 #include "reservedport.h"
@@ -27,6 +28,11 @@ using kamiro::test::ModalDriver;
 using kamiro::test::RawPeer;
 using kamiro::test::ReservedPort;
 using kamiro::test::ScriptedDialogs;
+namespace chatNames = kamiro::controlNames::chatWindow;
+namespace connectNames = kamiro::controlNames::connectDialog;
+namespace hostNames = kamiro::controlNames::hostWindow;
+namespace participantNames = kamiro::controlNames::participantWindow;
+namespace startNames = kamiro::controlNames::startServerDialog;
 
 namespace {
 
@@ -47,26 +53,27 @@ int childHost(int argc, char** argv, const QString& port) {
     JapaneseUi::install(app);
     ScriptedDialogs dialogs;
     HostRole role(dialogs);
-    Form1& form = role.window();
-    QObject::connect(&form, &Form1::quitRequested, [&form](const QString& title) {
+    HostWindow& form = role.window();
+    QObject::connect(&form, &HostWindow::quitRequested, [&form](const QString& title) {
         confirmQuit(title, [&form](const QString& text, const QString& caption) {
             return form.askYesNo(text, caption);
         });
     });
     QObject::connect(&form, &QObject::destroyed, [] { std::puts("window destroyed"); });
     form.show();
-    ModalDriver::when("kamiro::Form5", [&port](QWidget* dialog) {
-        dialog->findChild<QLineEdit*>(u"Text1"_qs)->setText(u"host"_qs);
-        dialog->findChild<QLineEdit*>(u"Text2"_qs)->setText(port);
-        dialog->findChild<QPushButton*>(u"Command1"_qs)->click();
+    ModalDriver::when("kamiro::StartServerDialog", [&port](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>(startNames::handleBox)->setText(u"host"_qs);
+        dialog->findChild<QLineEdit*>(startNames::portBox)->setText(port);
+        dialog->findChild<QPushButton*>(startNames::okButton)->click();
     });
-    form.findChild<QAction*>(u"matu"_qs)->trigger();
+    form.findChild<QAction*>(hostNames::startItem)->trigger();
     // The start item goes off once listening has started.
-    std::puts(form.findChild<QAction*>(u"matu"_qs)->isEnabled() ? "not listening" : "listening");
+    std::puts(form.findChild<QAction*>(hostNames::startItem)->isEnabled() ? "not listening"
+                                                                          : "listening");
     std::fflush(stdout);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated,
-                     [&form] { form.findChild<QAction*>(u"owari"_qs)->trigger(); });
+                     [&form] { form.findChild<QAction*>(chatNames::quitItem)->trigger(); });
     return QApplication::exec();
 }
 
@@ -77,26 +84,26 @@ int childParticipant(int argc, char** argv, const QString& port) {
     JapaneseUi::install(app);
     ScriptedDialogs dialogs;
     ClientRole role(dialogs);
-    Form6& form = role.window();
-    QObject::connect(&form, &Form6::quitRequested, [&form](const QString& title) {
+    ParticipantWindow& form = role.window();
+    QObject::connect(&form, &ParticipantWindow::quitRequested, [&form](const QString& title) {
         confirmQuit(title, [&form](const QString& text, const QString& caption) {
             return form.askYesNo(text, caption);
         });
     });
     QObject::connect(&form, &QObject::destroyed, [] { std::puts("window destroyed"); });
     form.show();
-    ModalDriver::when("kamiro::Form4", [&port](QWidget* dialog) {
-        dialog->findChild<QLineEdit*>(u"Text1"_qs)->setText(u"太郎"_qs);
-        dialog->findChild<QLineEdit*>(u"Text2"_qs)->setText(u"127.0.0.1"_qs);
-        dialog->findChild<QLineEdit*>(u"Text3"_qs)->setText(port);
-        auto* ok = dialog->findChild<QPushButton*>(u"Command1"_qs);
+    ModalDriver::when("kamiro::ConnectDialog", [&port](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>(connectNames::handleBox)->setText(u"太郎"_qs);
+        dialog->findChild<QLineEdit*>(connectNames::addressBox)->setText(u"127.0.0.1"_qs);
+        dialog->findChild<QLineEdit*>(connectNames::portBox)->setText(port);
+        auto* ok = dialog->findChild<QPushButton*>(connectNames::okButton);
         QTest::mousePress(ok, Qt::LeftButton);
         QTest::mouseRelease(ok, Qt::LeftButton);
     });
-    form.findChild<QAction*>(u"suru"_qs)->trigger();
+    form.findChild<QAction*>(participantNames::connectItem)->trigger();
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated,
-                     [&form] { form.findChild<QAction*>(u"owari"_qs)->trigger(); });
+                     [&form] { form.findChild<QAction*>(chatNames::quitItem)->trigger(); });
     return QApplication::exec();
 }
 

@@ -5,7 +5,7 @@
 #include "chatrole.h"
 #include "clientsession.h"
 #include "endpoint.h"
-#include "form6.h"
+#include "participantwindow.h"
 
 namespace kamiro {
 
@@ -22,11 +22,11 @@ class ClientRole final : public ChatRole {
     // The endpoint of the program: a real TCP socket.
     static EndpointMaker tcpEndpoint();
 
-    Form6& window() override { return window_; }
+    ParticipantWindow& window() override { return window_; }
     ClientSession& session() { return *session_; }
 
   private:
-    Form6 window_;
+    ParticipantWindow window_;
     // Made after the window it shows itself in, and destroyed before it: its endpoint may still
     // report while it goes.
     std::unique_ptr<ClientSession> session_;

@@ -4,8 +4,8 @@
 
 #include "chatrole.h"
 #include "endpoint.h"
-#include "form1.h"
 #include "hostsession.h"
+#include "hostwindow.h"
 
 namespace kamiro {
 
@@ -23,11 +23,11 @@ class HostRole final : public ChatRole {
     static ListenerMaker tcpListener();
     static EndpointMaker tcpEndpoints();
 
-    Form1& window() override { return window_; }
+    HostWindow& window() override { return window_; }
     HostSession& session() { return *session_; }
 
   private:
-    Form1 window_;
+    HostWindow window_;
     // Made after the window it shows itself in, and destroyed before it: its endpoints may
     // still report while they go.
     std::unique_ptr<HostSession> session_;

@@ -41,21 +41,21 @@ Startup::~Startup() {
 }
 
 void Startup::start() {
-    chooser_ = new Form3(dialogs_);
+    chooser_ = new StartupChooser(dialogs_);
     // Closed by its OK or its close box, it is gone; with no chat window open, that ends the
     // program.
     chooser_->setAttribute(Qt::WA_DeleteOnClose);
     askBeforeQuitting(chooser_.data());
-    QObject::connect(chooser_.data(), &Form3::roleChosen, chooser_.data(),
-                     [this](Form3::Role role) { open(role); });
+    QObject::connect(chooser_.data(), &StartupChooser::roleChosen, chooser_.data(),
+                     [this](StartupChooser::Role role) { open(role); });
     chooser_->show();
 }
 
-void Startup::open(Form3::Role role) {
+void Startup::open(StartupChooser::Role role) {
     if (role_ != nullptr) {
         return;  // one chat window for the program's whole life
     }
-    if (role == Form3::Role::Server) {
+    if (role == StartupChooser::Role::Server) {
         role_ = std::make_unique<HostRole>(dialogs_);
     } else {
         role_ = std::make_unique<ClientRole>(dialogs_);

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "chatrole.h"
-#include "form3.h"
+#include "startupchooser.h"
 
 namespace kamiro {
 
@@ -26,15 +26,15 @@ class Startup {
     void start();
 
     // The chooser while it is open; null once it has gone.
-    Form3* chooser() const { return chooser_; }
+    StartupChooser* chooser() const { return chooser_; }
     // The chat window once it is open.
     ChatWindow* chatWindow() const { return role_ != nullptr ? &role_->window() : nullptr; }
 
   private:
-    void open(Form3::Role role);
+    void open(StartupChooser::Role role);
 
     Dialogs& dialogs_;
-    QPointer<Form3> chooser_;
+    QPointer<StartupChooser> chooser_;
     std::unique_ptr<ChatRole> role_;
 };
 

@@ -19,23 +19,24 @@ class BottomPanel {
         QFont font;
     };
 
-    // Creates the panel (Picture9) with its contents in the window's client area.
+    // Creates the panel with its contents in the window's client area.
     BottomPanel(QWidget* client, int topTwips, const Second& second);
 
-    QLabel* ownName() const { return label1_; }
-    QLabel* second() const { return label2_; }
-    QLabel* address() const { return label3_; }
-    QLabel* status() const { return label7_; }
-    QLineEdit* input() const { return text1_; }
+    QLabel* ownNameLabel() const { return ownNameLabel_; }
+    // The member count in the host window, the host's name in the participant window.
+    QLabel* secondLabel() const { return secondLabel_; }
+    QLabel* addressLabel() const { return addressLabel_; }
+    QLabel* statusLabel() const { return statusLabel_; }
+    QLineEdit* inputBox() const { return inputBox_; }
 
   private:
     void buildTicker(QWidget* panel);
 
-    QLabel* label1_ = nullptr;
-    QLabel* label2_ = nullptr;
-    QLabel* label3_ = nullptr;
-    QLabel* label7_ = nullptr;
-    QLineEdit* text1_ = nullptr;
+    QLabel* ownNameLabel_ = nullptr;
+    QLabel* secondLabel_ = nullptr;
+    QLabel* addressLabel_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    QLineEdit* inputBox_ = nullptr;
 };
 
 }  // namespace kamiro

@@ -8,10 +8,11 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 
+#include "aboutbox.h"
 #include "chatlog.h"
+#include "controlnames.h"
 #include "controls.h"
 #include "dialogs.h"
-#include "form8.h"
 #include "helpfile.h"
 #include "helpwindow.h"
 #include "layout.h"
@@ -46,7 +47,7 @@ ChatWindow::ChatWindow(Dialogs& dialogs, const Shape& shape, QWidget* parent)
       soundPacer_(kSoundInterval, [this] { restartSound(); }) {
     setObjectName(QLatin1String(shape.objectName));
     setWindowTitle(shape.title);
-    log_->view()->setObjectName(QStringLiteral("Text100"));
+    log_->view()->setObjectName(QLatin1String(controlNames::chatWindow::log));
     log_->view()->setAccessibleName(texts::kLogName);
     log_->view()->setGeometry(twips::rect(0, 0, layout::kLogWidth, layout::kLogHeight));
 
@@ -61,32 +62,33 @@ ChatWindow::~ChatWindow() = default;
 void ChatWindow::buildMenus(const Items& items) {
     using controls::item;
     using controls::menu;
+    namespace names = controlNames::chatWindow;
     QMenuBar* bar = menuBar();
-    QMenu* setuzoku = menu(bar, "setuzoku", texts::kConnectMenu);
-    connectItem_ = item(setuzoku, items.connect, items.connectText);
-    controls::separator(setuzoku, "kkugiri");
-    disconnectItem_ = item(setuzoku, "sedann", items.disconnectText);
-    QAction* owari = item(setuzoku, "owari", texts::kQuitItem);
+    QMenu* connection = menu(bar, names::connectionMenu, texts::kConnectMenu);
+    connectItem_ = item(connection, items.connect, items.connectText);
+    controls::separator(connection, names::connectionSeparator);
+    disconnectItem_ = item(connection, names::disconnectItem, items.disconnectText);
+    QAction* quitItem = item(connection, names::quitItem, texts::kQuitItem);
 
-    QAction* fonnt = bar->addAction(texts::kFontMenu);
-    fonnt->setObjectName(QStringLiteral("fonnt"));
+    QAction* fontItem = bar->addAction(texts::kFontMenu);
+    fontItem->setObjectName(QLatin1String(names::fontItem));
 
-    QMenu* rogu = menu(bar, "rogu", texts::kLogMenu);
-    QAction* save = item(rogu, items.save, texts::kSaveItem);
-    QAction* clear = item(rogu, items.clear, texts::kClearItem);
+    QMenu* logMenu = menu(bar, names::logMenu, texts::kLogMenu);
+    QAction* saveItem = item(logMenu, items.save, texts::kSaveItem);
+    QAction* clearItem = item(logMenu, items.clear, texts::kClearItem);
 
-    QMenu* herupu = menu(bar, "herupu", texts::kHelpMenu);
-    QAction* kaisetu = item(herupu, "kaisetu", texts::kHelpItem);
-    controls::separator(herupu, "kugiri1");
-    QAction* pajyonn = item(herupu, "pajyonn", texts::kAboutItem);
+    QMenu* helpMenu = menu(bar, names::helpMenu, texts::kHelpMenu);
+    QAction* helpItem = item(helpMenu, names::helpItem, texts::kHelpItem);
+    controls::separator(helpMenu, names::helpSeparator);
+    QAction* aboutItem = item(helpMenu, names::aboutItem, texts::kAboutItem);
 
-    connect(owari, &QAction::triggered, this, [this] { emit quitRequested(quitTitle_); });
-    connect(fonnt, &QAction::triggered, this, [this] { log_->chooseFont(); });
-    connect(save, &QAction::triggered, this, [this] { log_->saveAs(); });
-    connect(clear, &QAction::triggered, this, [this] { log_->clear(); });
-    connect(kaisetu, &QAction::triggered, this,
+    connect(quitItem, &QAction::triggered, this, [this] { emit quitRequested(quitTitle_); });
+    connect(fontItem, &QAction::triggered, this, [this] { log_->chooseFont(); });
+    connect(saveItem, &QAction::triggered, this, [this] { log_->saveAs(); });
+    connect(clearItem, &QAction::triggered, this, [this] { log_->clear(); });
+    connect(helpItem, &QAction::triggered, this,
             [this] { HelpWindow::showHelp(this, HelpFile::path()); });
-    connect(pajyonn, &QAction::triggered, this, [] { Form8::showAbout(); });
+    connect(aboutItem, &QAction::triggered, this, [] { AboutBox::showAbout(); });
 }
 
 void ChatWindow::closeEvent(QCloseEvent* event) {
@@ -127,11 +129,11 @@ void ChatWindow::restartSound() {
 // --- ChatView ----------------------------------------------------------------------------
 
 void ChatWindow::setOwnName(const QString& text) {
-    controls::showValue(bottom().ownName(), text);
+    controls::showValue(bottom().ownNameLabel(), text);
 }
 
 void ChatWindow::setStatus(const QString& text) {
-    controls::showValue(bottom().status(), text);
+    controls::showValue(bottom().statusLabel(), text);
 }
 
 void ChatWindow::setDisconnectItemEnabled(bool on) {
@@ -151,7 +153,7 @@ void ChatWindow::clearLog() {
 }
 
 void ChatWindow::clearInput() {
-    bottom().input()->clear();
+    bottom().inputBox()->clear();
 }
 
 void ChatWindow::showMessage(const QString& text) {

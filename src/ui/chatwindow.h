@@ -25,6 +25,7 @@ class ChatWindow : public QMainWindow, public virtual ChatView {
 
   public:
     struct Items {
+        // Object names (controlnames.h): they differ between the windows.
         const char* connect;  // the connection menu's first item
         QString connectText;
         QString disconnectText;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "controlnames.h"
 #include "controls.h"
 #include "layout.h"
 #include "picturepanel.h"
@@ -15,12 +16,12 @@ ParticipantPanel::ParticipantPanel(QWidget* client, const Columns& columns, Butt
     : panel_(new PicturePanel(PicturePanel::blueGradient(), QColor(192, 255, 255), client)),
       buttonName_(buttonName) {
     using namespace layout;
-    panel_->setObjectName(QStringLiteral("Picture1"));
+    panel_->setObjectName(QLatin1String(controlNames::chatWindow::participantPanel));
     panel_->setGeometry(
         twips::rect(kParticipantPanelLeft, 0, kParticipantPanelWidth, kParticipantPanelHeight));
 
     auto* heading = new QLabel(texts::kParticipantsHeading, panel_);
-    heading->setObjectName(QStringLiteral("Label5"));
+    heading->setObjectName(QLatin1String(controlNames::chatWindow::participantsHeading));
     heading->setGeometry(twips::rect(0, 0, kParticipantPanelWidth, kFirstSlotTop));
     heading->setFont(controls::gothic(kHeadingPoints, true));
     heading->setAlignment(Qt::AlignCenter);
@@ -34,11 +35,11 @@ ParticipantPanel::ParticipantPanel(QWidget* client, const Columns& columns, Butt
             "", texts::slotNameBoxName(n),
             twips::rect(left + columns.labelOffset, top, kSlotNameWidth, kSlotNameHeight),
             controls::gothic(kSlotNamePoints, true), Qt::AlignCenter, panel_);
-        label->setObjectName(QStringLiteral("Label4_%1").arg(n));
+        label->setObjectName(controlNames::chatWindow::slotNameBox(n));
         names_[n] = label;
 
         auto* button = new QPushButton(QString::number(n), panel_);
-        button->setObjectName(QStringLiteral("Command3_%1").arg(n));
+        button->setObjectName(controlNames::chatWindow::slotButton(n));
         button->setGeometry(twips::rect(left, top, kSlotButtonSize, kSlotButtonSize));
         button->setFont(
             controls::gothic(n <= kLargeNumberSlots ? kSlotNumberPoints : kSmallSlotNumberPoints));

@@ -24,7 +24,7 @@ class ParticipantPanel {
     // (empty while nobody holds it).
     using ButtonName = QString (*)(int slot, const QString& name);
 
-    // Creates the panel (Picture1) with its positions in the window's client area.
+    // Creates the panel with its positions in the window's client area.
     ParticipantPanel(QWidget* client, const Columns& columns, ButtonName buttonName);
 
     // Shows the participant's name in position n, and names the button by it.

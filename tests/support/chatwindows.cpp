@@ -7,14 +7,14 @@
 
 namespace kamiro::test {
 
-std::shared_ptr<Form1> hostWindow(Dialogs& dialogs) {
+std::shared_ptr<HostWindow> hostWindow(Dialogs& dialogs) {
     auto role = std::make_shared<HostRole>(dialogs);
-    return std::shared_ptr<Form1>(role, &role->window());
+    return std::shared_ptr<HostWindow>(role, &role->window());
 }
 
-std::shared_ptr<Form6> participantWindow(Dialogs& dialogs) {
+std::shared_ptr<ParticipantWindow> participantWindow(Dialogs& dialogs) {
     auto role = std::make_shared<ClientRole>(dialogs);
-    return std::shared_ptr<Form6>(role, &role->window());
+    return std::shared_ptr<ParticipantWindow>(role, &role->window());
 }
 
 std::shared_ptr<ChatWindow> showChatWindow(Kind kind, Dialogs& dialogs) {

@@ -7,8 +7,8 @@
 
 namespace kamiro {
 class Dialogs;
-class Form1;
-class Form6;
+class HostWindow;
+class ParticipantWindow;
 }  // namespace kamiro
 
 namespace kamiro::test {
@@ -21,8 +21,8 @@ enum class Kind { Host, Participant };
 std::shared_ptr<ChatWindow> showChatWindow(Kind kind, Dialogs& dialogs);
 
 // The window of a new role, not yet shown; the pointer holds the whole role.
-std::shared_ptr<Form1> hostWindow(Dialogs& dialogs);
-std::shared_ptr<Form6> participantWindow(Dialogs& dialogs);
+std::shared_ptr<HostWindow> hostWindow(Dialogs& dialogs);
+std::shared_ptr<ParticipantWindow> participantWindow(Dialogs& dialogs);
 
 // The two rows, "host" and "participant", of a test that takes the window as its only column.
 void bothWindows();

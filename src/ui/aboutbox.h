@@ -6,11 +6,11 @@ namespace kamiro {
 
 // The about box: the program's name, version and purpose, who made it and how to reach them,
 // and a short notice on its use. Nothing in it changes; OK and the close box close it.
-class Form8 final : public QDialog {
+class AboutBox final : public QDialog {
     Q_OBJECT
 
   public:
-    explicit Form8(QWidget* parent = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr);
 
     // Shows a new about box, modal and owned by no window, and returns once it has closed;
     // socket events go on meanwhile.

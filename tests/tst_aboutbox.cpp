@@ -7,9 +7,10 @@
 #include <QTimer>
 #include <memory>
 
+#include "aboutbox.h"
 #include "author.h"
 #include "chatwindows.h"
-#include "form8.h"
+#include "controlnames.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "namedchild.h"
@@ -21,6 +22,8 @@ using kamiro::test::ModalDriver;
 using kamiro::test::namedChild;
 using kamiro::test::ScriptedDialogs;
 using kamiro::test::showChatWindow;
+namespace aboutNames = kamiro::controlNames::aboutBox;
+namespace chatNames = kamiro::controlNames::chatWindow;
 
 namespace {
 
@@ -39,8 +42,11 @@ struct Seen {
 
 QStringList textsOf(QWidget* box) {
     QStringList out;
-    for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7",
-                             "Label8", "Label9", "Label10", "lblDisclaimer"}) {
+    for (const char* name :
+         {aboutNames::programName, aboutNames::version, aboutNames::descriptionCaption,
+          aboutNames::description, aboutNames::authorCaption, aboutNames::authorName,
+          aboutNames::emailCaption, aboutNames::email, aboutNames::homePageCaption,
+          aboutNames::homePage, aboutNames::notice}) {
         out << label(box, name)->text();
     }
     return out;
@@ -49,23 +55,23 @@ QStringList textsOf(QWidget* box) {
 // Opens the about box from the window's menu and closes it the given way.
 Seen openAndClose(ChatWindow& window, const QString& how) {
     Seen seen;
-    ModalDriver::when("kamiro::Form8", [&seen, how](QWidget* box) {
+    ModalDriver::when("kamiro::AboutBox", [&seen, how](QWidget* box) {
         seen = {box, box->parentWidget(), box->isModal(), box->windowTitle(), textsOf(box)};
         if (how == u"ok") {
-            QTest::mouseClick(box->findChild<QPushButton*>(u"Command1"_qs), Qt::LeftButton);
+            QTest::mouseClick(box->findChild<QPushButton*>(aboutNames::okButton), Qt::LeftButton);
         } else if (how == u"escape") {
             QTest::keyClick(box, Qt::Key_Escape);
         } else {
             box->close();
         }
     });
-    window.findChild<QAction*>(u"pajyonn"_qs)->trigger();
+    window.findChild<QAction*>(chatNames::aboutItem)->trigger();
     return seen;
 }
 
 }  // namespace
 
-class TestForm8 : public QObject {
+class TestAboutBox : public QObject {
     Q_OBJECT
 
   private slots:
@@ -78,19 +84,20 @@ class TestForm8 : public QObject {
     void socketEventsGoOnWhileItIsOpen();
 };
 
-void TestForm8::layout_data() {
+void TestAboutBox::layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("place");
-    QTest::newRow("Image1") << u"Image1"_qs << QRect(8, 5, 90, 80);
-    QTest::newRow("Label4") << u"Label4"_qs << QRect(3, 88, 337, 41);
-    QTest::newRow("lblDisclaimer") << u"lblDisclaimer"_qs << QRect(3, 200, 244, 53);
-    QTest::newRow("Command1") << u"Command1"_qs << QRect(256, 208, 73, 25);
-    QTest::newRow("Line1") << u"Line1"_qs << QRect(0, 192, 368, 1);
+    QTest::newRow(aboutNames::picture) << QString(aboutNames::picture) << QRect(8, 5, 90, 80);
+    QTest::newRow(aboutNames::description)
+        << QString(aboutNames::description) << QRect(3, 88, 337, 41);
+    QTest::newRow(aboutNames::notice) << QString(aboutNames::notice) << QRect(3, 200, 244, 53);
+    QTest::newRow(aboutNames::okButton) << QString(aboutNames::okButton) << QRect(256, 208, 73, 25);
+    QTest::newRow(aboutNames::rule) << QString(aboutNames::rule) << QRect(0, 192, 368, 1);
 }
 
-void TestForm8::layout() {
+void TestAboutBox::layout() {
     QFETCH(QString, name);
-    Form8 box;
+    AboutBox box;
     QCOMPARE(box.size(), QSize(338, 252));
     QCOMPARE(box.minimumSize(), box.maximumSize());
     QVERIFY(!(box.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -99,39 +106,42 @@ void TestForm8::layout() {
     QTEST(control->geometry(), "place");
 }
 
-void TestForm8::content() {
-    Form8 box;
+void TestAboutBox::content() {
+    AboutBox box;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QCOMPARE(box.windowTitle(), u"バージョン情報"_qs);
-    QCOMPARE(label(&box, "Label2")->text(), u"バージョン　1.0.0"_qs);
-    QCOMPARE(label(&box, "Label3")->text(), u"ｱﾌﾟﾘｹｰｼｮﾝの説明"_qs);
-    QCOMPARE(label(&box, "Label6")->text(), Author::name());
+    QCOMPARE(label(&box, aboutNames::version)->text(), u"バージョン　1.0.0"_qs);
+    QCOMPARE(label(&box, aboutNames::descriptionCaption)->text(), u"ｱﾌﾟﾘｹｰｼｮﾝの説明"_qs);
+    QCOMPARE(label(&box, aboutNames::authorName)->text(), Author::name());
     QVERIFY(!Author::email().isEmpty());
-    QCOMPARE(label(&box, "Label8")->text(), QString(Author::email()).replace(u'@', u'＠'));
-    QVERIFY(!label(&box, "Label8")->text().contains(u'@'));
-    QCOMPARE(label(&box, "Label10")->text(), Author::homePage());
-    QCOMPARE(label(&box, "lblDisclaimer")->toolTip(), u"よく読んでください。"_qs);
-    QVERIFY(label(&box, "lblDisclaimer")->wordWrap());
-    QVERIFY(label(&box, "Label4")->wordWrap());
+    QCOMPARE(label(&box, aboutNames::email)->text(), QString(Author::email()).replace(u'@', u'＠'));
+    QVERIFY(!label(&box, aboutNames::email)->text().contains(u'@'));
+    QCOMPARE(label(&box, aboutNames::homePage)->text(), Author::homePage());
+    QCOMPARE(label(&box, aboutNames::notice)->toolTip(), u"よく読んでください。"_qs);
+    QVERIFY(label(&box, aboutNames::notice)->wordWrap());
+    QVERIFY(label(&box, aboutNames::description)->wordWrap());
 
     // The auto-sized labels stand where the layout puts them and show their whole text.
-    QCOMPARE(label(&box, "Label1")->pos(), QPoint(104, 8));
-    QCOMPARE(label(&box, "Label8")->pos(), QPoint(128, 145));
-    for (const char* name : {"Label1", "Label2", "Label6", "Label8", "Label10"}) {
+    QCOMPARE(label(&box, aboutNames::programName)->pos(), QPoint(104, 8));
+    QCOMPARE(label(&box, aboutNames::email)->pos(), QPoint(128, 145));
+    for (const char* name : {aboutNames::programName, aboutNames::version, aboutNames::authorName,
+                             aboutNames::email, aboutNames::homePage}) {
         QLabel* l = label(&box, name);
         QVERIFY2(l->width() >= l->sizeHint().width(), name);
     }
-    QCOMPARE(label(&box, "Label1")->font().pointSizeF(), 21.75);
-    QVERIFY(label(&box, "Label1")->font().bold());
-    QCOMPARE(label(&box, "Label8")->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    QCOMPARE(label(&box, "Label10")->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QCOMPARE(label(&box, aboutNames::programName)->font().pointSizeF(), 21.75);
+    QVERIFY(label(&box, aboutNames::programName)->font().bold());
+    QCOMPARE(label(&box, aboutNames::email)->palette().color(QPalette::WindowText),
+             QColor(0, 0, 255));
+    QCOMPARE(label(&box, aboutNames::homePage)->palette().color(QPalette::WindowText),
+             QColor(0, 0, 255));
 
-    auto* image = box.findChild<QLabel*>(u"Image1"_qs);
+    auto* image = box.findChild<QLabel*>(aboutNames::picture);
     QCOMPARE(image->pixmap().size(), QSize(90, 80));
 }
 
-void TestForm8::opensAfreshAndClosesEveryWay_data() {
+void TestAboutBox::opensAfreshAndClosesEveryWay_data() {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("how");
     QTest::newRow("host, OK") << Kind::Host << u"ok"_qs;
@@ -142,7 +152,7 @@ void TestForm8::opensAfreshAndClosesEveryWay_data() {
 
 // Each opening is a new box with the same content, modal and owned by no window; whichever way
 // it closes, nothing of it stays.
-void TestForm8::opensAfreshAndClosesEveryWay() {
+void TestAboutBox::opensAfreshAndClosesEveryWay() {
     QFETCH(Kind, kind);
     QFETCH(QString, how);
     ScriptedDialogs dialogs;
@@ -162,17 +172,17 @@ void TestForm8::opensAfreshAndClosesEveryWay() {
 }
 
 // The box waits in its own event loop, in which the window's timers and sockets go on.
-void TestForm8::socketEventsGoOnWhileItIsOpen() {
+void TestAboutBox::socketEventsGoOnWhileItIsOpen() {
     bool ranMeanwhile = false;
-    ModalDriver::when("kamiro::Form8", [&](QWidget* box) {
+    ModalDriver::when("kamiro::AboutBox", [&](QWidget* box) {
         QTimer::singleShot(20, box, [&, box] {
             ranMeanwhile = true;
             box->close();
         });
     });
-    Form8::showAbout();
+    AboutBox::showAbout();
     QVERIFY(ranMeanwhile);
 }
 
-QTEST_MAIN(TestForm8)
-#include "tst_form8.moc"
+QTEST_MAIN(TestAboutBox)
+#include "tst_aboutbox.moc"

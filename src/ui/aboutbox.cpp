@@ -1,10 +1,11 @@
-#include "form8.h"
+#include "aboutbox.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <optional>
 
 #include "author.h"
+#include "controlnames.h"
 #include "controls.h"
 #include "layout.h"
 #include "texts.h"
@@ -13,6 +14,8 @@
 namespace kamiro {
 
 namespace {
+
+namespace names = controlNames::aboutBox;
 
 const QColor kBlue(0, 0, 255);
 
@@ -48,74 +51,76 @@ void paint(QLabel* label, const QColor& colour) {
 // The rule under the contact lines, in the colour of a button's shadow; it runs on past the
 // box's right edge.
 void rule(QWidget* parent) {
-    auto* line1 = new QWidget(parent);
-    line1->setObjectName(QStringLiteral("Line1"));
-    line1->setGeometry(twips::rect(0, 2880, 5520, 0).adjusted(0, 0, 0, 1));
-    line1->setAutoFillBackground(true);
-    QPalette palette = line1->palette();
+    auto* line = new QWidget(parent);
+    line->setObjectName(QLatin1String(names::rule));
+    line->setGeometry(twips::rect(0, 2880, 5520, 0).adjusted(0, 0, 0, 1));
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Dark));
-    line1->setPalette(palette);
+    line->setPalette(palette);
 }
 
 void picture(QWidget* parent) {
-    auto* image1 = new QLabel(parent);
-    image1->setObjectName(QStringLiteral("Image1"));
-    image1->setGeometry(twips::rect(120, 80, 1350, 1200));
-    image1->setPixmap(QPixmap(QStringLiteral(":/pictures/about.jpg")));
-    image1->setAccessibleName(texts::kAboutPictureName);
+    auto* image = new QLabel(parent);
+    image->setObjectName(QLatin1String(names::picture));
+    image->setGeometry(twips::rect(120, 80, 1350, 1200));
+    image->setPixmap(QPixmap(QStringLiteral(":/pictures/about.jpg")));
+    image->setAccessibleName(texts::kAboutPictureName);
 }
 
 }  // namespace
 
-Form8::Form8(QWidget* parent) : QDialog(parent, controls::fixedWindow(Qt::Dialog, false)) {
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent, controls::fixedWindow(Qt::Dialog, false)) {
     using namespace layout;
-    setObjectName(QStringLiteral("Form8"));
+    setObjectName(QLatin1String(names::window));
     setWindowTitle(texts::kAboutTitle);
     setFixedSize(twips::rect(0, 0, 5070, 3780).size());
 
     picture(this);
-    autoLabel("Label1", texts::kProgramName, 1560, 120, this, controls::gothic(21.75, true));
-    autoLabel("Label2", texts::aboutVersion(Author::version()), 1630, 720, this,
+    autoLabel(names::programName, texts::kProgramName, 1560, 120, this,
+              controls::gothic(21.75, true));
+    autoLabel(names::version, texts::aboutVersion(Author::version()), 1630, 720, this,
               controls::gothic(9, true));
-    autoLabel("Label3", texts::kAboutDescriptionCaption, 1680, 1080, this);
-    wrapped("Label4", texts::kAboutDescription, twips::rect(kAboutTextLeft, 1320, 5055, 615), this);
+    autoLabel(names::descriptionCaption, texts::kAboutDescriptionCaption, 1680, 1080, this);
+    wrapped(names::description, texts::kAboutDescription,
+            twips::rect(kAboutTextLeft, 1320, 5055, 615), this);
 
-    autoLabel("Label5", texts::kAuthorCaption, kAboutCaptionLeft, kAuthorNameTop, this,
+    autoLabel(names::authorCaption, texts::kAuthorCaption, kAboutCaptionLeft, kAuthorNameTop, this,
               controls::gothic(kAboutCaptionPoints));
-    autoLabel("Label6", Author::name(), kAboutValueLeft, kAuthorNameTop, this,
+    autoLabel(names::authorName, Author::name(), kAboutValueLeft, kAuthorNameTop, this,
               controls::gothic(kAboutValuePoints));
-    autoLabel("Label7", texts::kEmailCaption, kAboutCaptionLeft, 2205, this,
+    autoLabel(names::emailCaption, texts::kEmailCaption, kAboutCaptionLeft, 2205, this,
               controls::gothic(kAboutCaptionPoints));
-    paint(autoLabel("Label8", shownEmail(Author::email()), kAboutValueLeft, 2175, this,
+    paint(autoLabel(names::email, shownEmail(Author::email()), kAboutValueLeft, 2175, this,
                     controls::gothic(kAboutValuePoints)),
           kBlue);
-    autoLabel("Label9", texts::kHomePageCaption, 0, 2520, this,
+    autoLabel(names::homePageCaption, texts::kHomePageCaption, 0, 2520, this,
               controls::gothic(kAboutCaptionPoints));
-    paint(autoLabel("Label10", Author::homePage(), kAboutValueLeft, 2490, this,
+    paint(autoLabel(names::homePage, Author::homePage(), kAboutValueLeft, 2490, this,
                     controls::gothic(11.25)),
           kBlue);
     rule(this);
 
-    QLabel* notice = wrapped("lblDisclaimer", texts::kDisclaimer,
+    QLabel* notice = wrapped(names::notice, texts::kDisclaimer,
                              twips::rect(kAboutTextLeft, 3000, 3660, 795), this);
     notice->setToolTip(texts::kDisclaimerTip);
     paint(notice, Qt::black);
 
-    QPushButton* command1 =
-        controls::button("Command1", texts::kOk, twips::rect(3840, 3120, 1095, 375), this);
+    QPushButton* okButton =
+        controls::button(names::okButton, texts::kOk, twips::rect(3840, 3120, 1095, 375), this);
     // Enter and Esc close the box too, as in any about box.
-    command1->setDefault(true);
-    connect(command1, &QPushButton::clicked, this, &QDialog::accept);
-    command1->setFocus(Qt::OtherFocusReason);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    okButton->setFocus(Qt::OtherFocusReason);
     controls::centreOnScreen(this);
 }
 
-void Form8::showAbout() {
-    Form8 box;
+void AboutBox::showAbout() {
+    AboutBox box;
     box.exec();
 }
 
-QString Form8::shownEmail(const QString& email) {
+QString AboutBox::shownEmail(const QString& email) {
     QString shown = email;
     return shown.replace(u'@', u'＠');
 }

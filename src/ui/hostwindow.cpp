@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "hostwindow.h"
 
 #include <QAction>
 #include <QLabel>
@@ -6,11 +6,12 @@
 #include <QPushButton>
 
 #include "chatlog.h"
+#include "controlnames.h"
 #include "controls.h"
-#include "form5.h"
 #include "hostsession.h"
 #include "japaneseui.h"
 #include "layout.h"
+#include "startserverdialog.h"
 #include "texts.h"
 
 namespace kamiro {
@@ -21,7 +22,7 @@ constexpr int kEnterKey = 13;
 
 ChatWindow::Shape shape() {
     return {
-        .objectName = "Form1",
+        .objectName = controlNames::hostWindow::window,
         .title = texts::kHostTitle,
         .quitTitle = texts::kHostQuitTitle,
         .clientWidth = layout::kHostClientWidth,
@@ -32,77 +33,79 @@ ChatWindow::Shape shape() {
         .columns = {.buttonLeft = {0, layout::kHostSecondColumnLeft},
                     .labelOffset = layout::kHostNameOffset},
         .slotButtonName = texts::disconnectSlotName,
-        .items = {.connect = "matu",
+        .items = {.connect = controlNames::hostWindow::startItem,
                   .connectText = texts::kStartServerItem,
                   .disconnectText = texts::kDisconnectClientsItem,
-                  .save = "hozonn",
-                  .clear = "kuria"},
+                  .save = controlNames::hostWindow::saveItem,
+                  .clear = controlNames::hostWindow::clearItem},
     };
 }
 
 }  // namespace
 
-Form1::Form1(Dialogs& dialogs, QWidget* parent) : ChatWindow(dialogs, shape(), parent) {}
+HostWindow::HostWindow(Dialogs& dialogs, QWidget* parent) : ChatWindow(dialogs, shape(), parent) {}
 
-Form1::~Form1() = default;
+HostWindow::~HostWindow() = default;
 
-void Form1::attach(HostSession& session) {
+void HostWindow::attach(HostSession& session) {
     session_ = &session;
     routeEvents();
     load();
 }
 
-void Form1::routeEvents() {
-    connect(bottom().input(), &QLineEdit::returnPressed, this,
+void HostWindow::routeEvents() {
+    connect(bottom().inputBox(), &QLineEdit::returnPressed, this,
             [this] { session_->inputKeyPressed(kEnterKey); });
     for (int n = 1; n <= kSlotCount; ++n) {
         connect(participants().button(n), &QPushButton::clicked, this,
                 [this, n] { session_->slotButtonClicked(n); });
     }
-    connect(connectItem(), &QAction::triggered, this, &Form1::openStartDialog);
+    connect(connectItem(), &QAction::triggered, this, &HostWindow::openStartDialog);
     connect(disconnectItem(), &QAction::triggered, this,
             [this] { session_->disconnectAllClicked(); });
 }
 
-void Form1::load() {
+void HostWindow::load() {
     setDisconnectItemEnabled(false);
-    controls::showValue(bottom().address(), session_->localIP());
+    controls::showValue(bottom().addressLabel(), session_->localIP());
     for (int n = 1; n <= kSlotCount; ++n) {
         setSlotButtonEnabled(n, false);
     }
 }
 
-void Form1::openStartDialog() {
-    Form5 dialog([this](const QString& handle,
-                        const QString& port) { return session_->startServer(handle, port); },
-                 this);
+void HostWindow::openStartDialog() {
+    StartServerDialog dialog(
+        [this](const QString& handle, const QString& port) {
+            return session_->startServer(handle, port);
+        },
+        this);
     dialog.exec();
 }
 
-QString Form1::ownHandle() const {
+QString HostWindow::ownHandle() const {
     return session_->ownHandle();
 }
 
 // --- HostView ----------------------------------------------------------------------------
 
-void Form1::setMemberCount(const QString& text) {
-    controls::showValue(bottom().second(), text);
+void HostWindow::setMemberCount(const QString& text) {
+    controls::showValue(bottom().secondLabel(), text);
 }
 
-void Form1::setSlotName(int slot, const QString& text) {
+void HostWindow::setSlotName(int slot, const QString& text) {
     participants().setName(slot, text);
 }
 
-void Form1::setSlotButtonEnabled(int slot, bool on) {
+void HostWindow::setSlotButtonEnabled(int slot, bool on) {
     participants().button(slot)->setEnabled(on);
 }
 
-void Form1::setStartItemEnabled(bool on) {
+void HostWindow::setStartItemEnabled(bool on) {
     connectItem()->setEnabled(on);
 }
 
-QString Form1::inputText() const {
-    return bottom().input()->text();
+QString HostWindow::inputText() const {
+    return bottom().inputBox()->text();
 }
 
 }  // namespace kamiro

@@ -6,12 +6,14 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "form4.h"
+#include "connectdialog.h"
+#include "controlnames.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 
 using namespace kamiro;
 using kamiro::test::ModalDriver;
+namespace connectNames = kamiro::controlNames::connectDialog;
 
 namespace {
 
@@ -21,7 +23,7 @@ struct Fixture {
     QWidget window;
     QStringList calls;
     bool pressShowsMessage = false;
-    Form4* dialog = new Form4(
+    ConnectDialog* dialog = new ConnectDialog(
         [this](const QString& handle, const QString& address, const QString& port) {
             calls << u"press "_qs + handle + u'|' + address + u'|' + port;
             return pressShowsMessage;
@@ -40,9 +42,14 @@ struct Fixture {
     T* get(const QString& name) {
         return dialog->findChild<T*>(name);
     }
-    QLineEdit* text(int n) { return get<QLineEdit>(u"Text"_qs + QString::number(n)); }
-    QPushButton* ok() { return get<QPushButton>(u"Command1"_qs); }
-    QPushButton* cancel() { return get<QPushButton>(u"Command2"_qs); }
+    // The fields in their order: 1 the handle, 2 the address, 3 the port.
+    QLineEdit* text(int n) {
+        const char* fields[] = {connectNames::handleBox, connectNames::addressBox,
+                                connectNames::portBox};
+        return get<QLineEdit>(fields[n - 1]);
+    }
+    QPushButton* ok() { return get<QPushButton>(connectNames::okButton); }
+    QPushButton* cancel() { return get<QPushButton>(connectNames::cancelButton); }
     void fill() {
         text(1)->setText(u"太郎"_qs);
         text(2)->setText(u"127.0.0.1"_qs);
@@ -55,7 +62,7 @@ const QString kRelease = u"release 太郎"_qs;
 
 }  // namespace
 
-class TestForm4 : public QObject {
+class TestConnectDialog : public QObject {
     Q_OBJECT
 
   private slots:
@@ -74,7 +81,7 @@ class TestForm4 : public QObject {
     void cancelAndCloseBoxDiscard();
 };
 
-void TestForm4::layout() {
+void TestConnectDialog::layout() {
     Fixture f;
     QCOMPARE(f.dialog->windowTitle(), u"Serverに接続する"_qs);
     QCOMPARE(f.dialog->size(), QSize(233, 155));
@@ -99,7 +106,7 @@ void TestForm4::layout() {
     QVERIFY(!f.cancel()->isDefault() && !f.cancel()->autoDefault());
 }
 
-void TestForm4::focusStartsInTheHandleAndTabsThroughInOrder() {
+void TestConnectDialog::focusStartsInTheHandleAndTabsThroughInOrder() {
     Fixture f;
     QCOMPARE(QApplication::focusWidget(), f.text(1));
     const QList<QWidget*> order{f.text(2), f.ok(), f.cancel(), f.text(3), f.text(1)};
@@ -109,7 +116,7 @@ void TestForm4::focusStartsInTheHandleAndTabsThroughInOrder() {
     }
 }
 
-void TestForm4::handleTakesEightCharacters() {
+void TestConnectDialog::handleTakesEightCharacters() {
     Fixture f;
     QTest::keyClicks(f.text(1), u"abcdefghi"_qs);
     QCOMPARE(f.text(1)->text(), u"abcdefgh"_qs);
@@ -124,14 +131,14 @@ void TestForm4::handleTakesEightCharacters() {
     QCOMPARE(f.text(2)->text(), u"192.168.100.200.300"_qs);
 }
 
-void TestForm4::pressAndReleaseWithAnyMouseButton_data() {
+void TestConnectDialog::pressAndReleaseWithAnyMouseButton_data() {
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::newRow("left") << Qt::LeftButton;
     QTest::newRow("right") << Qt::RightButton;
     QTest::newRow("middle") << Qt::MiddleButton;
 }
 
-void TestForm4::pressAndReleaseWithAnyMouseButton() {
+void TestConnectDialog::pressAndReleaseWithAnyMouseButton() {
     QFETCH(Qt::MouseButton, button);
     Fixture f;
     f.fill();
@@ -142,7 +149,7 @@ void TestForm4::pressAndReleaseWithAnyMouseButton() {
     QCOMPARE(f.calls, (QStringList{kPress, kRelease}));
 }
 
-void TestForm4::releaseOfAPressThatShowedAMessageDoesNothing() {
+void TestConnectDialog::releaseOfAPressThatShowedAMessageDoesNothing() {
     Fixture f;
     f.pressShowsMessage = true;
     f.text(2)->setText(u"127.0.0.1"_qs);
@@ -157,7 +164,7 @@ void TestForm4::releaseOfAPressThatShowedAMessageDoesNothing() {
     QCOMPARE(f.calls, (QStringList{u"press |127.0.0.1|"_qs, kPress, kRelease}));
 }
 
-void TestForm4::releaseOutsideTheButtonEndsThePress() {
+void TestConnectDialog::releaseOutsideTheButtonEndsThePress() {
     Fixture f;
     f.fill();
     QTest::mousePress(f.ok(), Qt::LeftButton);
@@ -175,12 +182,12 @@ void TestForm4::releaseOutsideTheButtonEndsThePress() {
 
 // With a real message box the release goes to the box; the button must still take the next
 // press and its release.
-void TestForm4::aMessageBoxThatTookTheReleaseEndsThePress() {
+void TestConnectDialog::aMessageBoxThatTookTheReleaseEndsThePress() {
     QWidget window;
     window.show();
     QStringList calls;
     bool showBox = true;
-    Form4 dialog(
+    ConnectDialog dialog(
         [&](const QString&, const QString&, const QString&) {
             calls << u"press"_qs;
             if (!showBox) {
@@ -200,7 +207,7 @@ void TestForm4::aMessageBoxThatTookTheReleaseEndsThePress() {
         [&](const QString&) { calls << u"release"_qs; }, &window);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    auto* ok = dialog.findChild<QPushButton*>(u"Command1"_qs);
+    auto* ok = dialog.findChild<QPushButton*>(connectNames::okButton);
     QTest::mousePress(ok, Qt::LeftButton);
     QCOMPARE(calls, QStringList{u"press"_qs});
     QVERIFY(!ok->isDown());
@@ -211,7 +218,7 @@ void TestForm4::aMessageBoxThatTookTheReleaseEndsThePress() {
     QCOMPARE(calls, (QStringList{u"press"_qs, u"press"_qs, u"release"_qs}));
 }
 
-void TestForm4::keyboardActivatesNothing_data() {
+void TestConnectDialog::keyboardActivatesNothing_data() {
     QTest::addColumn<int>("focus");  // 0: OK button, 1 to 3: that field
     QTest::addColumn<Qt::Key>("key");
     QTest::newRow("Space on OK") << 0 << Qt::Key_Space;
@@ -223,7 +230,7 @@ void TestForm4::keyboardActivatesNothing_data() {
     QTest::newRow("Esc on OK") << 0 << Qt::Key_Escape;
 }
 
-void TestForm4::keyboardActivatesNothing() {
+void TestConnectDialog::keyboardActivatesNothing() {
     QFETCH(int, focus);
     QFETCH(Qt::Key, key);
     Fixture f;
@@ -236,7 +243,7 @@ void TestForm4::keyboardActivatesNothing() {
     QCOMPARE(f.text(1)->text(), u"太郎"_qs);
 }
 
-void TestForm4::cancelAndCloseBoxDiscard_data() {
+void TestConnectDialog::cancelAndCloseBoxDiscard_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("cancel clicked") << u"click"_qs;
     QTest::newRow("Space on cancel") << u"space"_qs;
@@ -244,7 +251,7 @@ void TestForm4::cancelAndCloseBoxDiscard_data() {
     QTest::newRow("close box") << u"close"_qs;
 }
 
-void TestForm4::cancelAndCloseBoxDiscard() {
+void TestConnectDialog::cancelAndCloseBoxDiscard() {
     QFETCH(QString, how);
     Fixture f;
     f.fill();
@@ -261,5 +268,5 @@ void TestForm4::cancelAndCloseBoxDiscard() {
     QCOMPARE(f.calls, QStringList());
 }
 
-QTEST_MAIN(TestForm4)
-#include "tst_form4.moc"
+QTEST_MAIN(TestConnectDialog)
+#include "tst_connectdialog.moc"

@@ -13,12 +13,12 @@ class HostSession;
 // The host window: the chat log, the host's own data, the status line, the input line and the
 // panel of 50 slots. It lays them out, shows what the host logic tells it through HostView and
 // hands its events to that logic.
-class Form1 final : public ChatWindow, public HostView {
+class HostWindow final : public ChatWindow, public HostView {
     Q_OBJECT
 
   public:
-    explicit Form1(Dialogs& dialogs, QWidget* parent = nullptr);
-    ~Form1() override;
+    explicit HostWindow(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~HostWindow() override;
 
     // Hands the window's events to the host logic from now on; the logic outlives the window's
     // use of it.

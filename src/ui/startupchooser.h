@@ -10,20 +10,20 @@ class Dialogs;
 
 // The start-up chooser: the title picture, the two roles and the buttons to go on, to end the
 // program and for help. It reports the user's choice and leaves what follows to its owner.
-class Form3 final : public QWidget {
+class StartupChooser final : public QWidget {
     Q_OBJECT
 
   public:
     enum class Role { Server, Client };
 
-    explicit Form3(Dialogs& dialogs, QWidget* parent = nullptr);
+    explicit StartupChooser(Dialogs& dialogs, QWidget* parent = nullptr);
 
     // The question box over this window.
     bool ask(const QString& text, const QString& title);
 
   signals:
     // OK: the chosen role. The chooser closes right after.
-    void roleChosen(Form3::Role role);
+    void roleChosen(StartupChooser::Role role);
     // "終了".
     void quitRequested(const QString& title);
 
@@ -34,7 +34,7 @@ class Form3 final : public QWidget {
     void okClicked();
 
     Dialogs& dialogs_;
-    QRadioButton* option1_;
+    QRadioButton* serverOption_;
 };
 
 }  // namespace kamiro

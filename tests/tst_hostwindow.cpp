@@ -9,15 +9,16 @@
 #include <QTest>
 #include <memory>
 
-#include "form1.h"
-#include "form5.h"
+#include "controlnames.h"
 #include "hostrole.h"
+#include "hostwindow.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "namedchild.h"
 #include "rawpeer.h"
 #include "reservedport.h"
 #include "scripteddialogs.h"
+#include "startserverdialog.h"
 #include "tcpendpoint.h"
 
 using namespace kamiro;
@@ -26,6 +27,9 @@ using kamiro::test::namedChild;
 using kamiro::test::RawPeer;
 using kamiro::test::ReservedPort;
 using kamiro::test::ScriptedDialogs;
+namespace chatNames = kamiro::controlNames::chatWindow;
+namespace hostNames = kamiro::controlNames::hostWindow;
+namespace startNames = kamiro::controlNames::startServerDialog;
 
 namespace {
 
@@ -34,7 +38,7 @@ struct Fixture {
     ReservedPort reserved;  // where listen() starts the host
     ScriptedDialogs dialogs;
     HostRole role{dialogs};
-    Form1& form = role.window();
+    HostWindow& form = role.window();
 
     Fixture() {
         form.show();
@@ -59,16 +63,16 @@ struct Fixture {
     // then cancelled.
     DialogRun start(const QString& handle, const QString& port) {
         DialogRun run;
-        ModalDriver::when("kamiro::Form5", [&](QWidget* dialog) {
-            dialog->findChild<QLineEdit*>(u"Text1"_qs)->setText(handle);
-            dialog->findChild<QLineEdit*>(u"Text2"_qs)->setText(port);
-            dialog->findChild<QPushButton*>(u"Command1"_qs)->click();
+        ModalDriver::when("kamiro::StartServerDialog", [&](QWidget* dialog) {
+            dialog->findChild<QLineEdit*>(startNames::handleBox)->setText(handle);
+            dialog->findChild<QLineEdit*>(startNames::portBox)->setText(port);
+            dialog->findChild<QPushButton*>(startNames::okButton)->click();
             run.stayedOpen = dialog->isVisible();
             if (run.stayedOpen) {
-                dialog->findChild<QPushButton*>(u"Command2"_qs)->click();
+                dialog->findChild<QPushButton*>(startNames::cancelButton)->click();
             }
         });
-        action(u"matu"_qs)->trigger();
+        action(hostNames::startItem)->trigger();
         return run;
     }
 
@@ -93,7 +97,7 @@ struct Fixture {
 
 }  // namespace
 
-class TestForm1 : public QObject {
+class TestHostWindow : public QObject {
     Q_OBJECT
 
   private slots:
@@ -106,27 +110,30 @@ class TestForm1 : public QObject {
     void socketEventsGoOnWhileTheDialogIsOpen();
 };
 
-void TestForm1::stateAfterLoad() {
+void TestHostWindow::stateAfterLoad() {
     Fixture f;
-    for (const QString& name : {u"Label1"_qs, u"Label2"_qs, u"Label7"_qs}) {
-        QVERIFY2(f.label(name)->text().isEmpty(), qPrintable(name));
+    for (const char* name :
+         {chatNames::ownNameLabel, hostNames::memberCountLabel, chatNames::statusLabel}) {
+        QVERIFY2(f.label(name)->text().isEmpty(), name);
     }
-    QCOMPARE(f.label(u"Label3"_qs)->text(), TcpEndpoint::firstLocalIPv4());
-    auto* log = f.get<QPlainTextEdit>(u"Text100"_qs);
+    QCOMPARE(f.label(chatNames::addressLabel)->text(), TcpEndpoint::firstLocalIPv4());
+    auto* log = f.get<QPlainTextEdit>(chatNames::log);
     QVERIFY(!log->isEnabled());
     QVERIFY(log->toPlainText().isEmpty());
-    QVERIFY(f.get<QLineEdit>(u"Text1"_qs)->isEnabled());
+    QVERIFY(f.get<QLineEdit>(chatNames::inputBox)->isEnabled());
     QVERIFY(f.form.ownHandle().isEmpty());
-    QCOMPARE(f.label(u"Label1"_qs)->font().family(), QString::fromUtf8(JapaneseUi::kGothic));
-    QCOMPARE(f.label(u"Label2"_qs)->font().family(), QString::fromUtf8(JapaneseUi::kKaisho));
+    QCOMPARE(f.label(chatNames::ownNameLabel)->font().family(),
+             QString::fromUtf8(JapaneseUi::kGothic));
+    QCOMPARE(f.label(hostNames::memberCountLabel)->font().family(),
+             QString::fromUtf8(JapaneseUi::kKaisho));
 }
 
-void TestForm1::startServer_data() {
+void TestHostWindow::startServer_data() {
     QTest::addColumn<QString>("handle");
     QTest::addColumn<QString>("port");  // %1: a free port, %2: one that is taken
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("stayedOpen");
-    QTest::addColumn<bool>("matu");
+    QTest::addColumn<bool>(hostNames::startItem);
     QTest::addColumn<QString>("label1");
     QTest::addColumn<QString>("ownHandle");
     QTest::addColumn<QString>("status");
@@ -149,7 +156,7 @@ void TestForm1::startServer_data() {
                                       << u"  "_qs << u"  "_qs << u"ポート%1を監視中..."_qs;
 }
 
-void TestForm1::startServer() {
+void TestHostWindow::startServer() {
     QFETCH(QString, handle);
     QFETCH(QString, port);
     QFETCH(QString, message);
@@ -172,47 +179,47 @@ void TestForm1::startServer() {
     QCOMPARE(run.stayedOpen, stayedOpen);
     QCOMPARE(f.dialogs.informs,
              message.isEmpty() ? QStringList() : QStringList{u"KAMIRO|"_qs + fill(message)});
-    QCOMPARE(f.action(u"matu"_qs)->isEnabled(), matu);
-    QVERIFY(!f.action(u"sedann"_qs)->isEnabled());
-    QCOMPARE(f.label(u"Label1"_qs)->text(), label1);
+    QCOMPARE(f.action(hostNames::startItem)->isEnabled(), matu);
+    QVERIFY(!f.action(chatNames::disconnectItem)->isEnabled());
+    QCOMPARE(f.label(chatNames::ownNameLabel)->text(), label1);
     QCOMPARE(f.form.ownHandle(), ownHandle);
-    QCOMPARE(f.label(u"Label7"_qs)->text(), fill(status));
+    QCOMPARE(f.label(chatNames::statusLabel)->text(), fill(status));
     // Listening alone does not open the log.
-    QVERIFY(!f.get<QPlainTextEdit>(u"Text100"_qs)->isEnabled());
+    QVERIFY(!f.get<QPlainTextEdit>(chatNames::log)->isEnabled());
 }
 
-void TestForm1::cancelAfterAFailedStartKeepsWhatItLeft() {
+void TestHostWindow::cancelAfterAFailedStartKeepsWhatItLeft() {
     Fixture f;
     QString handleAfterCancel = u"<not reopened>"_qs;
     f.start(u"host"_qs, u"abc"_qs);
     // The dialog is new at every opening: its fields are empty again.
     QPoint dialogCentre;
-    ModalDriver::when("kamiro::Form5", [&](QWidget* dialog) {
-        handleAfterCancel = dialog->findChild<QLineEdit*>(u"Text1"_qs)->text();
+    ModalDriver::when("kamiro::StartServerDialog", [&](QWidget* dialog) {
+        handleAfterCancel = dialog->findChild<QLineEdit*>(startNames::handleBox)->text();
         dialogCentre = dialog->frameGeometry().center();
         dialog->close();
     });
-    f.action(u"matu"_qs)->trigger();
+    f.action(hostNames::startItem)->trigger();
     QCOMPARE(handleAfterCancel, QString());
     QVERIFY((dialogCentre - f.form.frameGeometry().center()).manhattanLength() <= 2);
-    QVERIFY(f.action(u"matu"_qs)->isEnabled());
-    QVERIFY(!f.action(u"sedann"_qs)->isEnabled());
-    QCOMPARE(f.label(u"Label1"_qs)->text(), QString());
+    QVERIFY(f.action(hostNames::startItem)->isEnabled());
+    QVERIFY(!f.action(chatNames::disconnectItem)->isEnabled());
+    QCOMPARE(f.label(chatNames::ownNameLabel)->text(), QString());
     QCOMPARE(f.form.ownHandle(), u"host"_qs);
 }
 
-void TestForm1::countLabel() {
+void TestHostWindow::countLabel() {
     Fixture f;
     const quint16 port = f.listen();
-    QLabel* count = f.label(u"Label2"_qs);
+    QLabel* count = f.label(hostNames::memberCountLabel);
     QCOMPARE(count->text(), QString());
 
     auto a = f.join(port, u"a"_qs, 1);
     auto b = f.join(port, u"b"_qs, 2);
     QVERIFY(a && b);
     QCOMPARE(count->text(), u"2"_qs);
-    QVERIFY(f.get<QPlainTextEdit>(u"Text100"_qs)->isEnabled());
-    QVERIFY(f.action(u"sedann"_qs)->isEnabled());
+    QVERIFY(f.get<QPlainTextEdit>(chatNames::log)->isEnabled());
+    QVERIFY(f.action(chatNames::disconnectItem)->isEnabled());
 
     a->close();
     QTRY_COMPARE(count->text(), u"1"_qs);
@@ -222,18 +229,18 @@ void TestForm1::countLabel() {
     auto c = f.join(port, u"c"_qs, 1);
     QVERIFY(c);
     QCOMPARE(count->text(), u"1"_qs);
-    f.action(u"sedann"_qs)->trigger();
+    f.action(chatNames::disconnectItem)->trigger();
     QCOMPARE(f.dialogs.questions, QStringList{u"KAMIRO Server|ｸﾗｲｱﾝﾄを全部切断しますか?"_qs});
     QCOMPARE(count->text(), QString());
 }
 
-void TestForm1::socketEventsGoOnWhileTheDialogIsOpen() {
+void TestHostWindow::socketEventsGoOnWhileTheDialogIsOpen() {
     Fixture f;
     const quint16 port = f.listen();
-    QSignalSpy quit(&f.form, &Form1::quitRequested);
+    QSignalSpy quit(&f.form, &HostWindow::quitRequested);
     std::unique_ptr<RawPeer> peer;
     bool modalOverTheWindow = false;
-    ModalDriver::when("kamiro::Form5", [&](QWidget* dialog) {
+    ModalDriver::when("kamiro::StartServerDialog", [&](QWidget* dialog) {
         modalOverTheWindow = dialog->isModal() && dialog->parentWidget() == &f.form;
         // The window's close box is held back while the dialog is open.
         f.form.close();
@@ -247,5 +254,5 @@ void TestForm1::socketEventsGoOnWhileTheDialogIsOpen() {
     QCOMPARE(quit.size(), 0);
 }
 
-QTEST_MAIN(TestForm1)
-#include "tst_form1.moc"
+QTEST_MAIN(TestHostWindow)
+#include "tst_hostwindow.moc"

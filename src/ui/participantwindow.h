@@ -9,17 +9,17 @@ namespace kamiro {
 
 class ClientSession;
 class Dialogs;
-class Form4;
+class ConnectDialog;
 
 // The participant window: the chat log, the own and the host's name, the address, the status
 // line, the input box and the panel of 50 positions. It lays them out, shows what the
 // participant logic tells it through ClientView and hands its events to that logic.
-class Form6 final : public ChatWindow, public ClientView {
+class ParticipantWindow final : public ChatWindow, public ClientView {
     Q_OBJECT
 
   public:
-    explicit Form6(Dialogs& dialogs, QWidget* parent = nullptr);
-    ~Form6() override;
+    explicit ParticipantWindow(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~ParticipantWindow() override;
 
     // Hands the window's events to the participant logic from now on; the logic outlives the
     // window's use of it.
@@ -39,7 +39,7 @@ class Form6 final : public ChatWindow, public ClientView {
     void routeEvents();
     void load();
 
-    QPointer<Form4> connectDialog_;  // while it is open
+    QPointer<ConnectDialog> connectDialog_;  // while it is open
     ClientSession* session_ = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "form6.h"
+#include "participantwindow.h"
 
 #include <QAction>
 #include <QLabel>
@@ -7,8 +7,9 @@
 
 #include "chatlog.h"
 #include "clientsession.h"
+#include "connectdialog.h"
+#include "controlnames.h"
 #include "controls.h"
-#include "form4.h"
 #include "layout.h"
 #include "texts.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 ChatWindow::Shape shape() {
     return {
-        .objectName = "Form6",
+        .objectName = controlNames::participantWindow::window,
         .title = texts::kParticipantTitle,
         .quitTitle = texts::kParticipantQuitTitle,
         .clientWidth = layout::kParticipantClientWidth,
@@ -28,45 +29,46 @@ ChatWindow::Shape shape() {
         .columns = {.buttonLeft = {0, layout::kParticipantSecondColumnLeft},
                     .labelOffset = layout::kParticipantNameOffset},
         .slotButtonName = texts::positionName,
-        .items = {.connect = "suru",
+        .items = {.connect = controlNames::participantWindow::connectItem,
                   .connectText = texts::kConnectToServerItem,
                   .disconnectText = texts::kDisconnectServerItem,
-                  .save = "kuria",
-                  .clear = "kria"},
+                  .save = controlNames::participantWindow::saveItem,
+                  .clear = controlNames::participantWindow::clearItem},
     };
 }
 
 }  // namespace
 
-Form6::Form6(Dialogs& dialogs, QWidget* parent) : ChatWindow(dialogs, shape(), parent) {}
+ParticipantWindow::ParticipantWindow(Dialogs& dialogs, QWidget* parent)
+    : ChatWindow(dialogs, shape(), parent) {}
 
-Form6::~Form6() = default;
+ParticipantWindow::~ParticipantWindow() = default;
 
-void Form6::attach(ClientSession& session) {
+void ParticipantWindow::attach(ClientSession& session) {
     session_ = &session;
     routeEvents();
     load();
 }
 
 // The position buttons only show which positions are filled; clicking them does nothing.
-void Form6::routeEvents() {
-    QLineEdit* input = bottom().input();
+void ParticipantWindow::routeEvents() {
+    QLineEdit* input = bottom().inputBox();
     connect(input, &QLineEdit::returnPressed, this,
             [this, input] { session_->sendLine(input->text()); });
-    connect(connectItem(), &QAction::triggered, this, &Form6::openConnectDialog);
+    connect(connectItem(), &QAction::triggered, this, &ParticipantWindow::openConnectDialog);
     connect(disconnectItem(), &QAction::triggered, this, [this] { session_->requestDisconnect(); });
 }
 
-void Form6::load() {
+void ParticipantWindow::load() {
     setDisconnectItemEnabled(false);
-    controls::showValue(bottom().address(), session_->localIP());
+    controls::showValue(bottom().addressLabel(), session_->localIP());
     for (int n = 1; n <= kSlotCount; ++n) {
         setPositionMarker(n, false);
     }
 }
 
-void Form6::openConnectDialog() {
-    Form4 dialog(
+void ParticipantWindow::openConnectDialog() {
+    ConnectDialog dialog(
         [this](const QString& handle, const QString& address, const QString& portText) {
             return session_->pressConnect(handle, address, portText);
         },
@@ -77,24 +79,24 @@ void Form6::openConnectDialog() {
 
 // --- ClientView --------------------------------------------------------------------------
 
-void Form6::setPositionName(int n, const QString& text) {
+void ParticipantWindow::setPositionName(int n, const QString& text) {
     participants().setName(n, text);
 }
 
-void Form6::setPositionMarker(int n, bool on) {
+void ParticipantWindow::setPositionMarker(int n, bool on) {
     participants().button(n)->setEnabled(on);
 }
 
-void Form6::setHostName(const QString& text) {
-    controls::showValue(bottom().second(), texts::shownName(text));
+void ParticipantWindow::setHostName(const QString& text) {
+    controls::showValue(bottom().secondLabel(), texts::shownName(text));
 }
 
-void Form6::setConnectItemEnabled(bool on) {
+void ParticipantWindow::setConnectItemEnabled(bool on) {
     connectItem()->setEnabled(on);
 }
 
 // The dialog goes when its modal run ends; the next one starts with empty fields.
-void Form6::closeConnectDialog() {
+void ParticipantWindow::closeConnectDialog() {
     if (connectDialog_ != nullptr) {
         connectDialog_->accept();
     }

@@ -10,20 +10,20 @@ namespace kamiro {
 
 // The start-server dialog: handle name and port. Its OK hands both texts to the host logic and
 // closes only when listening has started; Cancel and the close box discard it.
-class Form5 final : public InputDialog {
+class StartServerDialog final : public InputDialog {
     Q_OBJECT
 
   public:
     using Start = std::function<bool(const QString& handleText, const QString& portText)>;
 
-    Form5(Start start, QWidget* parent);
+    StartServerDialog(Start start, QWidget* parent);
 
   private:
     void okClicked();
 
     Start start_;
-    QLineEdit* text1_;
-    QLineEdit* text2_;
+    QLineEdit* handleBox_;
+    QLineEdit* portBox_;
 };
 
 }  // namespace kamiro

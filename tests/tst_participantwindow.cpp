@@ -12,10 +12,11 @@
 #include <memory>
 
 #include "clientrole.h"
-#include "form6.h"
+#include "controlnames.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "namedchild.h"
+#include "participantwindow.h"
 #include "reservedport.h"
 #include "scripteddialogs.h"
 #include "tcpendpoint.h"
@@ -26,8 +27,15 @@ using kamiro::test::ModalDriver;
 using kamiro::test::namedChild;
 using kamiro::test::ReservedPort;
 using kamiro::test::ScriptedDialogs;
+namespace chatNames = kamiro::controlNames::chatWindow;
+namespace connectNames = kamiro::controlNames::connectDialog;
+namespace participantNames = kamiro::controlNames::participantWindow;
 
 namespace {
+
+// The connect dialog's fields: handle, address, port.
+const char* const kFields[] = {connectNames::handleBox, connectNames::addressBox,
+                               connectNames::portBox};
 
 constexpr int kWaitMs = 10000;
 
@@ -69,7 +77,7 @@ struct DialogRun {
 struct Fixture {
     ScriptedDialogs dialogs;
     ClientRole role{dialogs};
-    Form6& form = role.window();
+    ParticipantWindow& form = role.window();
 
     Fixture() {
         form.show();
@@ -88,14 +96,14 @@ struct Fixture {
         return get<QPushButton>(QStringLiteral("Command3_%1").arg(n));
     }
     QString positionName(int n) { return text(QStringLiteral("Label4_%1").arg(n)); }
-    QPlainTextEdit* log() { return get<QPlainTextEdit>(u"Text100"_qs); }
-    QLineEdit* input() { return get<QLineEdit>(u"Text1"_qs); }
-    QString status() { return text(u"Label7"_qs); }
+    QPlainTextEdit* log() { return get<QPlainTextEdit>(chatNames::log); }
+    QLineEdit* input() { return get<QLineEdit>(chatNames::inputBox); }
+    QString status() { return text(chatNames::statusLabel); }
     // The two connection items, as "suru sedann" with 1 for enabled.
     QString items() {
         return QStringLiteral("%1 %2")
-            .arg(int(action(u"suru"_qs)->isEnabled()))
-            .arg(int(action(u"sedann"_qs)->isEnabled()));
+            .arg(int(action(participantNames::connectItem)->isEnabled()))
+            .arg(int(action(chatNames::disconnectItem)->isEnabled()));
     }
 
     // Chooses the connect item, fills in the three fields, presses OK with the mouse and lets
@@ -104,16 +112,16 @@ struct Fixture {
     DialogRun connect(const QString& handle, const QString& address, const QString& port,
                       const std::function<void()>& whileHeld = {}) {
         DialogRun run;
-        ModalDriver::when("kamiro::Form4", [&](QWidget* dialog) {
+        ModalDriver::when("kamiro::ConnectDialog", [&](QWidget* dialog) {
             run.modalOverTheWindow = dialog->isModal() && dialog->parentWidget() == &form;
             run.centre = dialog->frameGeometry().center();
             const QStringList values{handle, address, port};
             for (int n = 1; n <= 3; ++n) {
-                auto* field = dialog->findChild<QLineEdit*>(u"Text"_qs + QString::number(n));
+                auto* field = dialog->findChild<QLineEdit*>(kFields[n - 1]);
                 run.fieldsAtOpening << field->text();
                 field->setText(values[n - 1]);
             }
-            auto* ok = dialog->findChild<QPushButton*>(u"Command1"_qs);
+            auto* ok = dialog->findChild<QPushButton*>(connectNames::okButton);
             QTest::mousePress(ok, Qt::LeftButton);
             if (whileHeld) {
                 whileHeld();
@@ -123,12 +131,12 @@ struct Fixture {
             if (run.stayedOpen) {
                 for (int n = 1; n <= 3; ++n) {
                     run.fieldsAfterThePress
-                        << dialog->findChild<QLineEdit*>(u"Text"_qs + QString::number(n))->text();
+                        << dialog->findChild<QLineEdit*>(kFields[n - 1])->text();
                 }
-                dialog->findChild<QPushButton*>(u"Command2"_qs)->click();
+                dialog->findChild<QPushButton*>(connectNames::cancelButton)->click();
             }
         });
-        action(u"suru"_qs)->trigger();
+        action(participantNames::connectItem)->trigger();
         return run;
     }
 
@@ -143,7 +151,7 @@ struct Fixture {
 
 }  // namespace
 
-class TestForm6 : public QObject {
+class TestParticipantWindow : public QObject {
     Q_OBJECT
 
   private slots:
@@ -162,14 +170,15 @@ class TestForm6 : public QObject {
     void enterSendsTheLine();
 };
 
-void TestForm6::stateAfterLoad() {
+void TestParticipantWindow::stateAfterLoad() {
     Fixture f;
-    for (const QString& name : {u"Label1"_qs, u"Label2"_qs, u"Label7"_qs}) {
-        QVERIFY2(f.text(name).isEmpty(), qPrintable(name));
+    for (const char* name :
+         {chatNames::ownNameLabel, participantNames::hostNameLabel, chatNames::statusLabel}) {
+        QVERIFY2(f.text(name).isEmpty(), name);
     }
-    QCOMPARE(f.text(u"Label3"_qs), TcpEndpoint::firstLocalIPv4());
-    QCOMPARE(f.text(u"Label8"_qs), u"主催者の名前"_qs);
-    const QFont hostFont = f.get<QLabel>(u"Label2"_qs)->font();
+    QCOMPARE(f.text(chatNames::addressLabel), TcpEndpoint::firstLocalIPv4());
+    QCOMPARE(f.text(chatNames::secondCaption), u"主催者の名前"_qs);
+    const QFont hostFont = f.get<QLabel>(participantNames::hostNameLabel)->font();
     QCOMPARE(hostFont.family(), QString::fromUtf8(JapaneseUi::kGothic));
     QVERIFY(hostFont.bold());
     QCOMPARE(hostFont.pointSizeF(), 12.0);
@@ -179,7 +188,7 @@ void TestForm6::stateAfterLoad() {
     QCOMPARE(f.items(), u"1 0"_qs);
 }
 
-void TestForm6::positionButtonsDoNothing() {
+void TestParticipantWindow::positionButtonsDoNothing() {
     Fixture f;
     f.form.setPositionName(3, u"花子"_qs);
     f.form.setPositionMarker(3, true);
@@ -192,7 +201,7 @@ void TestForm6::positionButtonsDoNothing() {
     QVERIFY(f.status().isEmpty());
 }
 
-void TestForm6::fieldChecks_data() {
+void TestParticipantWindow::fieldChecks_data() {
     QTest::addColumn<QString>("handle");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("port");
@@ -219,7 +228,7 @@ void TestForm6::fieldChecks_data() {
                                   << false << QString() << u"1 0"_qs;
 }
 
-void TestForm6::fieldChecks() {
+void TestParticipantWindow::fieldChecks() {
     QFETCH(QString, handle);
     QFETCH(QString, address);
     QFETCH(QString, port);
@@ -235,33 +244,33 @@ void TestForm6::fieldChecks() {
     if (stayedOpen) {
         QCOMPARE(run.fieldsAfterThePress, (QStringList{handle, address, port}));
     }
-    QCOMPARE(f.text(u"Label1"_qs), ownName);
+    QCOMPARE(f.text(chatNames::ownNameLabel), ownName);
     QCOMPARE(f.items(), items);
 }
 
-void TestForm6::aSecondPressProceedsOnceTheHandleIsThere() {
+void TestParticipantWindow::aSecondPressProceedsOnceTheHandleIsThere() {
     TestHost host;
     Fixture f;
     bool closedAtTheSecondRelease = false;
-    ModalDriver::when("kamiro::Form4", [&](QWidget* dialog) {
-        dialog->findChild<QLineEdit*>(u"Text2"_qs)->setText(u"127.0.0.1"_qs);
-        dialog->findChild<QLineEdit*>(u"Text3"_qs)->setText(host.port());
-        auto* ok = dialog->findChild<QPushButton*>(u"Command1"_qs);
+    ModalDriver::when("kamiro::ConnectDialog", [&](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>(connectNames::addressBox)->setText(u"127.0.0.1"_qs);
+        dialog->findChild<QLineEdit*>(connectNames::portBox)->setText(host.port());
+        auto* ok = dialog->findChild<QPushButton*>(connectNames::okButton);
         QTest::mouseClick(ok, Qt::LeftButton);
-        dialog->findChild<QLineEdit*>(u"Text1"_qs)->setText(u"太郎"_qs);
+        dialog->findChild<QLineEdit*>(connectNames::handleBox)->setText(u"太郎"_qs);
         QTest::mouseClick(ok, Qt::RightButton);
         closedAtTheSecondRelease = !dialog->isVisible();
         dialog->close();
     });
-    f.action(u"suru"_qs)->trigger();
+    f.action(participantNames::connectItem)->trigger();
     QVERIFY(closedAtTheSecondRelease);
     QCOMPARE(f.dialogs.informs, QStringList{u"KAMIRO|ハンドルネームを入力してください"_qs});
     QVERIFY(host.accept());
     QVERIFY(host.receives(WireMessage::encode(MSG_JOIN, u"太郎"_qs)));
-    QCOMPARE(f.text(u"Label1"_qs), u"太郎"_qs);
+    QCOMPARE(f.text(chatNames::ownNameLabel), u"太郎"_qs);
 }
 
-void TestForm6::menusThroughTheConnectionAndItsEnd_data() {
+void TestParticipantWindow::menusThroughTheConnectionAndItsEnd_data() {
     QTest::addColumn<QString>("end");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("items");
@@ -275,7 +284,7 @@ void TestForm6::menusThroughTheConnectionAndItsEnd_data() {
         << u"no"_qs << u"チャット可能状態です"_qs << u"0 1"_qs << true << u"先生"_qs;
 }
 
-void TestForm6::menusThroughTheConnectionAndItsEnd() {
+void TestParticipantWindow::menusThroughTheConnectionAndItsEnd() {
     QFETCH(QString, end);
     QFETCH(QString, status);
     QFETCH(QString, items);
@@ -290,26 +299,26 @@ void TestForm6::menusThroughTheConnectionAndItsEnd() {
     host.send(MSG_HOST_NAME, u"先生"_qs);
     host.send(MSG_CHAT, u"先生>>やあ"_qs);
     QTRY_COMPARE_WITH_TIMEOUT(f.log()->toPlainText(), u"先生>>やあ\n"_qs, kWaitMs);
-    QCOMPARE(f.text(u"Label2"_qs), u"先生"_qs);
+    QCOMPARE(f.text(participantNames::hostNameLabel), u"先生"_qs);
 
     if (end == u"host") {
         host.peer->disconnectFromHost();
         QTRY_COMPARE_WITH_TIMEOUT(f.status(), status, kWaitMs);
     } else {
         f.dialogs.answer = end == u"yes";
-        f.action(u"sedann"_qs)->trigger();
+        f.action(chatNames::disconnectItem)->trigger();
         QCOMPARE(f.dialogs.questions, QStringList{u"KAMIRO Client|切断しますか?"_qs});
         QCOMPARE(f.status(), status);
     }
     QCOMPARE(f.items(), items);
     QCOMPARE(f.log()->isEnabled(), logEnabled);
     QCOMPARE(f.log()->toPlainText().isEmpty(), !logEnabled);
-    QCOMPARE(f.text(u"Label2"_qs), hostName);
-    QCOMPARE(f.text(u"Label1"_qs), u"太郎"_qs);
+    QCOMPARE(f.text(participantNames::hostNameLabel), hostName);
+    QCOMPARE(f.text(chatNames::ownNameLabel), u"太郎"_qs);
     QVERIFY(f.input()->isEnabled());
 }
 
-void TestForm6::aFailedConnectionShowsTheError() {
+void TestParticipantWindow::aFailedConnectionShowsTheError() {
     const ReservedPort closed;  // bound, never listening
     Fixture f;
     const DialogRun run = f.connect(u"太郎"_qs, u"127.0.0.1"_qs, closed.text());
@@ -321,7 +330,7 @@ void TestForm6::aFailedConnectionShowsTheError() {
     QVERIFY(!f.log()->isEnabled());
 }
 
-void TestForm6::theDialogOpensEmptyEveryTime() {
+void TestParticipantWindow::theDialogOpensEmptyEveryTime() {
     TestHost host;
     Fixture f;
     // Typed and cancelled after a message.
@@ -333,7 +342,7 @@ void TestForm6::theDialogOpensEmptyEveryTime() {
     QCOMPARE(run.fieldsAtOpening, empty);
     // Connected, disconnected, and connected again.
     QVERIFY(f.join(host, u"太郎"_qs));
-    f.action(u"sedann"_qs)->trigger();
+    f.action(chatNames::disconnectItem)->trigger();
     QCOMPARE(f.items(), u"1 0"_qs);
     run = f.connect(u"花子"_qs, u"127.0.0.1"_qs, host.port());
     QCOMPARE(run.fieldsAtOpening, empty);
@@ -342,7 +351,7 @@ void TestForm6::theDialogOpensEmptyEveryTime() {
     QVERIFY(host.receives(WireMessage::encode(MSG_JOIN, u"花子"_qs)));
 }
 
-void TestForm6::socketEventsGoOnWhileTheDialogIsOpen() {
+void TestParticipantWindow::socketEventsGoOnWhileTheDialogIsOpen() {
     TestHost host;
     Fixture f;
     QSignalSpy quit(&f.form, &ChatWindow::quitRequested);
@@ -358,10 +367,10 @@ void TestForm6::socketEventsGoOnWhileTheDialogIsOpen() {
     QCOMPARE(quit.size(), 0);
     QVERIFY(host.accept());
     QVERIFY(host.receives(WireMessage::encode(MSG_JOIN, u"太郎"_qs)));
-    QCOMPARE(f.text(u"Label1"_qs), u"太郎"_qs);
+    QCOMPARE(f.text(chatNames::ownNameLabel), u"太郎"_qs);
 }
 
-void TestForm6::hostMessagesReachThePanel() {
+void TestParticipantWindow::hostMessagesReachThePanel() {
     TestHost host;
     Fixture f;
     QVERIFY(f.join(host, u"太郎"_qs));
@@ -381,7 +390,7 @@ void TestForm6::hostMessagesReachThePanel() {
     QCOMPARE(f.positionName(3), QString());
 }
 
-void TestForm6::enterSendsTheLine() {
+void TestParticipantWindow::enterSendsTheLine() {
     TestHost host;
     Fixture f;
     // While idle the line goes nowhere, and the box is cleared all the same.
@@ -406,5 +415,5 @@ void TestForm6::enterSendsTheLine() {
     QCOMPARE(f.input()->text(), u"ab"_qs);
 }
 
-QTEST_MAIN(TestForm6)
-#include "tst_form6.moc"
+QTEST_MAIN(TestParticipantWindow)
+#include "tst_participantwindow.moc"

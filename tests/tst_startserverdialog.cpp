@@ -5,10 +5,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "form5.h"
+#include "controlnames.h"
 #include "japaneseui.h"
+#include "startserverdialog.h"
 
 using namespace kamiro;
+namespace startNames = kamiro::controlNames::startServerDialog;
 
 namespace {
 
@@ -17,11 +19,11 @@ struct Fixture {
     QWidget window;
     QStringList starts;
     bool startResult = false;
-    Form5 dialog{[this](const QString& handle, const QString& port) {
-                     starts << handle + u'|' + port;
-                     return startResult;
-                 },
-                 &window};
+    StartServerDialog dialog{[this](const QString& handle, const QString& port) {
+                                 starts << handle + u'|' + port;
+                                 return startResult;
+                             },
+                             &window};
 
     Fixture() {
         window.resize(400, 300);
@@ -29,15 +31,15 @@ struct Fixture {
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
     }
-    QLineEdit* text1() { return dialog.findChild<QLineEdit*>(u"Text1"_qs); }
-    QLineEdit* text2() { return dialog.findChild<QLineEdit*>(u"Text2"_qs); }
-    QPushButton* ok() { return dialog.findChild<QPushButton*>(u"Command1"_qs); }
-    QPushButton* cancel() { return dialog.findChild<QPushButton*>(u"Command2"_qs); }
+    QLineEdit* handleBox() { return dialog.findChild<QLineEdit*>(startNames::handleBox); }
+    QLineEdit* portBox() { return dialog.findChild<QLineEdit*>(startNames::portBox); }
+    QPushButton* ok() { return dialog.findChild<QPushButton*>(startNames::okButton); }
+    QPushButton* cancel() { return dialog.findChild<QPushButton*>(startNames::cancelButton); }
 };
 
 }  // namespace
 
-class TestForm5 : public QObject {
+class TestStartServerDialog : public QObject {
     Q_OBJECT
 
   private slots:
@@ -54,48 +56,48 @@ class TestForm5 : public QObject {
     void cancelAndCloseBoxDiscard();
 };
 
-void TestForm5::layout() {
+void TestStartServerDialog::layout() {
     Fixture f;
     QCOMPARE(f.dialog.windowTitle(), u"Serverを開始する"_qs);
     QCOMPARE(f.dialog.size(), QSize(231, 112));
     QCOMPARE(f.dialog.minimumSize(), f.dialog.maximumSize());
     QVERIFY(!(f.dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(f.text1()->geometry(), QRect(80, 8, 145, 25));
-    QCOMPARE(f.text2()->geometry(), QRect(80, 40, 145, 25));
+    QCOMPARE(f.handleBox()->geometry(), QRect(80, 8, 145, 25));
+    QCOMPARE(f.portBox()->geometry(), QRect(80, 40, 145, 25));
     QCOMPARE(f.ok()->geometry(), QRect(80, 72, 65, 33));
     QCOMPARE(f.cancel()->geometry(), QRect(160, 72, 65, 33));
     QCOMPARE(f.ok()->text(), u"OK"_qs);
     QCOMPARE(f.cancel()->text(), u"キャンセル"_qs);
     QVERIFY(!f.ok()->isDefault());
     QVERIFY(!f.cancel()->isDefault());
-    QVERIFY(f.text1()->text().isEmpty());
-    QVERIFY(f.text2()->text().isEmpty());
+    QVERIFY(f.handleBox()->text().isEmpty());
+    QVERIFY(f.portBox()->text().isEmpty());
 }
 
-void TestForm5::focusStartsInTheHandleAndTabsThroughInOrder() {
+void TestStartServerDialog::focusStartsInTheHandleAndTabsThroughInOrder() {
     Fixture f;
-    QCOMPARE(QApplication::focusWidget(), f.text1());
-    const QList<QWidget*> order{f.text2(), f.ok(), f.cancel(), f.text1()};
+    QCOMPARE(QApplication::focusWidget(), f.handleBox());
+    const QList<QWidget*> order{f.portBox(), f.ok(), f.cancel(), f.handleBox()};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
     }
 }
 
-void TestForm5::handleTakesEightCharacters() {
+void TestStartServerDialog::handleTakesEightCharacters() {
     Fixture f;
-    QTest::keyClicks(f.text1(), u"abcdefghi"_qs);
-    QCOMPARE(f.text1()->text(), u"abcdefgh"_qs);
+    QTest::keyClicks(f.handleBox(), u"abcdefghi"_qs);
+    QCOMPARE(f.handleBox()->text(), u"abcdefgh"_qs);
 
     // Text converted by an input method comes as one commit and is cut to fit as well.
-    f.text1()->clear();
+    f.handleBox()->clear();
     QInputMethodEvent commit;
     commit.setCommitString(u"あいうえおかきくけ"_qs);
-    QCoreApplication::sendEvent(f.text1(), &commit);
-    QCOMPARE(f.text1()->text(), u"あいうえおかきく"_qs);
+    QCoreApplication::sendEvent(f.handleBox(), &commit);
+    QCOMPARE(f.handleBox()->text(), u"あいうえおかきく"_qs);
 }
 
-void TestForm5::enterAndEscPressNothing_data() {
+void TestStartServerDialog::enterAndEscPressNothing_data() {
     QTest::addColumn<int>("field");  // 1 or 2
     QTest::addColumn<int>("key");
     QTest::newRow("Enter in the handle") << 1 << int(Qt::Key_Return);
@@ -104,14 +106,14 @@ void TestForm5::enterAndEscPressNothing_data() {
     QTest::newRow("Esc in the port") << 2 << int(Qt::Key_Escape);
 }
 
-void TestForm5::enterAndEscPressNothing() {
+void TestStartServerDialog::enterAndEscPressNothing() {
     QFETCH(int, field);
     QFETCH(int, key);
     Fixture f;
     f.startResult = true;
-    f.text1()->setText(u"host"_qs);
-    f.text2()->setText(u"8080"_qs);
-    QLineEdit* edit = field == 1 ? f.text1() : f.text2();
+    f.handleBox()->setText(u"host"_qs);
+    f.portBox()->setText(u"8080"_qs);
+    QLineEdit* edit = field == 1 ? f.handleBox() : f.portBox();
     edit->setFocus();
     // A result of 0 is also what a rejection leaves; that the dialog neither accepted nor
     // rejected shows in the signals it did not send.
@@ -123,49 +125,49 @@ void TestForm5::enterAndEscPressNothing() {
     QCOMPARE(f.dialog.result(), 0);
 }
 
-void TestForm5::keyboardPressesTheFocusedButton_data() {
+void TestStartServerDialog::keyboardPressesTheFocusedButton_data() {
     QTest::addColumn<int>("key");
     QTest::newRow("Space") << int(Qt::Key_Space);
     QTest::newRow("Enter") << int(Qt::Key_Return);
 }
 
-void TestForm5::keyboardPressesTheFocusedButton() {
+void TestStartServerDialog::keyboardPressesTheFocusedButton() {
     QFETCH(int, key);
     Fixture f;
-    f.text1()->setText(u"host"_qs);
+    f.handleBox()->setText(u"host"_qs);
     f.ok()->setFocus();
     QTest::keyClick(f.ok(), Qt::Key(key));
     QCOMPARE(f.starts, QStringList{u"host|"_qs});
 }
 
-void TestForm5::okClosesOnlyWhenListeningStarted() {
+void TestStartServerDialog::okClosesOnlyWhenListeningStarted() {
     Fixture f;
-    QTest::keyClicks(f.text1(), u"  "_qs);  // a handle of blanks is a handle
-    f.text2()->setText(u"abc"_qs);
+    QTest::keyClicks(f.handleBox(), u"  "_qs);  // a handle of blanks is a handle
+    f.portBox()->setText(u"abc"_qs);
     QTest::mouseClick(f.ok(), Qt::LeftButton);
     QCOMPARE(f.starts, QStringList{u"  |abc"_qs});
     QVERIFY(f.dialog.isVisible());
-    QCOMPARE(f.text2()->text(), u"abc"_qs);
+    QCOMPARE(f.portBox()->text(), u"abc"_qs);
 
     f.startResult = true;
-    f.text2()->setText(u"8080"_qs);
+    f.portBox()->setText(u"8080"_qs);
     QTest::mouseClick(f.ok(), Qt::LeftButton);
     QCOMPARE(f.starts.size(), 2);
     QVERIFY(!f.dialog.isVisible());
     QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
 }
 
-void TestForm5::cancelAndCloseBoxDiscard_data() {
+void TestStartServerDialog::cancelAndCloseBoxDiscard_data() {
     QTest::addColumn<bool>("closeBox");
     QTest::newRow("Cancel") << false;
     QTest::newRow("close box") << true;
 }
 
-void TestForm5::cancelAndCloseBoxDiscard() {
+void TestStartServerDialog::cancelAndCloseBoxDiscard() {
     QFETCH(bool, closeBox);
     Fixture f;
-    f.text1()->setText(u"host"_qs);
-    f.text2()->setText(u"8080"_qs);
+    f.handleBox()->setText(u"host"_qs);
+    f.portBox()->setText(u"8080"_qs);
     if (closeBox) {
         f.dialog.close();
     } else {
@@ -176,5 +178,5 @@ void TestForm5::cancelAndCloseBoxDiscard() {
     QVERIFY(f.starts.isEmpty());
 }
 
-QTEST_MAIN(TestForm5)
-#include "tst_form5.moc"
+QTEST_MAIN(TestStartServerDialog)
+#include "tst_startserverdialog.moc"

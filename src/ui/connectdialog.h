@@ -12,7 +12,7 @@ namespace kamiro {
 // press hands the three texts to the participant logic and the release of that press sends the
 // join, unless the press showed a message. The logic closes the dialog when it is done with it;
 // Cancel and the close box discard it.
-class Form4 final : public InputDialog {
+class ConnectDialog final : public InputDialog {
     Q_OBJECT
 
   public:
@@ -21,7 +21,7 @@ class Form4 final : public InputDialog {
         std::function<bool(const QString& handle, const QString& address, const QString& portText)>;
     using Release = std::function<void(const QString& handle)>;
 
-    Form4(Press press, Release release, QWidget* parent);
+    ConnectDialog(Press press, Release release, QWidget* parent);
 
   private:
     void pressed();
@@ -30,9 +30,9 @@ class Form4 final : public InputDialog {
     Press press_;
     Release release_;
     bool pressShowedMessage_ = false;
-    QLineEdit* text1_;
-    QLineEdit* text2_;
-    QLineEdit* text3_;
+    QLineEdit* handleBox_;
+    QLineEdit* addressBox_;
+    QLineEdit* portBox_;
 };
 
 }  // namespace kamiro

@@ -1,0 +1,63 @@
+#include "connectdialog.h"
+
+#include <QLineEdit>
+
+#include "controlnames.h"
+#include "controls.h"
+#include "layout.h"
+#include "pressbutton.h"
+#include "texts.h"
+
+namespace kamiro {
+
+namespace {
+
+constexpr int kHandleLimit = 8;
+namespace names = controlNames::connectDialog;
+
+}  // namespace
+
+ConnectDialog::ConnectDialog(Press press, Release release, QWidget* parent)
+    : InputDialog(names::window, texts::kConnectDialogTitle, 3495, 2325, parent),
+      press_(std::move(press)),
+      release_(std::move(release)) {
+    using namespace layout;
+    caption(texts::kHandleCaption, kFirstFieldTop);
+    caption(texts::kAddressCaption, kSecondFieldTop);
+    caption(texts::kPortCaption, kThirdFieldTop);
+    handleBox_ = field(names::handleBox, texts::kHandleCaption, kFirstFieldTop);
+    handleBox_->setMaxLength(kHandleLimit);
+    addressBox_ = field(names::addressBox, texts::kAddressCaption, kSecondFieldTop);
+    portBox_ = field(names::portBox, texts::kPortCaption, kThirdFieldTop);
+
+    auto* okButton = new PressButton(texts::kOk, this);
+    okButton->setObjectName(QLatin1String(names::okButton));
+    okButton->setGeometry(buttonPlace(kOkLeft, kConnectButtonsTop));
+    okButton->setAutoDefault(false);
+    QPushButton* cancelButton = controls::button(
+        names::cancelButton, texts::kCancel, buttonPlace(kCancelLeft, kConnectButtonsTop), this);
+
+    // Handle, address, the two buttons, and the port last.
+    setTabOrder(handleBox_, addressBox_);
+    setTabOrder(addressBox_, okButton);
+    setTabOrder(okButton, cancelButton);
+    setTabOrder(cancelButton, portBox_);
+    handleBox_->setFocus(Qt::OtherFocusReason);
+
+    connect(okButton, &PressButton::mousePressed, this, &ConnectDialog::pressed);
+    connect(okButton, &PressButton::mouseReleased, this, &ConnectDialog::released);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ConnectDialog::pressed() {
+    pressShowedMessage_ = press_(handleBox_->text(), addressBox_->text(), portBox_->text());
+}
+
+// After a message the dialog stays as it is, and the user presses again.
+void ConnectDialog::released() {
+    if (!pressShowedMessage_) {
+        release_(handleBox_->text());
+    }
+}
+
+}  // namespace kamiro

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QString>
+
+// The object name of every control of the program's windows, by the control's role. These are
+// the names under which the controls have always been known (a reader of the window designs
+// finds each control by them); the code and the tests use the role names only. docs/design.md
+// has the same table.
+namespace kamiro::controlNames {
+
+// What both chat windows have under the same name.
+namespace chatWindow {
+inline constexpr const char* log = "Text100";
+
+inline constexpr const char* bottomPanel = "Picture9";
+inline constexpr const char* ownNameCaption = "Label6";
+inline constexpr const char* ownNameLabel = "Label1";
+// The second value under the own name: the member count in the host window, the host's name
+// in the participant window.
+inline constexpr const char* secondCaption = "Label8";
+inline constexpr const char* secondLabel = "Label2";
+inline constexpr const char* addressCaption = "Label9";
+inline constexpr const char* addressLabel = "Label3";
+inline constexpr const char* statusCaption = "Label10";
+inline constexpr const char* statusLabel = "Label7";
+inline constexpr const char* tickerCaption = "Label12";
+inline constexpr const char* tickerFrame = "Picture13";
+inline constexpr const char* inputCaption = "Label11";
+inline constexpr const char* inputBox = "Text1";
+
+inline constexpr const char* participantPanel = "Picture1";
+inline constexpr const char* participantsHeading = "Label5";
+// Slot n (1 to 50): its button and its name box.
+inline QString slotButton(int n) {
+    return QStringLiteral("Command3_%1").arg(n);
+}
+inline QString slotNameBox(int n) {
+    return QStringLiteral("Label4_%1").arg(n);
+}
+
+inline constexpr const char* connectionMenu = "setuzoku";
+inline constexpr const char* connectionSeparator = "kkugiri";
+inline constexpr const char* disconnectItem = "sedann";
+inline constexpr const char* quitItem = "owari";
+inline constexpr const char* fontItem = "fonnt";
+inline constexpr const char* logMenu = "rogu";
+inline constexpr const char* helpMenu = "herupu";
+inline constexpr const char* helpItem = "kaisetu";
+inline constexpr const char* helpSeparator = "kugiri1";
+inline constexpr const char* aboutItem = "pajyonn";
+}  // namespace chatWindow
+
+// Where the two chat windows differ. Mind that the log menu's items swap names: the host's
+// clear item has the name of the participant's save item.
+namespace hostWindow {
+inline constexpr const char* window = "Form1";
+inline constexpr const char* startItem = "matu";
+inline constexpr const char* saveItem = "hozonn";
+inline constexpr const char* clearItem = "kuria";
+inline constexpr const char* memberCountLabel = chatWindow::secondLabel;
+}  // namespace hostWindow
+
+namespace participantWindow {
+inline constexpr const char* window = "Form6";
+inline constexpr const char* connectItem = "suru";
+inline constexpr const char* saveItem = "kuria";
+inline constexpr const char* clearItem = "kria";
+inline constexpr const char* hostNameLabel = chatWindow::secondLabel;
+}  // namespace participantWindow
+
+namespace startupChooser {
+inline constexpr const char* window = "Form3";
+inline constexpr const char* titlePicture = "Picture1";
+inline constexpr const char* roleFrame = "Frame1";
+inline constexpr const char* serverOption = "Option1";
+inline constexpr const char* clientOption = "Option2";
+inline constexpr const char* okButton = "Command2";
+inline constexpr const char* quitButton = "Command1";
+inline constexpr const char* helpButton = "Command3";
+}  // namespace startupChooser
+
+namespace connectDialog {
+inline constexpr const char* window = "Form4";
+inline constexpr const char* handleBox = "Text1";
+inline constexpr const char* addressBox = "Text2";
+inline constexpr const char* portBox = "Text3";
+inline constexpr const char* okButton = "Command1";
+inline constexpr const char* cancelButton = "Command2";
+}  // namespace connectDialog
+
+namespace startServerDialog {
+inline constexpr const char* window = "Form5";
+inline constexpr const char* handleBox = "Text1";
+inline constexpr const char* portBox = "Text2";
+inline constexpr const char* okButton = "Command1";
+inline constexpr const char* cancelButton = "Command2";
+}  // namespace startServerDialog
+
+namespace aboutBox {
+inline constexpr const char* window = "Form8";
+inline constexpr const char* picture = "Image1";
+inline constexpr const char* programName = "Label1";
+inline constexpr const char* version = "Label2";
+inline constexpr const char* descriptionCaption = "Label3";
+inline constexpr const char* description = "Label4";
+inline constexpr const char* authorCaption = "Label5";
+inline constexpr const char* authorName = "Label6";
+inline constexpr const char* emailCaption = "Label7";
+inline constexpr const char* email = "Label8";
+inline constexpr const char* homePageCaption = "Label9";
+inline constexpr const char* homePage = "Label10";
+inline constexpr const char* rule = "Line1";
+inline constexpr const char* notice = "lblDisclaimer";
+inline constexpr const char* okButton = "Command1";
+}  // namespace aboutBox
+
+}  // namespace kamiro::controlNames

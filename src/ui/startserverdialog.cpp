@@ -1,0 +1,49 @@
+#include "startserverdialog.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "controlnames.h"
+#include "controls.h"
+#include "layout.h"
+#include "texts.h"
+
+namespace kamiro {
+
+namespace {
+
+constexpr int kHandleLimit = 8;
+namespace names = controlNames::startServerDialog;
+
+}  // namespace
+
+StartServerDialog::StartServerDialog(Start start, QWidget* parent)
+    : InputDialog(names::window, texts::kStartDialogTitle, 3465, 1680, parent),
+      start_(std::move(start)) {
+    using namespace layout;
+    caption(texts::kHandleCaption, kFirstFieldTop);
+    caption(texts::kPortCaption, kSecondFieldTop);
+    handleBox_ = field(names::handleBox, texts::kHandleCaption, kFirstFieldTop);
+    handleBox_->setMaxLength(kHandleLimit);
+    portBox_ = field(names::portBox, texts::kPortCaption, kSecondFieldTop);
+    QPushButton* okButton =
+        controls::button(names::okButton, texts::kOk, buttonPlace(kOkLeft, kStartButtonsTop), this);
+    QPushButton* cancelButton = controls::button(names::cancelButton, texts::kCancel,
+                                                 buttonPlace(kCancelLeft, kStartButtonsTop), this);
+
+    setTabOrder(handleBox_, portBox_);
+    setTabOrder(portBox_, okButton);
+    setTabOrder(okButton, cancelButton);
+    handleBox_->setFocus(Qt::OtherFocusReason);
+
+    connect(okButton, &QPushButton::clicked, this, &StartServerDialog::okClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void StartServerDialog::okClicked() {
+    if (start_(handleBox_->text(), portBox_->text())) {
+        accept();
+    }
+}
+
+}  // namespace kamiro
