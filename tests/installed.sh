@@ -48,7 +48,9 @@ check_help_opens() {
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     cd "$work"
     export QT_QPA_PLATFORM=xcb
-    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    # xvfb-run -a takes the first free display from where it starts looking: tests that start
+    # together would pick the same one, so each starts at a number of its own.
+    xvfb-run -a -n $((RANDOM % 9000 + 100)) -s "-screen 0 1024x768x24" bash -c '
       set -euo pipefail
       "$1" & pid=$!
       trap "kill $pid 2>/dev/null || true" EXIT

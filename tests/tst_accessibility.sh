@@ -105,7 +105,9 @@ cd "$work"
 export QT_QPA_PLATFORM=xcb
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$self" --on-display "$program" "$work" &
+# xvfb-run -a takes the first free display from where it starts looking: tests that start
+# together would pick the same one, so each starts at a number of its own.
+xvfb-run -a -n $((RANDOM % 9000 + 100)) -s "-screen 0 1280x1024x24" bash "$self" --on-display "$program" "$work" &
 xvfbrun=$!
 wait $xvfbrun
 status=$?

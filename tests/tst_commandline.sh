@@ -54,7 +54,9 @@ empty out
 
 # Qt's own options reach Qt: -qwindowtitle gives the chooser, the program's first window, its
 # title, and the chooser opens as without options.
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+# xvfb-run -a takes the first free display from where it starts looking: tests that start
+# together would pick the same one, so each starts at a number of its own.
+xvfb-run -a -n $((RANDOM % 9000 + 100)) -s "-screen 0 1024x768x24" bash -c '
   QT_QPA_PLATFORM=xcb "$1" -qwindowtitle KamiroProbe -style Fusion -reverse >"$2/program.log" 2>&1 &
   pid=$!
   trap "kill $pid 2>/dev/null" EXIT

@@ -89,7 +89,9 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 cd "$work"
 export QT_QPA_PLATFORM=xcb
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$self" --on-display "$program" "$shot" "$work" &
+# xvfb-run -a takes the first free display from where it starts looking: tests that start
+# together would pick the same one, so each starts at a number of its own.
+xvfb-run -a -n $((RANDOM % 9000 + 100)) -s "-screen 0 1024x768x24" bash "$self" --on-display "$program" "$shot" "$work" &
 xvfbrun=$!
 wait $xvfbrun
 status=$?
