@@ -52,7 +52,6 @@ namespace {
 
 constexpr int kMaxDepth = 3;
 constexpr int kMaxEvents = 300;
-constexpr int kEnterKey = 13;
 
 // One connection: the slot and the table's count of connections taken into it.
 using Connection = std::pair<int, quint64>;
@@ -79,7 +78,7 @@ class HostHarness {
     void ownLine();
     void start();
     void runDeferred();
-    // A message, or the Enter key, that goes through the message gate.
+    // A message, or the Enter that sends a line, that goes through the message gate.
     template <typename Deliver>
     void gated(Deliver deliver);
     void answerNext();
@@ -93,7 +92,7 @@ class HostHarness {
 
     int connectedSlot();
     Connection connection(int slot) const {
-        return {slot, host_.session.table().slot(slot).connection};
+        return {slot, host_.session.table().slot(slot).connection.stamp()};
     }
     QByteArray tagged(QByteArray text);
     QByteArray fuzzBytes(size_t most);
@@ -334,16 +333,18 @@ void HostHarness::ownLine() {
     if (!host_.view.input.isEmpty()) {
         host_.view.input += QString::fromLatin1(tagged({}));
     }
-    const int key = input_.ConsumeIntegralInRange(0, 3) == 0 ? 'a' : kEnterKey;
-    if (key == kEnterKey && !host_.view.input.isEmpty()) {
-        const auto composed = ChatLine::compose(host_.session.ownHandle(), host_.view.input);
-        if (composed) {
-            written_.insert(Cp932::encode(*composed), Origin{true, {}});
-        }
+    // A quarter of the time the user types on without Enter, and the window hands over nothing.
+    if (input_.ConsumeIntegralInRange(0, 3) == 0) {
+        trace(QByteArray::number(depth_) + " typed " + host_.view.input.toUtf8());
+        return;
     }
-    trace(QByteArray::number(depth_) + " key " + QByteArray::number(key) + " " +
-          host_.view.input.toUtf8());
-    gated([&] { host_.session.inputKeyPressed(key); });
+    if (const auto composed = ChatLine::compose(host_.session.ownHandle(), host_.view.input);
+        composed && !host_.view.input.isEmpty()) {
+        written_.insert(Cp932::encode(*composed), Origin{true, {}});
+    }
+    trace(QByteArray::number(depth_) + " enter " + host_.view.input.toUtf8());
+    const QString box = host_.view.input;  // as the window hands it over: a copy
+    gated([&] { host_.session.sendLine(box); });
 }
 
 void HostHarness::start() {
@@ -415,7 +416,7 @@ void HostHarness::chatSent(int slot, const QByteArray& text) {
         if (!origin->fromHost) {
             const Connection sender = origin->sender;
             const SlotTable::Slot& from = host_.session.table().slot(sender.first);
-            require(from.connection == sender.second,
+            require(from.connection.current(sender.second),
                     "a line went out after its connection was replaced");
             require(from.joinedHandle.has_value(), "a line went out before its sender joined");
             require(joinsSent_[sender].contains(*from.joinedHandle),
@@ -471,7 +472,7 @@ void HostHarness::checkRosters() {
     const SlotTable& table = host_.session.table();
     const auto stillJoined = [&](Connection c) {
         const SlotTable::Slot& s = table.slot(c.first);
-        return s.connection == c.second && s.state == SlotTable::Slot::State::Joined;
+        return s.connection.current(c.second) && s.state == SlotTable::Slot::State::Joined;
     };
     for (const BegunJoin& join : std::as_const(begunJoins_)) {
         if (!stillJoined(join.newcomer)) {

@@ -109,7 +109,7 @@ void TcpEndpoint::flushOutput() {
 }
 
 void TcpEndpoint::close() {
-    ++generation_;
+    connection_.next();
     held_ = false;
     quietTimer_.stop();
     framer_ = Framer(handles_);
@@ -286,8 +286,8 @@ void TcpEndpoint::deliver() {
         return;
     }
     delivering_ = true;
-    const quint64 generation = generation_;
-    while (generation == generation_ && (!inbox_.empty() || (pull() && !inbox_.empty()))) {
+    const Generation::Stamp connection = connection_.stamp();
+    while (connection_.current(connection) && (!inbox_.empty() || (pull() && !inbox_.empty()))) {
         Inbound next = std::move(inbox_.front());
         inbox_.pop_front();
         switch (next.kind) {

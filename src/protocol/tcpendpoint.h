@@ -8,6 +8,7 @@
 #include "endpoint.h"
 #include "exacttimer.h"
 #include "framer.h"
+#include "generation.h"
 
 class QTcpSocket;
 
@@ -82,7 +83,7 @@ class TcpEndpoint final : public QObject, public Endpoint {
     Framer::Handles handles_;
     Framer framer_;
     State state_ = State::Closed;
-    quint64 generation_ = 0;  // grows whenever the connection is closed or replaced
+    Generation connection_;  // goes on whenever the connection is closed or replaced
     QString remoteHost_;
     quint16 remotePort_ = 0;
     QTcpSocket* socket_ = nullptr;

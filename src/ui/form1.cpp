@@ -17,8 +17,6 @@ namespace kamiro {
 
 namespace {
 
-constexpr int kEnterKey = 13;
-
 ChatWindow::Shape shape() {
     return {
         .objectName = "Form1",
@@ -53,8 +51,7 @@ void Form1::attach(HostSession& session) {
 }
 
 void Form1::routeEvents() {
-    connect(bottom().input(), &QLineEdit::returnPressed, this,
-            [this] { session_->inputKeyPressed(kEnterKey); });
+    sendLinesTo([this](const QString& input) { session_->sendLine(input); });
     for (int n = 1; n <= kSlotCount; ++n) {
         connect(participants().button(n), &QPushButton::clicked, this,
                 [this, n] { session_->slotButtonClicked(n); });
@@ -99,10 +96,6 @@ void Form1::setSlotButtonEnabled(int slot, bool on) {
 
 void Form1::setStartItemEnabled(bool on) {
     connectItem()->setEnabled(on);
-}
-
-QString Form1::inputText() const {
-    return bottom().input()->text();
 }
 
 }  // namespace kamiro

@@ -9,12 +9,6 @@
 
 namespace kamiro {
 
-namespace {
-
-constexpr int kHandleLimit = 8;
-
-}  // namespace
-
 Form4::Form4(Press press, Release release, QWidget* parent)
     : InputDialog("Form4", texts::kConnectDialogTitle, 3495, 2325, parent),
       press_(std::move(press)),

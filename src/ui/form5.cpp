@@ -9,12 +9,6 @@
 
 namespace kamiro {
 
-namespace {
-
-constexpr int kHandleLimit = 8;
-
-}  // namespace
-
 Form5::Form5(Start start, QWidget* parent)
     : InputDialog("Form5", texts::kStartDialogTitle, 3465, 1680, parent), start_(std::move(start)) {
     using namespace layout;

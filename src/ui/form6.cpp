@@ -50,9 +50,7 @@ void Form6::attach(ClientSession& session) {
 
 // The position buttons only show which positions are filled; clicking them does nothing.
 void Form6::routeEvents() {
-    QLineEdit* input = bottom().input();
-    connect(input, &QLineEdit::returnPressed, this,
-            [this, input] { session_->sendLine(input->text()); });
+    sendLinesTo([this](const QString& input) { session_->sendLine(input); });
     connect(connectItem(), &QAction::triggered, this, &Form6::openConnectDialog);
     connect(disconnectItem(), &QAction::triggered, this, [this] { session_->requestDisconnect(); });
 }

@@ -24,7 +24,6 @@ class RecordingHostView : public HostView {
     void setLogEnabled(bool on) override;
     void appendLogLine(const QString& text) override;
     void clearLog() override;
-    QString inputText() const override { return input; }
     void clearInput() override;
     void playChatSound() override;
     void showMessage(const QString& text) override;
