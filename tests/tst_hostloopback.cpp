@@ -175,7 +175,7 @@ void TestHostLoopback::portInUse() {
     QVERIFY(!host.session.startServer(u"h"_qs, port));
     QCOMPARE(host.view.messages, QStringList{u"ポート"_qs + port + u"は使用されています。"_qs});
     QVERIFY(host.view.startItem);
-    QCOMPARE(host.view.ownName(), QString());
+    QCOMPARE(host.view.ownName, QString());
 }
 
 QTEST_GUILESS_MAIN(TestHostLoopback)

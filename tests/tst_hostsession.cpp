@@ -907,7 +907,7 @@ void TestHostSession::startServer() {
     }
     QCOMPARE(host.session.startServer(handle, port), started);
     QCOMPARE(host.view.messages, messages);
-    QCOMPARE(host.view.ownName(), ownName);
+    QCOMPARE(host.view.ownName, ownName);
     QCOMPARE(host.view.status, status);
     QCOMPARE(host.listener->listening, started);
     if (handle.isEmpty() || port.isEmpty()) {
