@@ -21,6 +21,7 @@
 #include "eventyield.h"
 #include "framer.h"
 #include "hostsession.h"
+#include "pendingoutput.h"
 #include "tcpendpoint.h"
 #include "tcplistener.h"
 #include "wiremessage.h"
@@ -167,14 +168,18 @@ double percentile(std::vector<double>& values, double p) {
     return values[at];
 }
 
-Result relay(Yield yield, int participants, double seconds) {
+// The yield is made for the host's endpoints, whose queued output it may have them write.
+using YieldMaker = std::function<Yield(PendingOutput& pending)>;
+
+Result relay(const YieldMaker& makeYield, int participants, double seconds) {
     BenchHostView view;
+    PendingOutput pending;
     HostSession host(
         view, [](ListenerEvents& events) { return std::make_unique<TcpListener>(events); },
-        [](int index, EndpointEvents& events) {
+        pending.listing([](int index, EndpointEvents& events) {
             return std::make_unique<TcpEndpoint>(index, events, hostHandles);
-        },
-        std::move(yield), &EventYield::later);
+        }),
+        makeYield(pending), &EventYield::later);
     const quint16 port = freePort();
     if (!host.startServer(QStringLiteral("host"), QString::number(port))) {
         std::fprintf(stderr, "could not listen\n");
@@ -220,11 +225,13 @@ int main(int argc, char** argv) {
 
     std::printf("relay: %d participants, %.1f s per run\n", participants, seconds);
     const Yield everyTime = [] { QCoreApplication::processEvents(); };
+    PendingOutput nothingQueued;
     std::printf("idle yield: %.2f us the program's, %.2f us a look every time\n",
-                idleYieldUs(EventYield()), idleYieldUs(everyTime));
-    Result real = relay(EventYield(), participants, seconds);
-    Result full = relay(everyTime, participants, seconds);
-    Result base = relay([] {}, participants, seconds);
+                idleYieldUs(EventYield(nothingQueued)), idleYieldUs(everyTime));
+    Result real = relay([](PendingOutput& pending) -> Yield { return EventYield(pending); },
+                        participants, seconds);
+    Result full = relay([&](PendingOutput&) { return everyTime; }, participants, seconds);
+    Result base = relay([](PendingOutput&) -> Yield { return [] {}; }, participants, seconds);
     report("the program's yield", real);
     report("a look at every yield", full);
     report("baseline (no yield)", base);

@@ -19,7 +19,6 @@ class BenchHostView final : public kamiro::HostView {
     void setLogEnabled(bool) override {}
     void appendLogLine(const QString&) override { ++logLines; }
     void clearLog() override {}
-    QString inputText() const override { return {}; }
     void clearInput() override {}
     void playChatSound() override {}
     void showMessage(const QString&) override {}

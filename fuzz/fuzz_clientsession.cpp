@@ -19,18 +19,17 @@
 #include "cp932.h"
 #include "fakeendpoint.h"
 #include "fuzzcheck.h"
+#include "nestedevents.h"
 #include "recordingclientview.h"
 #include "wiremessage.h"
 
 using namespace kamiro;
 using namespace kamiro::test;
+using kamiro::fuzz::NestedEvents;
 using kamiro::fuzz::require;
 using kamiro::fuzz::trace;
 
 namespace {
-
-constexpr int kMaxDepth = 3;
-constexpr int kMaxEvents = 300;
 
 class ClientHarness {
   public:
@@ -39,7 +38,6 @@ class ClientHarness {
 
   private:
     void event();
-    void nestedEvents();
     void press();
     void message();
     void disconnect();
@@ -50,11 +48,10 @@ class ClientHarness {
     QString fuzzText(size_t most);
 
     FuzzedDataProvider& input_;
+    NestedEvents events_;
     RecordingClientView view_;
     FakeEndpoint* endpoint_ = nullptr;
     ClientSession session_;
-    int depth_ = 0;
-    int events_ = 0;
     bool dialogOpen_ = false;
     bool pressed_ = false;
     QString pressedHandle_;
@@ -69,6 +66,7 @@ class ClientHarness {
 
 ClientHarness::ClientHarness(FuzzedDataProvider& input)
     : input_(input),
+      events_(input, [this] { event(); }),
       session_(
           view_,
           [this](int index, EndpointEvents&) {
@@ -76,30 +74,15 @@ ClientHarness::ClientHarness(FuzzedDataProvider& input)
               endpoint_ = made.get();
               return made;
           },
-          [this] { nestedEvents(); }) {
+          [this] { events_.nested(); }) {
     endpoint_->onSend = [this](const QByteArray& message) { sent(message); };
 }
 
 void ClientHarness::run() {
-    while (input_.remaining_bytes() > 0 && events_ < kMaxEvents) {
-        event();
-    }
-}
-
-void ClientHarness::nestedEvents() {
-    if (depth_ >= kMaxDepth || input_.remaining_bytes() == 0) {
-        return;
-    }
-    ++depth_;
-    const int count = input_.ConsumeIntegralInRange(0, 2);
-    for (int i = 0; i < count && events_ < kMaxEvents; ++i) {
-        event();
-    }
-    --depth_;
+    events_.run();
 }
 
 void ClientHarness::event() {
-    ++events_;
     switch (input_.ConsumeIntegralInRange(0, 9)) {
         case 0:
             if (!dialogOpen_ && view_.connectItem) {
@@ -215,7 +198,7 @@ void ClientHarness::disconnect() {
         return;
     }
     view_.answer = input_.ConsumeBool();
-    view_.whileAsking = [this] { nestedEvents(); };
+    view_.whileAsking = [this] { events_.nested(); };
     trace(QByteArray("disconnect ") + (view_.answer ? "yes" : "no"));
     session_.requestDisconnect();
 }

@@ -41,18 +41,16 @@
 #include "cp932.h"
 #include "fuzzcheck.h"
 #include "hostfixture.h"
+#include "nestedevents.h"
 #include "wiremessage.h"
 
 using namespace kamiro;
 using namespace kamiro::test;
+using kamiro::fuzz::NestedEvents;
 using kamiro::fuzz::require;
 using kamiro::fuzz::trace;
 
 namespace {
-
-constexpr int kMaxDepth = 3;
-constexpr int kMaxEvents = 300;
-constexpr int kEnterKey = 13;
 
 // One connection: the slot and the table's count of connections taken into it.
 using Connection = std::pair<int, quint64>;
@@ -69,7 +67,6 @@ class HostHarness {
 
   private:
     void event();
-    void nestedEvents();
     void connectionRequest();
     void join(int slot);
     void chat(int slot);
@@ -79,7 +76,7 @@ class HostHarness {
     void ownLine();
     void start();
     void runDeferred();
-    // A message, or the Enter key, that goes through the message gate.
+    // A message, or the Enter that sends a line, that goes through the message gate.
     template <typename Deliver>
     void gated(Deliver deliver);
     void answerNext();
@@ -93,7 +90,7 @@ class HostHarness {
 
     int connectedSlot();
     Connection connection(int slot) const {
-        return {slot, host_.session.table().slot(slot).connection};
+        return {slot, host_.session.table().slot(slot).connection.stamp()};
     }
     QByteArray tagged(QByteArray text);
     QByteArray fuzzBytes(size_t most);
@@ -102,8 +99,7 @@ class HostHarness {
     const bool deferring_;
     std::deque<std::function<void()>> deferred_;
     HostFixture host_;
-    int depth_ = 0;
-    int events_ = 0;
+    NestedEvents events_;
     int messageFrames_ = 0;
     qint64 sends_ = 0;
     quint64 nextTag_ = 0;
@@ -141,8 +137,9 @@ HostHarness::HostHarness(FuzzedDataProvider& input)
       host_(deferring_ ? Defer([this](std::function<void()> work) {
           deferred_.push_back(std::move(work));
       })
-                       : Defer()) {
-    host_.onYield = [this](int) { nestedEvents(); };
+                       : Defer()),
+      events_(input, [this] { event(); }) {
+    host_.onYield = [this](int) { events_.nested(); };
     for (int n = 1; n <= kSlotCount; ++n) {
         host_.endpoints[n]->onSend = [this, n](const QByteArray& message) { sent(n, message); };
     }
@@ -150,15 +147,14 @@ HostHarness::HostHarness(FuzzedDataProvider& input)
 
 void HostHarness::run() {
     start();
-    while (input_.remaining_bytes() > 0 && events_ < kMaxEvents) {
-        event();
+    events_.run([this] {
         checkOpenConnections();
         checkRosters();
         host_.view.calls.clear();
-    }
+    });
     // The event loop goes on until nothing waits.
     for (int passes = 0; !deferred_.empty(); ++passes) {
-        require(passes < 10 * kMaxEvents, "deferred work never ends");
+        require(passes < 10 * NestedEvents::kMaxEvents, "deferred work never ends");
         runDeferred();
         checkTable();
         checkOpenConnections();
@@ -170,26 +166,13 @@ void HostHarness::runDeferred() {
     if (deferred_.empty()) {
         return;
     }
-    trace(QByteArray::number(depth_) + " deferred");
+    trace(QByteArray::number(events_.depth()) + " deferred");
     auto work = std::move(deferred_.front());
     deferred_.pop_front();
     gated(work);
 }
 
-void HostHarness::nestedEvents() {
-    if (depth_ >= kMaxDepth || input_.remaining_bytes() == 0) {
-        return;
-    }
-    ++depth_;
-    const int count = input_.ConsumeIntegralInRange(0, 2);
-    for (int i = 0; i < count && events_ < kMaxEvents; ++i) {
-        event();
-    }
-    --depth_;
-}
-
 void HostHarness::event() {
-    ++events_;
     switch (input_.ConsumeIntegralInRange(0, 11)) {
         case 0:
         case 1:
@@ -207,13 +190,13 @@ void HostHarness::event() {
             break;
         case 6:
             if (const int slot = connectedSlot()) {
-                trace(QByteArray::number(depth_) + " close " + QByteArray::number(slot));
+                trace(QByteArray::number(events_.depth()) + " close " + QByteArray::number(slot));
                 host_.session.peerClosed(slot);
             }
             break;
         case 7:
             if (const int slot = connectedSlot()) {
-                trace(QByteArray::number(depth_) + " error " + QByteArray::number(slot));
+                trace(QByteArray::number(events_.depth()) + " error " + QByteArray::number(slot));
                 host_.session.socketError(slot, SocketError{10053, u"connection aborted"_qs});
             }
             break;
@@ -260,7 +243,8 @@ void HostHarness::join(int slot) {
     }
     const QByteArray handle = fuzzBytes(10);
     joinsSent_[connection(slot)].append(handle);
-    trace(QByteArray::number(depth_) + " join " + QByteArray::number(slot) + " " + handle.toHex());
+    trace(QByteArray::number(events_.depth()) + " join " + QByteArray::number(slot) + " " +
+          handle.toHex());
     gated([&] { host_.session.messageArrived(slot, {MSG_JOIN, handle}); });
 }
 
@@ -284,7 +268,8 @@ void HostHarness::chat(int slot) {
     }
     line = tagged(line + fuzzBytes(12));
     written_.insert(line, Origin{false, connection(slot)});
-    trace(QByteArray::number(depth_) + " chat " + QByteArray::number(slot) + " " + line.toHex());
+    trace(QByteArray::number(events_.depth()) + " chat " + QByteArray::number(slot) + " " +
+          line.toHex());
     gated([&] { host_.session.messageArrived(slot, {MSG_CHAT, line}); });
 }
 
@@ -297,7 +282,7 @@ void HostHarness::otherMessage(int slot) {
         return;  // those come with their own bookkeeping
     }
     const QByteArray text = fuzzBytes(8);
-    trace(QByteArray::number(depth_) + " message " + QByteArray::number(code) + " on " +
+    trace(QByteArray::number(events_.depth()) + " message " + QByteArray::number(code) + " on " +
           QByteArray::number(slot));
     host_.session.messageArrived(slot, {code, text});
 }
@@ -314,7 +299,7 @@ void HostHarness::slotButton() {
     }
     const int slot = enabled.at(input_.ConsumeIntegralInRange<qsizetype>(0, enabled.size() - 1));
     answerNext();
-    trace(QByteArray::number(depth_) + " button " + QByteArray::number(slot) +
+    trace(QByteArray::number(events_.depth()) + " button " + QByteArray::number(slot) +
           (host_.view.answer ? " yes" : " no"));
     host_.session.slotButtonClicked(slot);
 }
@@ -324,7 +309,8 @@ void HostHarness::disconnectAll() {
         return;
     }
     answerNext();
-    trace(QByteArray::number(depth_) + " disconnect all" + (host_.view.answer ? " yes" : " no"));
+    trace(QByteArray::number(events_.depth()) + " disconnect all" +
+          (host_.view.answer ? " yes" : " no"));
     host_.session.disconnectAllClicked();
 }
 
@@ -334,16 +320,18 @@ void HostHarness::ownLine() {
     if (!host_.view.input.isEmpty()) {
         host_.view.input += QString::fromLatin1(tagged({}));
     }
-    const int key = input_.ConsumeIntegralInRange(0, 3) == 0 ? 'a' : kEnterKey;
-    if (key == kEnterKey && !host_.view.input.isEmpty()) {
-        const auto composed = ChatLine::compose(host_.session.ownHandle(), host_.view.input);
-        if (composed) {
-            written_.insert(Cp932::encode(*composed), Origin{true, {}});
-        }
+    // A quarter of the time the user types on without Enter, and the window hands over nothing.
+    if (input_.ConsumeIntegralInRange(0, 3) == 0) {
+        trace(QByteArray::number(events_.depth()) + " typed " + host_.view.input.toUtf8());
+        return;
     }
-    trace(QByteArray::number(depth_) + " key " + QByteArray::number(key) + " " +
-          host_.view.input.toUtf8());
-    gated([&] { host_.session.inputKeyPressed(key); });
+    if (const auto composed = ChatLine::compose(host_.session.ownHandle(), host_.view.input);
+        composed && !host_.view.input.isEmpty()) {
+        written_.insert(Cp932::encode(*composed), Origin{true, {}});
+    }
+    trace(QByteArray::number(events_.depth()) + " enter " + host_.view.input.toUtf8());
+    const QString box = host_.view.input;  // as the window hands it over: a copy
+    gated([&] { host_.session.sendLine(box); });
 }
 
 void HostHarness::start() {
@@ -370,7 +358,7 @@ void HostHarness::gated(Deliver deliver) {
 
 void HostHarness::answerNext() {
     host_.view.answer = input_.ConsumeBool();
-    host_.view.whileAsking = [this] { nestedEvents(); };
+    host_.view.whileAsking = [this] { events_.nested(); };
 }
 
 // --- Checks -------------------------------------------------------------------------------
@@ -415,7 +403,7 @@ void HostHarness::chatSent(int slot, const QByteArray& text) {
         if (!origin->fromHost) {
             const Connection sender = origin->sender;
             const SlotTable::Slot& from = host_.session.table().slot(sender.first);
-            require(from.connection == sender.second,
+            require(from.connection.current(sender.second),
                     "a line went out after its connection was replaced");
             require(from.joinedHandle.has_value(), "a line went out before its sender joined");
             require(joinsSent_[sender].contains(*from.joinedHandle),
@@ -471,7 +459,7 @@ void HostHarness::checkRosters() {
     const SlotTable& table = host_.session.table();
     const auto stillJoined = [&](Connection c) {
         const SlotTable::Slot& s = table.slot(c.first);
-        return s.connection == c.second && s.state == SlotTable::Slot::State::Joined;
+        return s.connection.current(c.second) && s.state == SlotTable::Slot::State::Joined;
     };
     for (const BegunJoin& join : std::as_const(begunJoins_)) {
         if (!stillJoined(join.newcomer)) {

@@ -8,6 +8,7 @@
 
 #include "eventyield.h"
 #include "hostsession.h"
+#include "pendingoutput.h"
 #include "recordinghostview.h"
 #include "reservedport.h"
 #include "residentmemory.h"
@@ -167,12 +168,13 @@ class TestHostFairness : public QObject {
 // host's memory.
 void TestHostFairness::aTypistIsRelayedPromptlyWhileAnotherFloods() {
     CountingHostView view;
+    PendingOutput pending;
     HostSession host(
         view, [](ListenerEvents& events) { return std::make_unique<TcpListener>(events); },
-        [](int index, EndpointEvents& events) {
+        pending.listing([](int index, EndpointEvents& events) {
             return std::make_unique<TcpEndpoint>(index, events, hostHandles);
-        },
-        EventYield(), &EventYield::later);
+        }),
+        EventYield(pending), &EventYield::later);
     const ReservedPort reserved;
     const quint16 port = reserved.number();
     QVERIFY(host.startServer(QStringLiteral("host"), QString::number(port)));

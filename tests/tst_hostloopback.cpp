@@ -132,7 +132,7 @@ void TestHostLoopback::participantThatStopsReadingIsEndedAndOthersGetEverything(
     constexpr int kLines = 1000;  // 30 MB: well past what a peer may leave unread
     for (int i = 0; i < kLines; ++i) {
         host.view.input = text;
-        host.session.inputKeyPressed(13);
+        host.session.sendLine(text);
     }
     QVERIFY(QTest::qWaitFor([&] { return host.view.status == u"Sが切断しました"_qs; }, 10000));
     QVERIFY(QTest::qWaitFor([&] { return reader->received().size() >= kLines * line.size() + 2; },
@@ -175,7 +175,7 @@ void TestHostLoopback::portInUse() {
     QVERIFY(!host.session.startServer(u"h"_qs, port));
     QCOMPARE(host.view.messages, QStringList{u"ポート"_qs + port + u"は使用されています。"_qs});
     QVERIFY(host.view.startItem);
-    QCOMPARE(host.view.ownName(), QString());
+    QCOMPARE(host.view.ownName, QString());
 }
 
 QTEST_GUILESS_MAIN(TestHostLoopback)

@@ -39,7 +39,7 @@ class TestHostSession : public QObject {
     void ownLineWithoutItsControlCharacters();
     void ownLineWithNobodyThere();
     void ownLineGoesOnPastAFailedSlot();
-    void ownLineIgnoresOtherKeysAndEmptyInput();
+    void ownLineIgnoresEmptyInput();
     void leave();
     void leaveBeforeJoining();
     void disconnectOne();
@@ -372,17 +372,14 @@ void TestHostSession::ownLineGoesOnPastAFailedSlot() {
     QCOMPARE(host.view.calls.first(), u"clearInput()"_qs);
 }
 
-void TestHostSession::ownLineIgnoresOtherKeysAndEmptyInput() {
+void TestHostSession::ownLineIgnoresEmptyInput() {
     HostFixture host;
     host.start();
     host.joinNew(u"A"_qs);
     host.forget();
     host.view.calls.clear();
-    host.view.input = u"typed"_qs;
-    host.session.inputKeyPressed('a');
-    host.session.inputKeyPressed(10);
-    host.view.input.clear();
-    host.session.inputKeyPressed(13);
+    // The window hands over the box's text at Enter only; an empty box sends nothing.
+    host.session.sendLine(QString());
     QCOMPARE(host.view.calls, QStringList());
     QCOMPARE(host.take(1), QStringList());
 }
@@ -678,7 +675,7 @@ void TestHostSession::ownLineIsTakenFromTheBoxAtItsEnter() {
         host.typeLine(u"mine"_qs);
         QCOMPARE(host.view.input, QString());
         if (enterAgain) {
-            host.session.inputKeyPressed(13);
+            host.session.sendLine(host.view.input);
         }
         host.view.input = typedOn;
     };
@@ -940,7 +937,7 @@ void TestHostSession::startServer() {
     }
     QCOMPARE(host.session.startServer(handle, port), started);
     QCOMPARE(host.view.messages, messages);
-    QCOMPARE(host.view.ownName(), ownName);
+    QCOMPARE(host.view.ownName, ownName);
     QCOMPARE(host.view.status, status);
     QCOMPARE(host.listener->listening, started);
     if (handle.isEmpty() || port.isEmpty()) {

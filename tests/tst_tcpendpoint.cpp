@@ -284,7 +284,7 @@ void TestTcpEndpoint::connectAndSendExactBytes() {
 }
 
 // Sent messages queue in the endpoint and leave together: at the event loop's next pass, or
-// when the yield flushes every endpoint before it looks.
+// when the yield has the endpoint write them before it looks.
 void TestTcpEndpoint::outputWaitsForTheNextPassOrAFlush() {
     Pair pair;
     auto peer = pair.peer();
@@ -293,7 +293,7 @@ void TestTcpEndpoint::outputWaitsForTheNextPassOrAFlush() {
     QVERIFY(pair.slot.send(MSG_JOIN, u"b"_qs));
     QVERIFY(pair.slot.send(MSG_ALL_CLOSED));
     QVERIFY(!peer->waitForReadyRead(50));  // nothing has run that would write
-    TcpEndpoint::flushOutput();
+    pair.slot.writeQueued();
     QByteArray got;
     while (got.size() < 8 && peer->waitForReadyRead(1000)) {
         got += peer->readAll();

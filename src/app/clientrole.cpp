@@ -7,7 +7,8 @@ namespace kamiro {
 
 ClientRole::ClientRole(Dialogs& dialogs, const EndpointMaker& makeEndpoint)
     : window_(dialogs),
-      session_(std::make_unique<ClientSession>(window_, makeEndpoint, EventYield())) {
+      session_(std::make_unique<ClientSession>(window_, pending_.listing(makeEndpoint),
+                                               EventYield(pending_))) {
     window_.attach(*session_);
 }
 

@@ -6,6 +6,7 @@
 #include "clientsession.h"
 #include "endpoint.h"
 #include "participantwindow.h"
+#include "pendingoutput.h"
 
 namespace kamiro {
 
@@ -27,6 +28,8 @@ class ClientRole final : public ChatRole {
 
   private:
     ParticipantWindow window_;
+    // The endpoint's queued output, which the program's yield has it write at its looks.
+    PendingOutput pending_;
     // Made after the window it shows itself in, and destroyed before it: its endpoint may still
     // report while it goes.
     std::unique_ptr<ClientSession> session_;

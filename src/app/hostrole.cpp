@@ -9,8 +9,8 @@ namespace kamiro {
 HostRole::HostRole(Dialogs& dialogs, const ListenerMaker& makeListener,
                    const EndpointMaker& makeEndpoint)
     : window_(dialogs),
-      session_(std::make_unique<HostSession>(window_, makeListener, makeEndpoint, EventYield(),
-                                             &EventYield::later)) {
+      session_(std::make_unique<HostSession>(window_, makeListener, pending_.listing(makeEndpoint),
+                                             EventYield(pending_), &EventYield::later)) {
     window_.attach(*session_);
 }
 

@@ -6,6 +6,7 @@
 #include "endpoint.h"
 #include "hostsession.h"
 #include "hostwindow.h"
+#include "pendingoutput.h"
 
 namespace kamiro {
 
@@ -28,6 +29,8 @@ class HostRole final : public ChatRole {
 
   private:
     HostWindow window_;
+    // The endpoints' queued output, which the program's yield has them write at its looks.
+    PendingOutput pending_;
     // Made after the window it shows itself in, and destroyed before it: its endpoints may
     // still report while they go.
     std::unique_ptr<HostSession> session_;

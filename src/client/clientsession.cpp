@@ -1,31 +1,13 @@
 #include "clientsession.h"
 
 #include "chatline.h"
+#include "confirmation.h"
 #include "cp932.h"
-#include "portfailure.h"
-#include "portnumber.h"
+#include "startfields.h"
 #include "texts.h"
 #include "wiremessage.h"
 
 namespace kamiro {
-
-namespace {
-
-// The first of the three connect fields that is empty, as the message that asks for it.
-QString missingField(const QString& handle, const QString& address, const QString& portText) {
-    if (handle.isEmpty()) {
-        return texts::kEnterHandle;
-    }
-    if (address.isEmpty()) {
-        return texts::kEnterAddress;
-    }
-    if (portText.isEmpty()) {
-        return texts::kEnterPort;
-    }
-    return {};
-}
-
-}  // namespace
 
 ClientSession::ClientSession(ClientView& view, const EndpointMaker& makeEndpoint, Yield yield)
     : view_(view), yield_(std::move(yield)), endpoint_(makeEndpoint(kEndpointIndex, *this)) {}
@@ -40,8 +22,8 @@ QString ClientSession::localIP() const {
 
 bool ClientSession::pressConnect(const QString& handle, const QString& address,
                                  const QString& portText) {
-    if (const QString missing = missingField(handle, address, portText); !missing.isEmpty()) {
-        view_.showMessage(missing);
+    if (const auto missing = StartFields::missing(handle, address, portText)) {
+        view_.showMessage(*missing);
         return true;
     }
     clearPanel();
@@ -62,11 +44,8 @@ std::optional<SocketError> ClientSession::startConnecting(const QString& address
     if (auto error = endpoint_->setRemoteHost(address)) {
         return error;
     }
-    const auto port = PortNumber::fromText(portText);
-    if (const auto* error = std::get_if<SocketError>(&port)) {
-        return *error;
-    }
-    if (auto error = endpoint_->setRemotePort(std::get<qint32>(port))) {
+    if (auto error = StartFields::usePort(
+            portText, [this](qint32 port) { return endpoint_->setRemotePort(port); })) {
         return error;
     }
     view_.setStatus(texts::kConnecting);
@@ -82,7 +61,7 @@ std::optional<SocketError> ClientSession::startConnecting(const QString& address
 // True when it showed a message.
 bool ClientSession::connectFailed(const SocketError& error, const QString& portText) {
     setMenus(true);
-    const auto message = PortFailure::message(error, portText);
+    const auto message = StartFields::failure(error, portText);
     if (message) {
         view_.showMessage(*message);
         view_.setOwnName(QString());
@@ -145,8 +124,8 @@ void ClientSession::onSocketError(const QString& description) {
 // reports then waits until the line is done, so handlers never nest and everything is shown
 // in the order it came. What waited is dropped if its connection was closed meanwhile.
 void ClientSession::inTurn(std::function<void()> work) {
-    gate_.run(0, [this, connection = connection_, work = std::move(work)] {
-        if (connection == connection_) {
+    gate_.run(0, [this, connection = connection_.stamp(), work = std::move(work)] {
+        if (connection_.current(connection)) {
             work();
         }
     });
@@ -222,12 +201,9 @@ void ClientSession::sendLine(const QString& input) {
 }
 
 void ClientSession::requestDisconnect() {
-    const quint64 asked = connection_;
-    if (!view_.askYesNo(texts::kDisconnectQuestion, texts::kParticipantTitle)) {
-        return;
-    }
-    // The question is modal but socket events go on: the connection may have ended already.
-    if (connection_ != asked) {
+    const Generation::Stamp asked = connection_.stamp();
+    if (!Confirmation::given(view_, texts::kDisconnectQuestion, texts::kParticipantTitle,
+                             [&] { return connection_.current(asked); })) {
         return;
     }
     endConnection();
@@ -242,7 +218,7 @@ void ClientSession::requestDisconnect() {
 // Returns whether a join was still waiting for the connection; it is dropped.
 bool ClientSession::closeSocket() {
     endpoint_->close();
-    ++connection_;
+    connection_.next();
     link_ = Link::Idle;
     return std::exchange(pendingJoin_, std::nullopt).has_value();
 }

@@ -8,6 +8,7 @@
 
 #include "clientview.h"
 #include "endpoint.h"
+#include "generation.h"
 #include "messagegate.h"
 
 namespace kamiro {
@@ -79,9 +80,9 @@ class ClientSession final : public EndpointEvents {
     Yield yield_;
     MessageGate gate_;
     Link link_ = Link::Idle;
-    // Grows whenever the socket is closed, so that an event that waited for its turn can tell
+    // Goes on whenever the socket is closed, so that an event that waited for its turn can tell
     // that the connection it came on is gone.
-    quint64 connection_ = 0;
+    Generation connection_;
     // A join released while the connection was still being made; it goes out once connected.
     std::optional<QString> pendingJoin_;
     QString ownHandle_;

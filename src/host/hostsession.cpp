@@ -1,9 +1,9 @@
 #include "hostsession.h"
 
 #include "chatline.h"
+#include "confirmation.h"
 #include "cp932.h"
-#include "portfailure.h"
-#include "portnumber.h"
+#include "startfields.h"
 #include "texts.h"
 #include "wiremessage.h"
 
@@ -11,7 +11,6 @@ namespace kamiro {
 
 namespace {
 
-constexpr int kEnterKey = 13;
 // The gate's source for the host user's own lines; participants are their slot numbers.
 constexpr int kOwnLines = 0;
 const QByteArray kWireSeparator = Cp932::encode(kChatSeparator);
@@ -56,8 +55,8 @@ void HostSession::sendToOpenSlots(const QByteArray& message,
                                   const std::function<void()>& afterFirst) {
     bool taken = false;
     const int bound = table_.highSlot();
-    const quint64 room = table_.room();
-    for (int s = 1; s <= bound && table_.room() == room; ++s) {
+    const Generation::Stamp room = table_.room().stamp();
+    for (int s = 1; s <= bound && table_.room().current(room); ++s) {
         if (table_.slot(s).closed()) {
             continue;
         }
@@ -114,7 +113,7 @@ void HostSession::messageArrived(int index, const WireMessage& message) {
     if (!hostHandles(message.code)) {
         return;
     }
-    const Sender sender{index, table_.slot(index).connection};
+    const Sender sender{index, table_.slot(index).connection.stamp()};
     const QByteArray text = message.text;
     if (message.code == MSG_JOIN) {
         inTurn(index, [this, sender, text] { join(sender, text); });
@@ -140,7 +139,7 @@ void HostSession::inTurn(int slot, std::function<void()> work) {
 
 bool HostSession::holds(Sender sender) const {
     const SlotTable::Slot& slot = table_.slot(sender.slot);
-    return slot.occupied() && slot.connection == sender.connection;
+    return slot.occupied() && slot.connection.current(sender.connection);
 }
 
 // A join whose connection ends during one of its yields stops there: the departed participant
@@ -210,7 +209,7 @@ void HostSession::announceNewcomer(Sender sender, const QString& name, int lastS
 void HostSession::relay(Sender sender, const QByteArray& line) {
     // Only the handle that the sending connection joined with may open its lines.
     const SlotTable::Slot& from = table_.slot(sender.slot);
-    if (from.connection != sender.connection || !from.joinedHandle ||
+    if (!from.connection.current(sender.connection) || !from.joinedHandle ||
         !opensWith(line, *from.joinedHandle)) {
         return;
     }
@@ -222,15 +221,11 @@ void HostSession::relay(Sender sender, const QByteArray& line) {
 
 // --- The host's own line ------------------------------------------------------------------
 
-void HostSession::inputKeyPressed(int charCode) {
-    if (charCode != kEnterKey) {
-        return;
-    }
-    const QString input = view_.inputText();
+void HostSession::sendLine(const QString& input) {
     if (input.isEmpty()) {
         return;
     }
-    // Taken, and the box emptied, at the key press: a line that has to wait for another
+    // Taken, and the box emptied, at the Enter: a line that has to wait for another
     // message's handling is still the one that was typed, another Enter meanwhile does not send
     // it again, and what the user types next is not wiped when it finally goes.
     const auto line = ChatLine::compose(ownHandle_, input);
@@ -266,12 +261,9 @@ void HostSession::peerClosed(int index) {
 
 void HostSession::slotButtonClicked(int n) {
     const QString name = table_.slot(n).name;
-    const Sender holder{n, table_.slot(n).connection};
-    if (!view_.askYesNo(texts::disconnectOneQuestion(name), texts::kHostTitle)) {
-        return;
-    }
-    // The question is modal but events go on: the slot may have ended or changed hands.
-    if (!holds(holder)) {
+    const Sender holder{n, table_.slot(n).connection.stamp()};
+    if (!Confirmation::given(view_, texts::disconnectOneQuestion(name), texts::kHostTitle,
+                             [&] { return holds(holder); })) {
         return;
     }
     endSlot(n, texts::peerDisconnected(name));
@@ -322,12 +314,8 @@ void HostSession::listenerError(const SocketError& error) {
 // --- Start of listening -------------------------------------------------------------------
 
 bool HostSession::startServer(const QString& handleText, const QString& portText) {
-    if (handleText.isEmpty()) {
-        view_.showMessage(texts::kEnterHandle);
-        return false;
-    }
-    if (portText.isEmpty()) {
-        view_.showMessage(texts::kEnterPort);
+    if (const auto missing = StartFields::missing(handleText, portText)) {
+        view_.showMessage(*missing);
         return false;
     }
     view_.setStartItemEnabled(false);
@@ -335,12 +323,8 @@ bool HostSession::startServer(const QString& handleText, const QString& portText
     ownHandle_ = handleText;
     showOwnName(handleText);
 
-    const auto port = PortNumber::fromText(portText);
-    if (const auto* error = std::get_if<SocketError>(&port)) {
-        startFailed(*error, portText);
-        return false;
-    }
-    if (auto error = listener_->setLocalPort(std::get<qint32>(port))) {
+    if (const auto error = StartFields::usePort(
+            portText, [this](qint32 port) { return listener_->setLocalPort(port); })) {
         startFailed(*error, portText);
         return false;
     }
@@ -356,7 +340,7 @@ bool HostSession::startServer(const QString& handleText, const QString& portText
 void HostSession::startFailed(const SocketError& error, const QString& portText) {
     view_.setStartItemEnabled(true);
     view_.setDisconnectItemEnabled(false);
-    if (const auto message = PortFailure::message(error, portText)) {
+    if (const auto message = StartFields::failure(error, portText)) {
         view_.showMessage(*message);
         showOwnName(QString());
     }

@@ -32,8 +32,8 @@ class HostSession final : public ListenerEvents, public EndpointEvents {
 
     // The start-server dialog's OK; true when listening has started.
     bool startServer(const QString& handleText, const QString& portText);
-    // A key press in the input box, with its character code.
-    void inputKeyPressed(int charCode);
+    // Enter in the input box, with the box's text.
+    void sendLine(const QString& input);
     // The numbered button of slot n.
     void slotButtonClicked(int n);
     // The disconnect-all menu item.
@@ -55,7 +55,7 @@ class HostSession final : public ListenerEvents, public EndpointEvents {
   private:
     struct Sender {
         int slot;
-        quint64 connection;
+        Generation::Stamp connection;
     };
 
     void inTurn(int slot, std::function<void()> work);

@@ -7,14 +7,13 @@
 namespace kamiro {
 
 // What the host logic shows in the host window beyond what both windows show. The host logic
-// keeps every name itself; it reads nothing back but the text the user typed.
+// keeps every name itself and reads nothing back: the window hands over what the user typed.
 class HostView : public virtual ChatView {
   public:
     virtual void setMemberCount(const QString& text) = 0;
     virtual void setSlotName(int slot, const QString& text) = 0;
     virtual void setSlotButtonEnabled(int slot, bool on) = 0;
     virtual void setStartItemEnabled(bool on) = 0;
-    virtual QString inputText() const = 0;
 };
 
 }  // namespace kamiro

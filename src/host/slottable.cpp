@@ -18,7 +18,7 @@ int SlotTable::occupy(int n) {
     }
     Slot& s = slot(n);
     s.state = reused ? Slot::State::AcceptedReused : Slot::State::AcceptedNew;
-    ++s.connection;
+    s.connection.next();
     s.joinedHandle.reset();
     ++memberCount_;
     return n;
@@ -52,7 +52,7 @@ void SlotTable::reset() {
     }
     highSlot_ = 0;
     memberCount_ = 0;
-    ++room_;
+    room_.next();
 }
 
 }  // namespace kamiro

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "generation.h"
 #include "messagecode.h"
 
 namespace kamiro {
@@ -31,9 +32,9 @@ class SlotTable {
                    state == State::Joined;
         }
 
-        // Counts the connections accepted into the slot, so that a waiting message can tell
+        // Goes on at every connection accepted into the slot, so that a waiting message can tell
         // whether its sender still holds the slot.
-        quint64 connection = 0;
+        Generation connection;
         // The participant's handle name, shown in the slot's label and sent to newcomers;
         // empty while nobody has joined in the slot.
         QString name;
@@ -62,16 +63,16 @@ class SlotTable {
     void end(int n);
     // Every slot back to not handed out.
     void reset();
-    // Grows at every reset: a loop that was sending when everybody was disconnected can tell
+    // Goes on at every reset: a loop that was sending when everybody was disconnected can tell
     // that the room it was sending to is gone, even once new connections hold its slots.
-    quint64 room() const { return room_; }
+    const Generation& room() const { return room_; }
     bool full() const { return highSlot_ == kSlotCount; }
 
   private:
     std::array<Slot, kSlotCount> slots_{};
     int highSlot_ = 0;
     qint16 memberCount_ = 0;
-    quint64 room_ = 0;
+    Generation room_;
 };
 
 }  // namespace kamiro

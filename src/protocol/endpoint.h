@@ -12,13 +12,15 @@
 
 namespace kamiro {
 
+class PendingOutput;
+
 // An event-driven TCP endpoint: it connects out or carries one accepted connection.
 // Its events go to the EndpointEvents it was made with, one message per messageArrived.
 class Endpoint {
   public:
     using Result = std::optional<SocketError>;  // empty on success
 
-    virtual ~Endpoint() = default;
+    virtual ~Endpoint();
 
     // The machine's own address as dotted text.
     virtual QString localIP() const = 0;
@@ -39,6 +41,14 @@ class Endpoint {
         return sendEncoded(WireMessage::encode(code, text));
     }
 
+    // Hands what is queued to the kernel now. Queued output otherwise leaves at the event
+    // loop's next pass, in one write however many messages were queued.
+    virtual void writeQueued() = 0;
+    // From now on the endpoint lists itself in pending at its first message queued since its
+    // output was last written there, so that whoever writes asks only the endpoints that hold
+    // some (see PendingOutput).
+    void listQueuedOutputIn(PendingOutput& pending);
+
     // While held, nothing more is read from the connection: what the peer sends waits in the
     // kernel, and TCP slows the peer down at its own end. Messages already read still come.
     // A new connection starts unheld.
@@ -46,6 +56,16 @@ class Endpoint {
 
     // Ends the connection; harmless on a closed endpoint.
     virtual void close() = 0;
+
+  protected:
+    // For the implementations: a message has been queued.
+    void outputQueued();
+
+  private:
+    friend class PendingOutput;
+
+    PendingOutput* pending_ = nullptr;
+    bool listed_ = false;  // in pending_, waiting for its writeAll
 };
 
 // Makes the endpoint with the given index, reporting to the given events.

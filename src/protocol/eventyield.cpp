@@ -2,11 +2,15 @@
 
 #include <QCoreApplication>
 
-#include "tcpendpoint.h"
+#include "pendingoutput.h"
 
 namespace kamiro {
 
 EventYield::EventYield() : sinceLook_(std::make_shared<QElapsedTimer>()) {}
+
+EventYield::EventYield(PendingOutput& pending) : EventYield() {
+    pending_ = &pending;
+}
 
 void EventYield::operator()() {
     if (sinceLook_->isValid() &&
@@ -15,7 +19,9 @@ void EventYield::operator()() {
     }
     // What the handler sent since the last look is handed to the kernel first, so that the
     // look already finds the peers' answers to it.
-    TcpEndpoint::flushOutput();
+    if (pending_ != nullptr) {
+        pending_->writeAll();
+    }
     QCoreApplication::processEvents();
     sinceLook_->start();
 }

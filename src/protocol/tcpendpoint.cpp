@@ -9,16 +9,6 @@
 
 namespace kamiro {
 
-namespace {
-
-// Endpoints that have queued output since the last flush, each once.
-std::vector<QPointer<TcpEndpoint>>& unflushed() {
-    static std::vector<QPointer<TcpEndpoint>> endpoints;
-    return endpoints;
-}
-
-}  // namespace
-
 TcpEndpoint::TcpEndpoint(int index, EndpointEvents& events, Framer::Handles handles)
     : index_(index), events_(events), handles_(handles), framer_(handles), quietTimer_([this] {
           onQuiet();
@@ -82,10 +72,7 @@ bool TcpEndpoint::sendEncoded(const QByteArray& message) {
     if (state_ != State::Connected) {
         return false;
     }
-    if (!awaitingFlush_) {
-        awaitingFlush_ = true;
-        unflushed().emplace_back(this);
-    }
+    outputQueued();
     socket_->write(message);
     if (socket_->bytesToWrite() > kMaxUnsentBytes) {
         // The peer has stopped reading. Its end is reported from the event loop, not from
@@ -97,19 +84,14 @@ bool TcpEndpoint::sendEncoded(const QByteArray& message) {
     return true;
 }
 
-void TcpEndpoint::flushOutput() {
-    for (const QPointer<TcpEndpoint>& endpoint : std::exchange(unflushed(), {})) {
-        if (endpoint != nullptr) {
-            endpoint->awaitingFlush_ = false;
-            if (endpoint->socket_ != nullptr) {
-                endpoint->socket_->flush();
-            }
-        }
+void TcpEndpoint::writeQueued() {
+    if (socket_ != nullptr) {
+        socket_->flush();
     }
 }
 
 void TcpEndpoint::close() {
-    ++generation_;
+    connection_.next();
     held_ = false;
     quietTimer_.stop();
     framer_ = Framer(handles_);
@@ -286,8 +268,8 @@ void TcpEndpoint::deliver() {
         return;
     }
     delivering_ = true;
-    const quint64 generation = generation_;
-    while (generation == generation_ && (!inbox_.empty() || (pull() && !inbox_.empty()))) {
+    const Generation::Stamp connection = connection_.stamp();
+    while (connection_.current(connection) && (!inbox_.empty() || (pull() && !inbox_.empty()))) {
         Inbound next = std::move(inbox_.front());
         inbox_.pop_front();
         switch (next.kind) {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QTimer>
 #include <deque>
 
 #include "endpoint.h"
 #include "exacttimer.h"
 #include "framer.h"
+#include "generation.h"
 
 class QTcpSocket;
 
@@ -42,15 +42,12 @@ class TcpEndpoint final : public QObject, public Endpoint {
     Result connect() override;
     Result accept(qintptr requestId) override;
     bool sendEncoded(const QByteArray& message) override;
+    void writeQueued() override;
     void holdInput(bool held) override;
     void close() override;
 
     // The machine's first non-loopback IPv4 address, 127.0.0.1 where there is none.
     static QString firstLocalIPv4();
-
-    // Writes out what every endpoint has queued. Queued output otherwise leaves at the event
-    // loop's next pass, in one write per socket however many messages went to it.
-    static void flushOutput();
 
   private:
     enum class State { Closed, Connecting, Connected };
@@ -82,7 +79,7 @@ class TcpEndpoint final : public QObject, public Endpoint {
     Framer::Handles handles_;
     Framer framer_;
     State state_ = State::Closed;
-    quint64 generation_ = 0;  // grows whenever the connection is closed or replaced
+    Generation connection_;  // goes on whenever the connection is closed or replaced
     QString remoteHost_;
     quint16 remotePort_ = 0;
     QTcpSocket* socket_ = nullptr;
@@ -91,7 +88,6 @@ class TcpEndpoint final : public QObject, public Endpoint {
     std::deque<Inbound> inbox_;
     bool delivering_ = false;
     bool held_ = false;
-    bool awaitingFlush_ = false;  // listed for the next flushOutput
 };
 
 }  // namespace kamiro

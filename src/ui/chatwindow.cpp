@@ -59,6 +59,12 @@ ChatWindow::ChatWindow(Dialogs& dialogs, const Shape& shape, QWidget* parent)
 
 ChatWindow::~ChatWindow() = default;
 
+void ChatWindow::sendLinesTo(std::function<void(const QString& input)> send) {
+    QLineEdit* input = bottom().inputBox();
+    connect(input, &QLineEdit::returnPressed, this,
+            [input, send = std::move(send)] { send(input->text()); });
+}
+
 void ChatWindow::buildMenus(const Items& items) {
     using controls::item;
     using controls::menu;

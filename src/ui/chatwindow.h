@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 #include "bottompanel.h"
@@ -79,6 +80,8 @@ class ChatWindow : public QMainWindow, public virtual ChatView {
 
     // A message box with the application's title over whatever dialog of this window is open.
     void inform(const QString& text);
+    // Enter in the input box hands the box's text, as it stands at the Enter, to send.
+    void sendLinesTo(std::function<void(const QString& input)> send);
 
     ChatLog& log() const { return *log_; }
     const BottomPanel& bottom() const { return bottom_; }

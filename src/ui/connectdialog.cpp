@@ -12,7 +12,6 @@ namespace kamiro {
 
 namespace {
 
-constexpr int kHandleLimit = 8;
 namespace names = controlNames::connectDialog;
 
 }  // namespace

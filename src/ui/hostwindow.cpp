@@ -18,8 +18,6 @@ namespace kamiro {
 
 namespace {
 
-constexpr int kEnterKey = 13;
-
 ChatWindow::Shape shape() {
     return {
         .objectName = controlNames::hostWindow::window,
@@ -54,8 +52,7 @@ void HostWindow::attach(HostSession& session) {
 }
 
 void HostWindow::routeEvents() {
-    connect(bottom().inputBox(), &QLineEdit::returnPressed, this,
-            [this] { session_->inputKeyPressed(kEnterKey); });
+    sendLinesTo([this](const QString& input) { session_->sendLine(input); });
     for (int n = 1; n <= kSlotCount; ++n) {
         connect(participants().button(n), &QPushButton::clicked, this,
                 [this, n] { session_->slotButtonClicked(n); });
@@ -102,10 +99,6 @@ void HostWindow::setSlotButtonEnabled(int slot, bool on) {
 
 void HostWindow::setStartItemEnabled(bool on) {
     connectItem()->setEnabled(on);
-}
-
-QString HostWindow::inputText() const {
-    return bottom().inputBox()->text();
 }
 
 }  // namespace kamiro

@@ -35,7 +35,6 @@ class HostWindow final : public ChatWindow, public HostView {
     void setSlotName(int slot, const QString& text) override;
     void setSlotButtonEnabled(int slot, bool on) override;
     void setStartItemEnabled(bool on) override;
-    QString inputText() const override;
 
   private:
     void routeEvents();

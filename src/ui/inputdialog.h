@@ -12,6 +12,10 @@ namespace kamiro {
 class InputDialog : public QDialog {
     Q_OBJECT
 
+  public:
+    // The characters a handle may have, in both dialogs that ask for one.
+    static constexpr int kHandleLimit = 8;
+
   protected:
     InputDialog(const char* objectName, const QString& title, int widthTwips, int heightTwips,
                 QWidget* parent);

@@ -52,9 +52,7 @@ void ParticipantWindow::attach(ClientSession& session) {
 
 // The position buttons only show which positions are filled; clicking them does nothing.
 void ParticipantWindow::routeEvents() {
-    QLineEdit* input = bottom().inputBox();
-    connect(input, &QLineEdit::returnPressed, this,
-            [this, input] { session_->sendLine(input->text()); });
+    sendLinesTo([this](const QString& input) { session_->sendLine(input); });
     connect(connectItem(), &QAction::triggered, this, &ParticipantWindow::openConnectDialog);
     connect(disconnectItem(), &QAction::triggered, this, [this] { session_->requestDisconnect(); });
 }

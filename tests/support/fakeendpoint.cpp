@@ -40,7 +40,13 @@ bool FakeEndpoint::sendEncoded(const QByteArray& message) {
     }
     sent += message;
     messages.append(message);
+    outputQueued();
     return true;
+}
+
+void FakeEndpoint::writeQueued() {
+    ++writes;
+    written = sent;
 }
 
 void FakeEndpoint::close() {

@@ -9,8 +9,9 @@
 
 namespace kamiro::test {
 
-// A scripted endpoint: it records every byte sent through it and answers each call as the test
-// has set it up. Events are raised by the test calling the owner's EndpointEvents directly.
+// A scripted endpoint: it records every byte sent through it, and when its output is written,
+// and answers each call as the test has set it up. Events are raised by the test calling the
+// owner's EndpointEvents directly.
 class FakeEndpoint final : public Endpoint {
   public:
     explicit FakeEndpoint(int index) : index_(index) {}
@@ -21,6 +22,7 @@ class FakeEndpoint final : public Endpoint {
     Result connect() override;
     Result accept(qintptr requestId) override;
     bool sendEncoded(const QByteArray& message) override;
+    void writeQueued() override;
     void holdInput(bool held) override { inputHeld = held; }
     void close() override;
 
@@ -36,6 +38,8 @@ class FakeEndpoint final : public Endpoint {
     // What the test reads back.
     QByteArray sent;             // every byte, as it would go on the wire
     QList<QByteArray> messages;  // the same, one entry per send
+    QByteArray written;          // what had been sent when the output was last written
+    int writes = 0;              // writeQueued calls
     bool connecting = false;
     bool connected = false;
     int closeCount = 0;

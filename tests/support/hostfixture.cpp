@@ -59,7 +59,7 @@ void HostFixture::chat(int slot, const QString& line) {
 
 void HostFixture::typeLine(const QString& text) {
     view.input = text;
-    session.inputKeyPressed(13);
+    session.sendLine(text);
 }
 
 QStringList HostFixture::take(int slot) {

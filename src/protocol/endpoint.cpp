@@ -1,0 +1,24 @@
+#include "endpoint.h"
+
+#include "pendingoutput.h"
+
+namespace kamiro {
+
+Endpoint::~Endpoint() {
+    if (listed_) {
+        pending_->remove(*this);
+    }
+}
+
+void Endpoint::listQueuedOutputIn(PendingOutput& pending) {
+    pending_ = &pending;
+}
+
+void Endpoint::outputQueued() {
+    if (pending_ != nullptr && !listed_) {
+        listed_ = true;
+        pending_->add(*this);
+    }
+}
+
+}  // namespace kamiro

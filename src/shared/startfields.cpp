@@ -1,0 +1,56 @@
+#include "startfields.h"
+
+#include <initializer_list>
+#include <utility>
+
+#include "portnumber.h"
+#include "texts.h"
+
+namespace kamiro {
+
+namespace {
+
+// Each field's text with the message that asks for it.
+using Field = std::pair<const QString&, const QString&>;
+
+std::optional<QString> firstEmpty(std::initializer_list<Field> fields) {
+    for (const auto& [text, ask] : fields) {
+        if (text.isEmpty()) {
+            return ask;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> StartFields::missing(const QString& handle, const QString& port) {
+    return firstEmpty({{handle, texts::kEnterHandle}, {port, texts::kEnterPort}});
+}
+
+std::optional<QString> StartFields::missing(const QString& handle, const QString& address,
+                                            const QString& port) {
+    return firstEmpty({{handle, texts::kEnterHandle},
+                       {address, texts::kEnterAddress},
+                       {port, texts::kEnterPort}});
+}
+
+std::optional<SocketError> StartFields::usePort(const QString& portText, const SetPort& setPort) {
+    const auto port = PortNumber::fromText(portText);
+    if (const auto* error = std::get_if<SocketError>(&port)) {
+        return *error;
+    }
+    return setPort(std::get<qint32>(port));
+}
+
+std::optional<QString> StartFields::failure(const SocketError& error, const QString& portText) {
+    if (error.number == SocketError::kTypeMismatch) {
+        return texts::kPortNotNumber;
+    }
+    if (error.number == SocketError::kAddressInUse) {
+        return texts::portInUse(portText);
+    }
+    return std::nullopt;
+}
+
+}  // namespace kamiro
