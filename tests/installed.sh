@@ -1,5 +1,6 @@
 # What tst_install.sh and tst_package.sh check of an installed program, sourced by both. The
 # caller sets `work` (a scratch folder) and `id` (the desktop id).
+. "$(dirname "${BASH_SOURCE[0]}")/headless.sh"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -48,9 +49,7 @@ check_help_opens() {
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     cd "$work"
     export QT_QPA_PLATFORM=xcb
-    # xvfb-run -a takes the first free display from where it starts looking: tests that start
-    # together would pick the same one, so each starts at a number of its own.
-    xvfb-run -a -n $((RANDOM % 9000 + 100)) -s "-screen 0 1024x768x24" bash -c '
+    on_display 1024x768x24 bash -c '
       set -euo pipefail
       "$1" & pid=$!
       trap "kill $pid 2>/dev/null || true" EXIT

@@ -6,6 +6,7 @@
 # host's log. The windows are driven with the mouse and keys, at places given in pixels.
 #   tst_accessibility.sh PROGRAM
 set -uo pipefail
+. "$(dirname "$0")/headless.sh"
 deadline=20 # seconds for each thing awaited
 
 if [ "${1:-}" = --on-display ]; then
@@ -20,7 +21,7 @@ if [ "${1:-}" = --on-display ]; then
     done
     exit 1
   }
-  sed -n 's/ //gp' "/tmp/.X${DISPLAY#:}-lock" >"$work/xvfb.pid"
+  note_display_server "$work"
   # A session bus of the run's own, and the accessibility bus on it.
   eval "$(dbus-launch --sh-syntax)"
   echo "$DBUS_SESSION_BUS_PID" >"$work/dbus.pid"
@@ -87,9 +88,7 @@ work=$(mktemp -d)
 cleanup() {
   kill $(cat "$work/program.pid" 2>/dev/null) 2>/dev/null
   kill $(cat "$work/dbus.pid" 2>/dev/null) 2>/dev/null
-  if [ -n "${xvfbrun:-}" ] && kill -0 "$xvfbrun" 2>/dev/null; then
-    kill "$(cat "$work/xvfb.pid" 2>/dev/null)" "$xvfbrun" 2>/dev/null
-  fi
+  stop_display "$work"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -97,17 +96,12 @@ trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-export XDG_CACHE_HOME=$work/cache XDG_STATE_HOME=$work/state XDG_RUNTIME_DIR=$work/run
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+own_home "$work"
 cd "$work"
 export QT_QPA_PLATFORM=xcb
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 
-# xvfb-run -a takes the first free display from where it starts looking: tests that start
-# together would pick the same one, so each starts at a number of its own.
-xvfb-run -a -n $((RANDOM % 9000 + 100)) -s "-screen 0 1280x1024x24" bash "$self" --on-display "$program" "$work" &
+on_display 1280x1024x24 bash "$self" --on-display "$program" "$work" &
 xvfbrun=$!
 wait $xvfbrun
 status=$?

@@ -4,6 +4,7 @@
 # Then, under a virtual display, that Qt's own options still reach Qt and the chooser opens.
 #   tst_commandline.sh PROGRAM
 set -uo pipefail
+. "$(dirname "$0")/headless.sh"
 program=$(realpath "$1")
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
@@ -54,9 +55,7 @@ empty out
 
 # Qt's own options reach Qt: -qwindowtitle gives the chooser, the program's first window, its
 # title, and the chooser opens as without options.
-# xvfb-run -a takes the first free display from where it starts looking: tests that start
-# together would pick the same one, so each starts at a number of its own.
-xvfb-run -a -n $((RANDOM % 9000 + 100)) -s "-screen 0 1024x768x24" bash -c '
+on_display 1024x768x24 bash -c '
   QT_QPA_PLATFORM=xcb "$1" -qwindowtitle KamiroProbe -style Fusion -reverse >"$2/program.log" 2>&1 &
   pid=$!
   trap "kill $pid 2>/dev/null" EXIT

@@ -5,6 +5,7 @@
 #   tst_smoke.sh PROGRAM SHOT
 # SHOT is where the chooser's screenshot is kept, to look at after a run.
 set -uo pipefail
+. "$(dirname "$0")/headless.sh"
 
 deadline=20 # seconds for each thing awaited; generous, as the suite runs beside this
 
@@ -17,8 +18,7 @@ if [ "${1:-}" = --on-display ]; then
     cat "$work/program.log" >&2
     exit 1
   }
-  # The virtual display's server, for the outer shell to end should this shell not get to.
-  sed -n 's/ //gp' "/tmp/.X${DISPLAY#:}-lock" >"$work/xvfb.pid"
+  note_display_server "$work"
 
   "$program" >"$work/program.log" 2>&1 &
   pid=$!
@@ -70,10 +70,7 @@ self=$(realpath "$0") program=$(realpath "$1") shot=$(realpath -m "$2")
 work=$(mktemp -d)
 cleanup() {
   kill "$(cat "$work/program.pid" 2>/dev/null)" 2>/dev/null
-  # xvfb-run ends its server when the command ends; if it is still running, it was cut short.
-  if [ -n "${xvfbrun:-}" ] && kill -0 "$xvfbrun" 2>/dev/null; then
-    kill "$(cat "$work/xvfb.pid" 2>/dev/null)" "$xvfbrun" 2>/dev/null
-  fi
+  stop_display "$work"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -81,17 +78,11 @@ trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# Nothing of the user's: a home, settings, data and runtime folder of the run's own.
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-export XDG_CACHE_HOME=$work/cache XDG_STATE_HOME=$work/state XDG_RUNTIME_DIR=$work/run
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+own_home "$work"
 cd "$work"
 export QT_QPA_PLATFORM=xcb
 
-# xvfb-run -a takes the first free display from where it starts looking: tests that start
-# together would pick the same one, so each starts at a number of its own.
-xvfb-run -a -n $((RANDOM % 9000 + 100)) -s "-screen 0 1024x768x24" bash "$self" --on-display "$program" "$shot" "$work" &
+on_display 1024x768x24 bash "$self" --on-display "$program" "$shot" "$work" &
 xvfbrun=$!
 wait $xvfbrun
 status=$?

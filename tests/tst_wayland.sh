@@ -6,6 +6,7 @@
 # no X display to drive, so everything goes through the accessibility bus.
 #   tst_wayland.sh PROGRAM
 set -uo pipefail
+. "$(dirname "$0")/headless.sh"
 deadline=20
 if ! command -v weston >/dev/null || ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
   [ ! -x /usr/libexec/at-spi-bus-launcher ] || ! command -v dbus-launch >/dev/null ||
@@ -30,10 +31,7 @@ fail() {
   done
   exit 1
 }
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-export XDG_CACHE_HOME=$work/cache XDG_STATE_HOME=$work/state XDG_RUNTIME_DIR=$work/run
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+own_home "$work"
 cd "$work"
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 
