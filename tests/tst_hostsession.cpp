@@ -15,6 +15,19 @@ QStringList L(std::initializer_list<const char16_t*> items) {
     return out;
 }
 
+// A, B and C join in slots 1 to 3, B leaves and a new connection takes slot 2; what was sent so
+// far is forgotten. False when the connection went elsewhere.
+bool aNewcomerInTheMiddleSlot(HostFixture& host) {
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.joinNew(u"C"_qs);
+    host.leave(2);
+    const bool inTheMiddle = host.connect() == 2;
+    host.forget();
+    return inTheMiddle;
+}
+
 }  // namespace
 
 class TestHostSession : public QObject {
@@ -138,13 +151,7 @@ void TestHostSession::newcomerInReusedSlotWhileTheRoomChanges() {
     QFETCH(int, atYield);
     QFETCH(QStringList, newcomerGets);
     HostFixture host;
-    host.start();
-    host.joinNew(u"A"_qs);
-    host.joinNew(u"B"_qs);
-    host.joinNew(u"C"_qs);
-    host.leave(2);
-    QCOMPARE(host.connect(), 2);
-    host.forget();
+    QVERIFY(aNewcomerInTheMiddleSlot(host));
     int other = 0;
     host.onYield = [&](int n) {
         if (n != atYield) {
@@ -763,13 +770,7 @@ void TestHostSession::lineFromAReplacedConnectionIsDropped() {
 // reaches nobody.
 void TestHostSession::aReusedSlotSpeaksOnlyUnderItsOwnJoin() {
     HostFixture host;
-    host.start();
-    host.joinNew(u"A"_qs);
-    host.joinNew(u"B"_qs);
-    host.joinNew(u"C"_qs);
-    host.leave(2);
-    QCOMPARE(host.connect(), 2);
-    host.forget();
+    QVERIFY(aNewcomerInTheMiddleSlot(host));
     host.chat(2, u"B>>not me"_qs);
     for (int slot : {1, 2, 3}) {
         QCOMPARE(host.take(slot), QStringList());
