@@ -231,7 +231,7 @@ void TestAccessibleNames::contactFrameOffersItsNotice() {
     QVERIFY2(notice.contains(u"メールアドレス"), qPrintable(notice));
     QVERIFY2(notice.contains(u"HPアドレス"), qPrintable(notice));
     QVERIFY2(notice.contains(u"kamiro@example.jp") || notice.contains(u'@'), qPrintable(notice));
-    QCOMPARE(spokenName(namedChild<QWidget>(*window, u"Picture14"_qs)), notice);
+    QCOMPARE(spokenName(namedChild<QWidget>(*window, chatNames::tickerStrip)), notice);
 }
 
 QTEST_MAIN(TestAccessibleNames)

@@ -63,8 +63,8 @@ struct Fixture {
     explicit Fixture(Kind kind) : window(showChatWindow(kind, dialogs)) {
         frame = window->findChild<QFrame*>(chatNames::tickerFrame);
         area = window->findChild<ContactStrip*>();
-        strip = window->findChild<QLabel*>(u"Picture14"_qs);
-        timer = window->findChild<QTimer*>(u"Timer1"_qs);
+        strip = window->findChild<QLabel*>(chatNames::tickerStrip);
+        timer = window->findChild<QTimer*>(chatNames::tickerTimer);
         if (!frame || !area || !strip || !timer) {
             qFatal("ticker parts missing");
         }

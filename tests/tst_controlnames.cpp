@@ -79,6 +79,8 @@ void TestControlNames::everyRoleKeepsItsObjectName_data() {
         row(window, chatNames::statusLabel, "Label7");
         row(window, chatNames::tickerCaption, "Label12");
         row(window, chatNames::tickerFrame, "Picture13");
+        row(window, chatNames::tickerStrip, "Picture14");
+        row(window, chatNames::tickerTimer, "Timer1");
         row(window, chatNames::inputCaption, "Label11");
         row(window, chatNames::inputBox, "Text1");
         row(window, chatNames::participantPanel, "Picture1");

@@ -43,25 +43,26 @@ QPixmap print(const QStringList& lines, const QFont& font, const QFontMetrics& m
 
 }  // namespace
 
-ContactStrip::ContactStrip(QFrame* frame, const QString& text, const QFont& font)
-    : QWidget(frame), picture14_(new QLabel(this)), timer1_(new QTimer(this)) {
+ContactStrip::ContactStrip(QFrame* frame, const QString& text, const QFont& font,
+                           const ObjectNames& names)
+    : QWidget(frame), strip_(new QLabel(this)), wakeTimer_(new QTimer(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(frame->contentsRect());
-    picture14_->setObjectName(QStringLiteral("Picture14"));
-    picture14_->setAttribute(Qt::WA_OpaquePaintEvent);
-    picture14_->setFont(font);
+    strip_->setObjectName(QLatin1String(names.strip));
+    strip_->setAttribute(Qt::WA_OpaquePaintEvent);
+    strip_->setFont(font);
     start(text);
 
-    timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer1_->setSingleShot(true);
+    wakeTimer_->setObjectName(QLatin1String(names.timer));
+    wakeTimer_->setSingleShot(true);
     // A coarse timer may come due a little early, which would show a change before its tick.
-    timer1_->setTimerType(Qt::PreciseTimer);
-    connect(timer1_, &QTimer::timeout, this, &ContactStrip::wake);
+    wakeTimer_->setTimerType(Qt::PreciseTimer);
+    connect(wakeTimer_, &QTimer::timeout, this, &ContactStrip::wake);
 }
 
 void ContactStrip::start(const QString& text) {
     const QStringList lines = linesOf(text);
-    const QFontMetrics metrics = picture14_->fontMetrics();
+    const QFontMetrics metrics = strip_->fontMetrics();
     int width = 0;
     for (const QString& line : lines) {
         width = std::max(width, metrics.horizontalAdvance(line));
@@ -71,10 +72,10 @@ void ContactStrip::start(const QString& text) {
                   twips::fromPixels(height));
 
     const QSize size(twips::toPixels(ticker_.stripWidth()), twips::toPixels(ticker_.stripHeight()));
-    picture14_->setPixmap(print(lines, picture14_->font(), metrics, size, devicePixelRatio()));
-    picture14_->resize(size);
+    strip_->setPixmap(print(lines, strip_->font(), metrics, size, devicePixelRatio()));
+    strip_->resize(size);
     place();
-    picture14_->show();
+    strip_->show();
 }
 
 void ContactStrip::tick() {
@@ -92,7 +93,7 @@ void ContactStrip::wake() {
 void ContactStrip::sleepUntilNextChange() {
     sleepTicks_ = ticker_.ticksToNextChange();
     asleep_.start();
-    timer1_->start(sleepTicks_ * kInterval);
+    wakeTimer_->start(sleepTicks_ * kInterval);
 }
 
 void ContactStrip::showEvent(QShowEvent* /*event*/) {
@@ -116,9 +117,9 @@ bool ContactStrip::eventFilter(QObject* /*watched*/, QEvent* event) {
 // Runs while the strip can be seen: shown, in a window that is not minimized.
 void ContactStrip::followWindow() {
     const bool run = shown_ && !window()->isMinimized();
-    if (run && !timer1_->isActive()) {
+    if (run && !wakeTimer_->isActive()) {
         sleepUntilNextChange();
-    } else if (!run && timer1_->isActive()) {
+    } else if (!run && wakeTimer_->isActive()) {
         stopWhereItIs();
     }
 }
@@ -126,7 +127,7 @@ void ContactStrip::followWindow() {
 // The ticks that passed while the timer slept are kept, short of the change they lead to, which
 // is shown only when the window is.
 void ContactStrip::stopWhereItIs() {
-    timer1_->stop();
+    wakeTimer_->stop();
     const qint64 passed = asleep_.elapsed() / kInterval;
     ticker_.advance(static_cast<int>(std::min<qint64>(passed, sleepTicks_ - 1)));
 }
@@ -137,8 +138,8 @@ void ContactStrip::stopWhereItIs() {
 // uncovers; painting the whole area from the picture on every step measured dearer under X.
 void ContactStrip::place() {
     const QPoint at(twips::toPixels(ticker_.stripLeft()), twips::toPixels(ticker_.stripTop()));
-    if (at != picture14_->pos()) {
-        picture14_->move(at);
+    if (at != strip_->pos()) {
+        strip_->move(at);
     }
 }
 

@@ -12,7 +12,7 @@ class QTimer;
 namespace kamiro {
 
 // The contact ticker as a window shows it: the frame's inner area, which clips the strip
-// Picture14 sliding through it, and the timer Timer1 that moves the strip. The notice is
+// sliding through it, and the timer that moves the strip. The notice is
 // printed into the strip's picture once; a tick only moves the strip, and only when that
 // changes the pixel it shows at. Both the area and the strip paint opaque, so a move repaints
 // nothing outside the frame's inner area.
@@ -28,16 +28,22 @@ class ContactStrip final : public QWidget {
   public:
     static constexpr int kInterval = 10;  // milliseconds a tick
 
+    // The object names the window gives the strip and its timer.
+    struct ObjectNames {
+        const char* strip;
+        const char* timer;
+    };
+
     // Covers the frame's inner area, leaving its border alone, and prints the notice in the
     // font. The timer runs from when the area is shown.
-    ContactStrip(QFrame* frame, const QString& text, const QFont& font);
+    ContactStrip(QFrame* frame, const QString& text, const QFont& font, const ObjectNames& names);
 
     const ContactTicker& ticker() const { return ticker_; }
-    QLabel* strip() const { return picture14_; }
+    QLabel* strip() const { return strip_; }
 
     // One tick of the cycle, shown.
     void tick();
-    // What Timer1 does when it comes due: the ticks up to the strip's next pixel, shown, and
+    // What the timer does when it comes due: the ticks up to the strip's next pixel, shown, and
     // the timer set for the change after.
     void wake();
 
@@ -58,8 +64,8 @@ class ContactStrip final : public QWidget {
     void stopWhereItIs();
 
     ContactTicker ticker_;
-    QLabel* picture14_;
-    QTimer* timer1_;
+    QLabel* strip_;
+    QTimer* wakeTimer_;
     // Since the timer was set, and for how many ticks.
     QElapsedTimer asleep_;
     int sleepTicks_ = 0;

@@ -94,7 +94,7 @@ void BottomPanel::buildTicker(QWidget* panel) {
     frame->setAccessibleDescription(spoken);
     auto* strip =
         new ContactStrip(frame, ContactTicker::contactText(Author::email(), Author::homePage()),
-                         gothic(kTickerPoints, true));
+                         gothic(kTickerPoints, true), {names::tickerStrip, names::tickerTimer});
     strip->strip()->setAccessibleName(spoken);
 }
 

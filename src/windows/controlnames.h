@@ -25,6 +25,9 @@ inline constexpr const char* statusCaption = "Label10";
 inline constexpr const char* statusLabel = "Label7";
 inline constexpr const char* tickerCaption = "Label12";
 inline constexpr const char* tickerFrame = "Picture13";
+// The strip that slides through the frame, and the timer that moves it.
+inline constexpr const char* tickerStrip = "Picture14";
+inline constexpr const char* tickerTimer = "Timer1";
 inline constexpr const char* inputCaption = "Label11";
 inline constexpr const char* inputBox = "Text1";
 

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include "chatlog.h"
