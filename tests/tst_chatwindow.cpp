@@ -256,11 +256,11 @@ void TestChatWindow::panelOfPositions() {
     Fixture f(kind);
     QCOMPARE(f.get<QLabel>(chatNames::participantsHeading)->text(), u"参加者情報"_qs);
     for (int n = 1; n <= kSlotCount; ++n) {
-        auto* button = f.get<QPushButton>(QStringLiteral("Command3_%1").arg(n));
+        auto* button = f.get<QPushButton>(chatNames::slotButton(n));
         QCOMPARE(button->text(), QString::number(n));
         QVERIFY(!button->isEnabled());
         QCOMPARE(button->font().pointSizeF(), n <= 8 ? 8.25 : 6.0);
-        auto* name = f.get<QLabel>(QStringLiteral("Label4_%1").arg(n));
+        auto* name = f.get<QLabel>(chatNames::slotNameBox(n));
         QVERIFY(name->text().isEmpty());
         QVERIFY(name->font().bold());
         QCOMPARE(name->font().pointSizeF(), 9.75);

@@ -47,11 +47,11 @@ QString text(QWidget* window, const QString& label) {
 }
 
 QString positionName(QWidget* window, int n) {
-    return text(window, QStringLiteral("Label4_%1").arg(n));
+    return text(window, chatNames::slotNameBox(n));
 }
 
 bool positionButtonEnabled(QWidget* window, int n) {
-    return find<QPushButton>(window, QStringLiteral("Command3_%1").arg(n))->isEnabled();
+    return find<QPushButton>(window, chatNames::slotButton(n))->isEnabled();
 }
 
 QString logText(QWidget* window) {

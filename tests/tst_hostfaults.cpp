@@ -113,10 +113,8 @@ class TestHostFaults : public QObject {
         return namedChild<T>(role_->window(), name);
     }
     QString text(const QString& label) { return get<QLabel>(label)->text(); }
-    QString slotName(int n) { return text(QStringLiteral("Label4_%1").arg(n)); }
-    bool slotButton(int n) {
-        return get<QPushButton>(QStringLiteral("Command3_%1").arg(n))->isEnabled();
-    }
+    QString slotName(int n) { return text(chatNames::slotNameBox(n)); }
+    bool slotButton(int n) { return get<QPushButton>(chatNames::slotButton(n))->isEnabled(); }
     QString memberCount() { return text(hostNames::memberCountLabel); }
     QString status() { return text(chatNames::statusLabel); }
     QStringList logLines() {

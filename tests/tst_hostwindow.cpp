@@ -51,10 +51,8 @@ struct Fixture {
     }
     QLabel* label(const QString& name) { return get<QLabel>(name); }
     QAction* action(const QString& name) { return get<QAction>(name); }
-    QPushButton* slotButton(int n) {
-        return get<QPushButton>(QStringLiteral("Command3_%1").arg(n));
-    }
-    QString slotName(int n) { return label(QStringLiteral("Label4_%1").arg(n))->text(); }
+    QPushButton* slotButton(int n) { return get<QPushButton>(chatNames::slotButton(n)); }
+    QString slotName(int n) { return label(chatNames::slotNameBox(n))->text(); }
 
     struct DialogRun {
         bool stayedOpen = false;

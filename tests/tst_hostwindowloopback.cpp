@@ -66,7 +66,7 @@ class TestHostWindowLoopback : public QObject {
         return namedChild<T>(*form_, name);
     }
     QString text(const QString& label) { return get<QLabel>(label)->text(); }
-    QString slotName(int n) { return text(QStringLiteral("Label4_%1").arg(n)); }
+    QString slotName(int n) { return text(chatNames::slotNameBox(n)); }
     bool startFromTheMenu(quint16 port, QString* handleShown);
     std::unique_ptr<RawPeer> join(quint16 port, const QString& name, int slot);
 
@@ -130,8 +130,12 @@ void TestHostWindowLoopback::joinChatLeaveAndDisconnect() {
     QTRY_VERIFY_WITH_TIMEOUT(b->hasReceived(MSG_CHAT, u"あ>>こんにちは"_qs), kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(log->toPlainText(), u"あ>>こんにちは\n"_qs, kWaitMs);
 
-    // The host's own line, sent with Enter in the input box.
+    // Keys other than Enter only type: the log below holds no line of theirs.
     auto* input = get<QLineEdit>(chatNames::inputBox);
+    QTest::keyClicks(input, u"ab"_qs);
+    QCOMPARE(input->text(), u"ab"_qs);
+
+    // The host's own line, sent with Enter in the input box.
     input->setText(u"やあ"_qs);
     QTest::keyClick(input, Qt::Key_Return);
     QVERIFY(input->text().isEmpty());

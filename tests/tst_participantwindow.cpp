@@ -92,10 +92,8 @@ struct Fixture {
     }
     QString text(const QString& label) { return get<QLabel>(label)->text(); }
     QAction* action(const QString& name) { return get<QAction>(name); }
-    QPushButton* positionButton(int n) {
-        return get<QPushButton>(QStringLiteral("Command3_%1").arg(n));
-    }
-    QString positionName(int n) { return text(QStringLiteral("Label4_%1").arg(n)); }
+    QPushButton* positionButton(int n) { return get<QPushButton>(chatNames::slotButton(n)); }
+    QString positionName(int n) { return text(chatNames::slotNameBox(n)); }
     QPlainTextEdit* log() { return get<QPlainTextEdit>(chatNames::log); }
     QLineEdit* input() { return get<QLineEdit>(chatNames::inputBox); }
     QString status() { return text(chatNames::statusLabel); }
