@@ -20,7 +20,9 @@ class TcpEndpoint final : public QObject, public Endpoint {
     Q_OBJECT
 
   public:
-    // Output that a peer has left unread beyond this ends its connection.
+    // Output that a peer has left unread beyond this ends its connection. This and the read
+    // bounds below are the bounds on what a peer can make the program hold: docs/host-rules.md,
+    // "Reading only what can be taken", says what they add up to and why.
     static constexpr qint64 kMaxUnsentBytes = qint64(16) << 20;
     // How long a closed connection may take to hand over what was queued on it.
     static constexpr int kLingerMs = 5000;

@@ -25,7 +25,8 @@ class HostSession final : public ListenerEvents, public EndpointEvents {
                 const EndpointMaker& makeEndpoint, Yield yield, Defer defer = {});
 
     // Messages of one participant that may wait their turn before its connection is no longer
-    // read, so that a participant that floods is slowed by TCP instead of filling the host.
+    // read, so that a participant that floods is slowed by TCP instead of filling the host; with
+    // the endpoint's bounds in docs/host-rules.md, "Reading only what can be taken".
     static constexpr int kMaxWaiting = 8;
     static constexpr int kResumeWaiting = kMaxWaiting / 2;
     ~HostSession() override;

@@ -8,35 +8,27 @@
 
 namespace kamiro {
 
-// Cuts the byte stream of one connection into messages. The wire has no lengths, but no text
-// byte is below 0x20 and every code's high byte is 0x00, 0x03, 0x05, 0x09 or 0x0B, so a text
-// ends where the next code begins. A text that nothing follows is complete once the line has
-// been quiet for a while: briefly for a text that came within one segment, longer for one that a
-// stall between segments may have cut. Time is passed in, so the framer is a plain function of
-// bytes and clock readings.
+// Cuts the byte stream of one connection into messages by the boundary rule, which
+// docs/framing.md states once: where a text ends on a wire without lengths, how long a line
+// that nothing follows waits, and what a pause inside a message does. Time is passed in, so the
+// framer is a plain function of bytes and clock readings.
 class Framer {
   public:
     using Handles = bool (*)(int code);
 
-    // Quiet time after which a text that nothing has followed is taken as complete.
+    // How long the line must be quiet before a text that nothing has followed is complete, and
+    // the segment size that picks the quiet time; docs/framing.md says why each is what it is.
+    // After a text byte, as a rule:
     static constexpr qint64 kTextQuietMs = 10;
-    // What one TCP segment carries on a LAN, with room to spare: 1,460 bytes on Ethernet, 1,448
-    // with timestamps. A peer writes a message in one write, so a pause can fall inside one only
-    // where the write spanned segments, and the bytes before the pause came as a full segment.
+    // What one TCP segment is taken to carry at least:
     static constexpr qsizetype kSegmentBytes = 1400;
-    // Quiet time for a text that a stalled segment may have cut: the text so far, or the run of
-    // bytes that came up to its last one with no break of kTextQuietMs, is longer than
-    // kSegmentBytes. The run counts reads, not segments: an endpoint may read what came
-    // together in several pieces, or late.
+    // After a text byte, when the text so far, or the run of bytes that came up to it with no
+    // break of kTextQuietMs, is longer than kSegmentBytes:
     static constexpr qint64 kCutTextQuietMs = 250;
-    // Quiet time after a text-bearing code whose text has not begun: a peer that writes the
-    // code and the text separately can leave a gap this long between them.
+    // After a text-bearing code whose text has not begun:
     static constexpr qint64 kCodeQuietMs = 300;
-    // A text longer than this is not a chat line; the connection is given up. The input boxes
-    // take at most 32,767 characters, two bytes each at most, after a handle of 8: a line of
-    // 65,552 bytes. Twice that leaves room; more only a peer that means harm sends, and laying
-    // out a line in the chat log costs about 1.3 ms a KiB, so a line of a megabyte held every
-    // window of the room up for more than a second.
+    // A text longer than this is not a chat line; the connection is given up. Why this size:
+    // docs/host-rules.md, "Reading only what can be taken".
     static constexpr qsizetype kMaxTextBytes = qsizetype(128) << 10;
 
     explicit Framer(Handles handles);
