@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 KAMIRO Project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Appends a million lines to a shown chat log and prints what a line costs at the start and at
 // the end, and how much memory the log holds; the last line is one record of key=value pairs
 // for bench/run.sh.

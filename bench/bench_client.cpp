@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 KAMIRO Project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The participant window taking a flood. The real window ParticipantWindow, with its log and sound,
 // shown on the platform given (offscreen unless QT_QPA_PLATFORM names another), connects to a raw
 // host on 127.0.0.1 through its connect dialog as a user connects: the connect item opens the

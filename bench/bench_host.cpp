@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 KAMIRO Project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The host as the program runs it, for bench/relay.sh to load from outside: the real host
 // window with its log and notification sound, shown on the platform given (offscreen in the
 // script), listening on PORT. The server is started through the start-server dialog as a user

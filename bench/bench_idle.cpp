@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 KAMIRO Project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Shows one window and leaves it alone, for bench/idle.sh to measure from outside: what the
 // window costs while nobody talks. bench_idle KIND, where KIND is
 //   host, participant  the chat windows, as the program makes them;

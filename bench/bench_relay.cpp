@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 KAMIRO Project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Relay throughput and latency: a host session with a headless window and 50 raw participants
 // on loopback, each sending its next line as soon as its previous one has come back. The
 // participants run on their own thread, so the host's thread is what is measured. The run is

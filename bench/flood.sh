@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Long lines through the host window. The host (bench_host, offscreen, on a free port) takes 50
 # raw connections from bench_loadclient; once all have joined, SENDERS of them (default 3) send
 # MIB MiB (default 40) of chat lines of LINEBYTES bytes (default 1000) in all, closed loop with

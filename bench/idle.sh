@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a window costs while nobody talks. Each window of bench_idle is shown for SECONDS
 # (default 30) beside a bare window of the same size, both measured over the same interval,
 # first on the offscreen platform and then under Xvfb; the "-minimized" kinds are the chat

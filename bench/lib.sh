@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # shellcheck shell=bash
 # What the benchmark scripts share; sourced, not run. Sets root, bin and work (a fresh folder,
 # also XDG_RUNTIME_DIR), and ends every process started through start_host or track when the

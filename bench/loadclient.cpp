@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 KAMIRO Project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Load for a chat relay: N connections to 127.0.0.1:PORT, spread over a few threads with an
 // epoll loop each, so that the relay and not the load is what is measured. It speaks either
 // this program's wire protocol (kamiro) or IRC (irc) and checks every line it gets back.

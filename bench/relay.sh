@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Relay throughput and latency of the host window against an IRC daemon (ngircd) as the
 # baseline, both loaded by bench_loadclient with 50 connections on 127.0.0.1. The two servers
 # take turns, A B A B..., RUNS times each (default 3): a throughput run of SECONDS (default 5),

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every benchmark in turn, then one summary of their figures and ratios: the relay against
 # ngircd (bench/relay.sh, RUNS turns each, default 3), the same beside a CPU hog (HOG=1), the
 # long-line flood through the host

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 KAMIRO Project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The participant session driven by events that the input chooses, on a fake endpoint and a
 // recording window. The connect dialog is modelled as the window has it: opened from the
 // connect item, pressed (a press that shows a message leaves it open), then released or

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 KAMIRO Project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The CP932 codec. Any bytes are decoded; the input is also read as a text, as UTF-16 code units
 // or as UTF-8 by its first byte, and made into what the program sends: a chat line from a
 // handle and typed input, and a message built from a text (WireMessage::encode). Each must

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 KAMIRO Project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The framer against any bytes, cut into reads at any points and read at any times. The input is
 // a script: whether the host's or the participant's codes are handled, then reads, each a length
 // and a time step taken from the input's end and that many bytes from its front.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 KAMIRO Project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The host session driven by events that the input chooses, on a fake listener, 50 fake
 // endpoints and a recording window. Every yield and every open question runs a few more events
 // (to a depth limit), as the event loop does. The input's first byte says whether the messages

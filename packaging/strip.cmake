@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Run by CPack on the staged files before it packs them: takes from the program the sections
 # that Debian's own packaging takes too (the compiler's notes), beside the symbols that CPack
 # strips.

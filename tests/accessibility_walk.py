@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What a screen reader finds of the running program, through the accessibility bus.
 
   accessibility_walk.py check TITLE...   walks each named window of the program: every control

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # What the tests that run the real program on a display of their own share; sourced by them.
 
 # A home, settings, data, cache, state and runtime folder of the run's own under the folder

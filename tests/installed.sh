@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # What tst_install.sh and tst_package.sh check of an installed program, sourced by both. The
 # caller sets `work` (a scratch folder) and `id` (the desktop id).
 . "$(dirname "${BASH_SOURCE[0]}")/headless.sh"

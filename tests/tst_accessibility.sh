@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The built program as a screen reader meets it: under a virtual display with the accessibility
 # bus, tests/accessibility_walk.py walks the chooser, both chat windows, both dialogs, the about
 # box and the help window (no focusable or value control without a name, no slot button named by

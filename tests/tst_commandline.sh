@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the built program with the command lines it answers without a window: with no display
 # at all, so that an answer that waits for one, or a window that tries to open, fails here.
 # Then, under a virtual display, that Qt's own options still reach Qt and the chooser opens.

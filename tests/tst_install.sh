@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the program into a new prefix and checks what a desktop needs of it: the tree, the
 # link, the desktop entry, the metainfo, the icons and the manual pages; then starts the
 # installed program through its link under a virtual display, asks the chooser for help and

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build's install rules and checks it as Debian's tools do:
 # its files against those of `cmake --install`, its control fields, lintian (no error, no
 # warning), the metainfo with appstreamcli; then unpacks it into a scratch root and checks that

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built program under a virtual display the way a person starts it, and ends it the
 # way a person ends it: the chooser must come up and show something, and its 終了 button, with
 # Yes to the quit question, must end the program with status 0.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The built program under a Wayland compositor (weston's headless backend): once with Qt's
 # Wayland plugin and once through XWayland with Qt's X11 plugin, as on a desktop without the
 # Wayland plugin. Each time the chooser must show on the accessibility bus, its OK must open the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets under fuzz/ with clang in build-fuzz and runs each on its seed
 # corpus for a bounded time: tools/fuzz.sh [TARGET...] (all four by default).
 #   FUZZ_SECONDS  time per target (60)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that building, running and testing need,
 # only those that are missing. This file is the one place that names them.
 set -euo pipefail
@@ -30,6 +32,8 @@ packages=(
   # building the Debian package (CPack's DEB generator: dpkg-shlibdeps, file) and checking it:
   # its files, its metainfo, and its manual pages as man shows them
   dpkg-dev file lintian appstream man-db
+  # checking that every file says its licence
+  reuse
 )
 
 # With --depends or --recommends, only prints that relation of the Debian package, comma

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the screenshots under docs/ of the real program: a host and two participants talking
 # over 127.0.0.1, the contact frame a moment apart, the about box and the help window. Run it
 # under a virtual display after tools/build.sh build:

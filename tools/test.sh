@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in a normal build and once in a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer; then each fuzz target for a minute.
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs what is missing, checks that every file says its licence, builds, and runs every
+# test: once in a normal build and once in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer; then each fuzz target for a minute.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/install-deps.sh" --desktop
+reuse --root "$root" lint
 export QT_QPA_PLATFORM=offscreen
 
 bash "$root/tools/build.sh" build

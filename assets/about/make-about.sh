@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders about.svg to about.jpg beside this script: the 90 x 80 px picture of the about box.
 # JPEG because the box shows a JPEG picture; no chroma subsampling, since at this size it would
 # bleed the blue into the white bubbles. Metadata stripped, so the same SVG gives the same bytes.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Packs the staged pages into the help file. qhelpgenerator only warns about a listed file that
 # is missing (and still succeeds), so every warning it prints fails the build here; -c adds the
 # check that every link in the pages points at a file of the project. The file is written

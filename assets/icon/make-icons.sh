@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the program icon kamiro.svg to the PNG sizes that desktops look up in the hicolor theme:
 # hicolor/NxN/apps/kamiro.png beside this script. Run again whenever the SVG changes.
 # `bash tools/install-deps.sh --assets` installs what this needs (rsvg-convert).

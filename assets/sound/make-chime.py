@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Writes chime.wav, the sound played for every chat line that arrives.
 
 A struck, bell-like tone: a fundamental of C6 with softer higher partials, each

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 KAMIRO Project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Writes the seed corpus of each fuzz target beside this script: a few small inputs each,
 shaped as the target reads its input. Run it again after changing a target's input format."""
 import os
