@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -57,7 +58,7 @@ QStringList names(const QList<QAction*>& actions) {
 }  // namespace
 
 // What the host window and the participant window share: the frame, the menus, the quit
-// requests, the log entries and the panel of positions.
+// requests, the log entries, the panel of positions and the input box that sends on Enter.
 class TestChatWindow : public QObject {
     Q_OBJECT
 
@@ -77,6 +78,8 @@ class TestChatWindow : public QObject {
     void panelOfPositions();
     void aLineAsksForAttentionOnlyWhileTheProgramIsInTheBackground_data() { bothWindows(); }
     void aLineAsksForAttentionOnlyWhileTheProgramIsInTheBackground();
+    void onlyEnterSendsTheInput_data();
+    void onlyEnterSendsTheInput();
 };
 
 void TestChatWindow::layout_data() {
@@ -293,6 +296,61 @@ void TestChatWindow::aLineAsksForAttentionOnlyWhileTheProgramIsInTheBackground()
     playChatSound();
     QCOMPARE(sounds.size(), 2);
     QCOMPARE(attention.size(), 1);
+}
+
+// The user types a line and then goes elsewhere before pressing Enter: to the log, with the Tab
+// key, to another window, to another program. The line waits in the box; Enter sends it, which
+// both sessions show by emptying the box (the host's also while it is not listening, the
+// participant's also while it is idle).
+void TestChatWindow::onlyEnterSendsTheInput_data() {
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("away");
+    for (const auto& [kind, window] :
+         {std::pair{Kind::Host, "host"}, {Kind::Participant, "participant"}}) {
+        for (const char* away :
+             {"a click in the log", "Tab", "another window", "another program"}) {
+            QTest::addRow("%s: %s", window, away) << kind << QString::fromLatin1(away);
+        }
+    }
+}
+
+void TestChatWindow::onlyEnterSendsTheInput() {
+    QFETCH(Kind, kind);
+    QFETCH(QString, away);
+    Fixture f(kind);
+    f.window->setLogEnabled(true);
+    auto* input = f.get<QLineEdit>(chatNames::inputBox);
+    auto* log = f.get<QPlainTextEdit>(chatNames::log);
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    input->setFocus();
+    QTRY_VERIFY(input->hasFocus());
+    QTest::keyClicks(input, u"hello"_qs);
+
+    QWidget other;
+    if (away == u"a click in the log"_qs) {
+        QTest::mouseClick(log->viewport(), Qt::LeftButton);
+        QVERIFY(log->hasFocus());
+    } else if (away == u"Tab"_qs) {
+        QTest::keyClick(input, Qt::Key_Tab);
+    } else if (away == u"another window"_qs) {
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+    } else {
+        QApplication::setActiveWindow(nullptr);
+    }
+    QVERIFY(!input->hasFocus());
+    QCOMPARE(input->text(), u"hello"_qs);
+
+    // Back in the box, the line is still as it was typed, and Enter sends it.
+    QApplication::setActiveWindow(f.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    input->setFocus();
+    QTRY_VERIFY(input->hasFocus());
+    QCOMPARE(input->text(), u"hello"_qs);
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(input->text(), QString());
 }
 
 QTEST_MAIN(TestChatWindow)
