@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -41,16 +42,24 @@ struct PaintCounter : QObject {
     }
 };
 
-// A log in a shown window, as the chat windows hold it.
+// A log in a shown window, as the chat windows hold it: the focus is in an input box below it,
+// so that the log's view takes it only when a test gives it (its focus takes in the waiting
+// lines).
 struct Fixture {
     ScriptedDialogs dialogs;
     QWidget window;
     ChatLog log{dialogs, &window};
+    QLineEdit input{&window};
     Fixture() {
         log.view()->setGeometry(0, 0, 300, 200);
-        window.resize(300, 200);
+        input.setGeometry(0, 200, 300, 24);
+        window.resize(300, 224);
+        input.setFocus();
         window.show();
     }
+    // The view as the window holds it, found without the log: the log's own view() takes in the
+    // waiting lines first.
+    QPlainTextEdit* view() const { return window.findChild<QPlainTextEdit*>(); }
 };
 
 }  // namespace
@@ -63,6 +72,7 @@ class TestChatLog : public QObject {
     void append_data();
     void append();
     void appendMovesTheCaretToTheEndAndDropsSelection();
+    void theFrameEndPutsTheLinesIntoTheView();
     void aFloodOfLinesIsPaintedOnceAFrameAndEndsInSight();
     void clearWhileLinesAreHeldLeavesAnEmptyView();
     void userEditsStayInTheTranscript();
@@ -96,6 +106,23 @@ QString numberedTranscript(int from, int to) {
         text += numbered(i) + u"\r\n"_qs;
     }
     return text;
+}
+
+// The document's text as the transcript gives it, read from the document itself, so that nothing
+// waiting is taken in: the log's view() and transcript() take in the waiting lines first.
+QString documentText(const QTextDocument& document) {
+    return document.toRawText().replace(QChar::ParagraphSeparator, u"\r\n"_qs);
+}
+
+// Whether the picture has dark pixels, as text in black leaves them, in the rows of the band.
+bool inkIn(const QImage& picture, const QRect& band) {
+    int dark = 0;
+    for (int y = std::max(band.top(), 0); y <= std::min(band.bottom(), picture.height() - 1); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            dark += qGray(picture.pixel(x, y)) < 96 ? 1 : 0;
+        }
+    }
+    return dark > 10;
 }
 
 using Read = std::function<QString(ChatLog&)>;
@@ -162,13 +189,38 @@ void TestChatLog::appendMovesTheCaretToTheEndAndDropsSelection() {
     QVERIFY(f.log.view()->viewport()->rect().contains(f.log.view()->cursorRect()));
 }
 
-// Each line is followed by the program's yield. The text has every line at once; while the lines
-// keep coming, the view is painted at most once a frame, but it is painted.
+// The lines of a frame wait outside the document; when the frame ends they go in by themselves,
+// with nobody reading the log, and the view shows the newest of them.
+void TestChatLog::theFrameEndPutsTheLinesIntoTheView() {
+    Fixture f;
+    f.log.setEnabled(true);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QPlainTextEdit* view = f.view();
+    const QTextDocument* document = view->document();
+    for (int i = 0; i < 100; ++i) {
+        f.log.appendLine(numbered(i));
+    }
+    QCOMPARE(document->blockCount(), 1);
+    QVERIFY(!view->viewport()->updatesEnabled());
+
+    QTRY_VERIFY(view->viewport()->updatesEnabled());
+    QCOMPARE(documentText(*document), numberedTranscript(0, 100));
+    QVERIFY(view->textCursor().atEnd());
+    const QTextCursor newest(document->findBlockByNumber(99));
+    QTRY_VERIFY(view->verticalScrollBar()->value() > 0 &&
+                view->viewport()->rect().contains(view->cursorRect(newest)));
+    QVERIFY(inkIn(view->viewport()->grab().toImage(), view->cursorRect(newest)));
+}
+
+// Each line is followed by the program's yield. While the lines keep coming, they wait for the
+// frame's end and the view is painted at most once a frame, but it is painted; every line gets
+// into the document, once and in order.
 void TestChatLog::aFloodOfLinesIsPaintedOnceAFrameAndEndsInSight() {
     Fixture f;
     f.log.setEnabled(true);
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-    QPlainTextEdit* view = f.log.view();
+    QPlainTextEdit* view = f.view();
+    const QTextDocument* document = view->document();
     PaintCounter counter;
     view->viewport()->installEventFilter(&counter);
     PaintCounter scrollBar;
@@ -178,12 +230,21 @@ void TestChatLog::aFloodOfLinesIsPaintedOnceAFrameAndEndsInSight() {
     clock.start();
     int lines = 0;
     int paintsAtLastLine = 0;
+    int waited = 0;  // lines not yet in the document right after they were added
     while (clock.elapsed() < 300) {
-        f.log.appendLine(QStringLiteral("a>>line %1").arg(lines++));
+        f.log.appendLine(numbered(lines++));
         paintsAtLastLine = counter.paintsWhileUpdating;
-        QCOMPARE(f.log.view()->blockCount(), lines + 1);
+        // The document, read without taking anything in, is behind while lines wait, never ahead.
+        const int inDocument = document->blockCount() - 1;
+        QVERIFY(inDocument <= lines);
+        waited += inDocument < lines ? 1 : 0;
         yield();
     }
+    QVERIFY2(waited > lines / 2, qPrintable(u"%1 of %2 lines waited"_qs.arg(waited).arg(lines)));
+    // One more line, which waits for its frame's end: the flood may have ended on a batch that
+    // took every line in.
+    f.log.appendLine(numbered(lines++));
+    paintsAtLastLine = counter.paintsWhileUpdating;
     const qint64 frames = clock.elapsed() / 16 + 1;
     const QString counts = QStringLiteral("%1 paints in %2 frames").arg(counter.paints).arg(frames);
     QVERIFY2(counter.paints <= frames + 1, qPrintable(counts));
@@ -194,7 +255,9 @@ void TestChatLog::aFloodOfLinesIsPaintedOnceAFrameAndEndsInSight() {
     // The frame that the last line fell into ends as well: the text area is painted again.
     QTRY_VERIFY(view->viewport()->updatesEnabled() &&
                 counter.paintsWhileUpdating > paintsAtLastLine);
-    QTextCursor newest(view->document()->findBlockByNumber(lines - 1));
+    QCOMPARE(document->blockCount(), lines + 1);
+    QVERIFY(documentText(*document) == numberedTranscript(0, lines));
+    QTextCursor newest(document->findBlockByNumber(lines - 1));
     QTRY_VERIFY(view->verticalScrollBar()->value() > 0 &&
                 view->viewport()->rect().contains(view->cursorRect(newest)));
     QVERIFY(view->viewport()->rect().contains(view->cursorRect()));
@@ -388,48 +451,64 @@ void TestChatLog::aReadBeforeTheFrameEndsSeesEveryLineInOrder() {
 }
 
 // Save, clear and a font change while the frame's lines have not gone into the view yet; then
-// the frame ends and more lines come.
+// the frame ends, and more lines come. The view's document is read directly, so that only the
+// command and the frames' ends take the lines in: each command acts on the lines that waited, and
+// the view holds what the command left, with the view shown again, until the next line's frame
+// ends.
 void TestChatLog::commandsInTheMiddleOfAFrame_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QString>("held");  // the document from the command on
     QTest::addColumn<QString>("after");
     QTest::newRow("save") << u"save"_qs << QByteArray("\"a>>1\r\nb>>2\r\n\"\r\n")
+                          << u"a>>1\r\nb>>2\r\n"_qs << u"a>>1\r\nb>>2\r\nc>>3\r\n"_qs;
+    QTest::newRow("clear") << u"clear"_qs << QByteArray() << QString() << u"c>>3\r\n"_qs;
+    // The lines that waited go in before the new font: the change ends the frame itself, and no
+    // line is left waiting for a frame's end that no longer comes.
+    QTest::newRow("font") << u"font"_qs << QByteArray() << u"a>>1\r\nb>>2\r\n"_qs
                           << u"a>>1\r\nb>>2\r\nc>>3\r\n"_qs;
-    QTest::newRow("clear") << u"clear"_qs << QByteArray() << u"c>>3\r\n"_qs;
-    QTest::newRow("font") << u"font"_qs << QByteArray() << u"a>>1\r\nb>>2\r\nc>>3\r\n"_qs;
 }
 
 void TestChatLog::commandsInTheMiddleOfAFrame() {
     QFETCH(QString, command);
     QFETCH(QByteArray, saved);
+    QFETCH(QString, held);
     QFETCH(QString, after);
     QTemporaryDir dir;
     Fixture f;
     f.log.setEnabled(true);
+    QPlainTextEdit* view = f.view();
+    const QTextDocument* document = view->document();
     f.dialogs.savePath = dir.filePath(QStringLiteral("log.txt"));
-    QFont pick = f.log.view()->font();
+    QFont pick = view->font();
     pick.setBold(true);
     pick.setPointSize(14);
     f.dialogs.fontPick = pick;
 
     f.log.appendLine(u"a>>1"_qs);
     f.log.appendLine(u"b>>2"_qs);
+    QCOMPARE(documentText(*document), QString());
     if (command == u"save"_qs) {
         f.log.saveAs();
         QCOMPARE(contents(f.dialogs.savePath), saved);
     } else if (command == u"clear"_qs) {
         f.log.clear();
-        QCOMPARE(f.log.transcript(), QString());
     } else {
         f.log.chooseFont();
-        QVERIFY(f.log.view()->font().bold());
+        QVERIFY(view->font().bold());
+        QCOMPARE(view->font().pointSizeF(), 14.0);
     }
+    QCOMPARE(documentText(*document), held);
     QTest::qWait(50);  // past the frame's end
+    QCOMPARE(documentText(*document), held);
+    QVERIFY(view->viewport()->updatesEnabled());
+
     f.log.appendLine(u"c>>3"_qs);
-    QCOMPARE(f.log.transcript(), after);
+    QTRY_COMPARE(documentText(*document), after);
     QTest::qWait(50);
+    QCOMPARE(documentText(*document), after);  // nothing twice
     QCOMPARE(f.log.transcript(), after);
-    QCOMPARE(f.log.view()->blockCount(), after.count(u"\r\n"_qs) + 1);
+    QVERIFY(view->viewport()->updatesEnabled());
 }
 
 // What the user does to the view while lines wait acts on all of them: a selection and copy
