@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -91,6 +92,8 @@ class TestChatLog : public QObject {
     void theUserWorksOnEveryLineThatCame();
     void aCaretTheUserMovedComesBackForTheNextLines_data();
     void aCaretTheUserMovedComesBackForTheNextLines();
+    void anInputMethodIsToldOfEveryLineThatCame_data();
+    void anInputMethodIsToldOfEveryLineThatCame();
 };
 
 namespace {
@@ -611,6 +614,57 @@ void TestChatLog::aCaretTheUserMovedComesBackForTheNextLines() {
     QTextCursor newest(view->document()->findBlockByNumber(119));
     QTRY_VERIFY(view->viewport()->rect().contains(view->cursorRect(newest)));
     QVERIFY(view->viewport()->rect().contains(view->cursorRect()));
+}
+
+// An input method asks the view about the text around the caret before it acts (where to show
+// its candidates, what the conversion goes on from), and then replaces what it was told precedes
+// the caret. Asked while lines wait, the view answers for every line that came: the caret is after
+// the newest one, as each line left it when it went in at once, and what the input method
+// replaces is what it was told of, never a line.
+void TestChatLog::anInputMethodIsToldOfEveryLineThatCame_data() {
+    QTest::addColumn<bool>("composing");  // or the text typed has been committed
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("while composing") << true << numberedTranscript(0, 4) + u"日本"_qs;
+    QTest::newRow("after a commit")
+        << false << numbered(0) + u"\r\nにほん"_qs + numberedTranscript(1, 4) + u"日本"_qs;
+}
+
+void TestChatLog::anInputMethodIsToldOfEveryLineThatCame() {
+    QFETCH(bool, composing);
+    QFETCH(QString, expected);
+    Fixture f;
+    f.log.setEnabled(true);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QPlainTextEdit* view = f.view();
+    f.log.appendLine(numbered(0));
+    QTRY_COMPARE(view->document()->blockCount(), 2);
+    view->setFocus();
+    // The composition shows in the view; a commit puts the text into the document.
+    QInputMethodEvent typed(composing ? u"にほん"_qs : QString(), {});
+    if (!composing) {
+        typed.setCommitString(u"にほん"_qs);
+    }
+    QCoreApplication::sendEvent(view, &typed);
+    for (int i = 1; i < 4; ++i) {
+        f.log.appendLine(numbered(i));
+    }
+
+    QInputMethodQueryEvent query(Qt::ImAbsolutePosition | Qt::ImSurroundingText |
+                                 Qt::ImCursorPosition | Qt::ImTextBeforeCursor);
+    QCoreApplication::sendEvent(view, &query);
+    const int before = query.value(Qt::ImCursorPosition).toInt();
+    QInputMethodEvent commit;
+    commit.setCommitString(u"日本"_qs, -before, before);
+    QCoreApplication::sendEvent(view, &commit);
+    QCOMPARE(f.log.transcript(), expected);
+    QVERIFY(view->textCursor().atEnd());
+
+    // What it was told: the caret at the start of the empty line after the newest one.
+    const QString text = QString(expected).chopped(2);  // before the commit
+    QCOMPARE(query.value(Qt::ImAbsolutePosition).toInt(), text.size() - text.count(u"\r\n"_qs));
+    QCOMPARE(query.value(Qt::ImSurroundingText).toString(), QString());
+    QCOMPARE(before, 0);
+    QVERIFY(query.value(Qt::ImTextBeforeCursor).toString().endsWith(numbered(3) + u"\n"_qs));
 }
 
 QTEST_MAIN(TestChatLog)
