@@ -48,7 +48,14 @@ void TestCp932::encodes_data() {
     QTest::newRow("yen sign has no form") << u"a\u00A5b"_qs << QByteArray("a?b");
     QTest::newRow("wave dash has no form") << u"\u301C"_qs << QByteArray("?");
     QTest::newRow("emoji is one ?") << u"x\U0001F600y"_qs << QByteArray("x?y");
+    // Each of these alone among characters that have a form: the one that would come back
+    // changed, then two that the converter flags.
     QTest::newRow("private use F86F has no form of its own")
+        << u"\u3060\uF86F"_qs << QByteArray::fromHex("82BE3F");
+    QTest::newRow("gurmukhi has no form") << u"\u3060\u0A01"_qs << QByteArray::fromHex("82BE3F");
+    QTest::newRow("hangul has no form") << u"\u3060\uB4EE"_qs << QByteArray::fromHex("82BE3F");
+    // Where a character without a form sends the whole text one character at a time.
+    QTest::newRow("F86F among characters without a form")
         << u"\u3060\u0A01\uF86F\uB4EE"_qs << QByteArray::fromHex("82BE3F3F3F");
     QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QByteArray("?");
     QTest::newRow("empty") << QString() << QByteArray();
