@@ -119,7 +119,8 @@ void TestAboutBox::content() {
     QCOMPARE(label(&box, aboutNames::authorName)->text(), Author::name());
     QVERIFY(!Author::email().isEmpty());
     QCOMPARE(label(&box, aboutNames::email)->text(), QString(Author::email()).replace(u'@', u'＠'));
-    QVERIFY(!label(&box, aboutNames::email)->text().contains(u'@'));
+    // The build's address has an at sign, so the comparison above saw it replaced.
+    QVERIFY(label(&box, aboutNames::email)->text().contains(u'＠'));
     QCOMPARE(label(&box, aboutNames::homePage)->text(), Author::homePage());
     QCOMPARE(label(&box, aboutNames::notice)->toolTip(), u"よく読んでください。"_qs);
     QVERIFY(label(&box, aboutNames::notice)->wordWrap());

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "aboutbox.h"
+#include "author.h"
 #include "chatwindows.h"
 #include "connectdialog.h"
 #include "controlnames.h"
@@ -233,7 +234,10 @@ void TestAccessibleNames::contactFrameOffersItsNotice() {
     const QString notice = spokenDescription(namedChild<QWidget>(*window, chatNames::tickerFrame));
     QVERIFY2(notice.contains(u"メールアドレス"), qPrintable(notice));
     QVERIFY2(notice.contains(u"HPアドレス"), qPrintable(notice));
-    QVERIFY2(notice.contains(u"kamiro@example.jp") || notice.contains(u'@'), qPrintable(notice));
+    // The build's own addresses, each as one whole word of the notice.
+    const QStringList words = notice.split(QRegularExpression(QStringLiteral("[\\s、]+")));
+    QVERIFY2(words.contains(Author::email()), qPrintable(notice));
+    QVERIFY2(words.contains(Author::homePage()), qPrintable(notice));
     QCOMPARE(spokenName(namedChild<QWidget>(*window, chatNames::tickerStrip)), notice);
 }
 
