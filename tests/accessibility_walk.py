@@ -5,8 +5,9 @@
 """What a screen reader finds of the running program, through the accessibility bus.
 
   accessibility_walk.py check TITLE...   walks each named window of the program: every control
-                                         that takes focus or is a label must have a name, and no
-                                         button may be named by a bare number; prints the tree
+                                         that takes focus, every label and every picture must
+                                         have a name, and no button may be named by a bare
+                                         number; prints the tree
   accessibility_walk.py press TITLE ROLE NAME   does the first action (press, click, choose) of
                                                the window's control of that role and name
   accessibility_walk.py chat PORT        joins the host on PORT as a raw peer, sends a line and
@@ -25,6 +26,8 @@ DEADLINE = 20  # seconds for anything awaited; generous, as other tests run besi
 BARE_NUMBER = re.compile(r"^\s*\d+\s*$")
 # Roles whose controls show a text or a value and so must say what they are.
 VALUE_ROLES = {"label", "text", "entry", "password text", "spin button", "combo box"}
+# Roles of pictures: a screen reader says what a picture shows only by its name.
+PICTURE_ROLES = {"image", "icon", "animation"}
 
 
 def program_windows():
@@ -60,7 +63,7 @@ def walk(node, faults, depth=0, out=None):
     line = "  " * depth + f"{role} «{name}»" + (f" ({description})" if description else "")
     if out is not None:
         out.append(line + (" [focusable]" if focusable else ""))
-    if (focusable or role in VALUE_ROLES) and not name.strip():
+    if (focusable or role in VALUE_ROLES or role in PICTURE_ROLES) and not name.strip():
         faults.append(f"{role} without a name, under «{node.parent.name if node.parent else ''}»")
     if role in ("push button", "toggle button") and BARE_NUMBER.match(name):
         faults.append(f"{role} named by a bare number: {name}")

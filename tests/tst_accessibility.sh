@@ -3,9 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The built program as a screen reader meets it: under a virtual display with the accessibility
 # bus, tests/accessibility_walk.py walks the chooser, both chat windows, both dialogs, the about
-# box and the help window (no focusable or value control without a name, no slot button named by
-# a bare number), and checks that a line a peer sends reaches the bus as text inserted into the
-# host's log. The windows are driven with the mouse and keys, at places given in pixels.
+# box and the help window (no focusable or value control and no picture without a name, no slot
+# button named by a bare number), and checks that a line a peer sends reaches the bus as text
+# inserted into the host's log. The windows are driven with the mouse and keys, at places given in pixels.
 #   tst_accessibility.sh PROGRAM
 set -uo pipefail
 . "$(dirname "$0")/headless.sh"

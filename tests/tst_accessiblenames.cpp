@@ -47,10 +47,11 @@ QString spokenDescription(QWidget* widget) {
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
 }
 
-// A control that a screen reader must be able to name: one the keyboard reaches, or a box that
-// shows a value.
+// A control that a screen reader must be able to name: one the keyboard reaches, a box that
+// shows a value, or a picture.
 bool needsName(QWidget* widget) {
-    if (widget->focusPolicy() != Qt::NoFocus) {
+    if (widget->focusPolicy() != Qt::NoFocus ||
+        QAccessible::queryAccessibleInterface(widget)->role() == QAccessible::Graphic) {
         return true;
     }
     auto* label = qobject_cast<QLabel*>(widget);
@@ -126,6 +127,7 @@ void TestAccessibleNames::everyControlIsNamed_data() {
     row("connect dialog", connectNames::portBox, u"ポート番号"_qs);
     row("connect dialog", connectNames::okButton, u"OK"_qs);
     row("about box", aboutNames::okButton, u"OK"_qs);
+    row("about box", aboutNames::picture, u"KAMIROの絵"_qs);
     row("help", "helpContents", u"ヘルプの目次"_qs);
     row("help", "helpBrowser", u"ヘルプのページ"_qs);
 }
