@@ -1,13 +1,17 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
+#include <algorithm>
 #include <functional>
 
 #include "cp932.h"
@@ -87,7 +91,60 @@ struct Pair {
 
     // The socket that endpoint 1 reads from, to see what Qt holds for it.
     QTcpSocket* slotSocket() const { return slot.findChild<QTcpSocket*>(); }
+
+    // What has come for endpoint 1 and still waits in the kernel, unseen by Qt.
+    int inKernel() const {
+        int unread = 0;
+        ::ioctl(static_cast<int>(slotSocket()->socketDescriptor()), FIONREAD, &unread);
+        return unread;
+    }
+
+    // Waits, without running the event loop, until the kernel holds this much for endpoint 1.
+    bool waitInKernel(int bytes) const {
+        QElapsedTimer waited;
+        waited.start();
+        while (inKernel() < bytes) {
+            if (waited.hasExpired(5000)) {
+                return false;
+            }
+            QThread::usleep(200);
+        }
+        return true;
+    }
 };
+
+// While it lives, Qt does not look at what comes for the socket: the loop runs as a busy one
+// does when it attends to the quiet timer before the socket.
+class ReadingPaused {
+  public:
+    explicit ReadingPaused(QTcpSocket* socket) {
+        for (auto* notifier : socket->findChildren<QSocketNotifier*>()) {
+            if (notifier->type() == QSocketNotifier::Read && notifier->isEnabled()) {
+                notifier->setEnabled(false);
+                paused_ << notifier;
+            }
+        }
+    }
+    ~ReadingPaused() {
+        for (auto* notifier : paused_) {
+            notifier->setEnabled(true);
+        }
+    }
+    bool paused() const { return !paused_.isEmpty(); }
+
+  private:
+    QList<QSocketNotifier*> paused_;
+};
+
+// Writes everything queued on the peer, without running the event loop.
+bool writeOut(QTcpSocket& peer) {
+    while (peer.bytesToWrite() > 0) {
+        if (!peer.waitForBytesWritten(5000)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // Lets pending events run, as a session's yield does, until the condition holds or a second
 // has passed. Unlike QTest::qWait it leaves deferred deletions to the loops they belong to.
@@ -138,6 +195,8 @@ class TestTcpEndpoint : public QObject {
     void ownCloseRaisesNothingAndDeliversWhatWasQueued();
     void bytesBufferedDuringAYieldAreTakenAfterIt();
     void quietTimerTakesBufferedBytesFirst();
+    void quietTimeWaitsForBytesInTheKernel();
+    void everythingThatCameIsTakenInOnePass();
     void eventsDuringAYieldWaitUntilItEnds();
     void closeDropsWhatWaitsInTheInbox();
     void peerThatStopsReadingIsGivenUp();
@@ -360,6 +419,58 @@ void TestTcpEndpoint::quietTimerTakesBufferedBytesFirst() {
                               2000);
     QVERIFY(buffered);
     QVERIFY(taken);
+}
+
+// The quiet time of a code without its text comes due while its text has come but waits in the
+// kernel, where Qt has not looked yet, as in a busy loop that attends to the timer first: the
+// text still belongs to its code.
+void TestTcpEndpoint::quietTimeWaitsForBytesInTheKernel() {
+    Pair pair(participantHandles);
+    auto peer = pair.peer();
+    QVERIFY(peer);
+    peer->write(QByteArray::fromHex("C409"));  // a chat line's code alone
+    QVERIFY(writeOut(*peer));
+    QVERIFY(pair.waitInKernel(2));
+    QVERIFY(yieldUntil(
+        [&] { return pair.inKernel() == 0 && pair.slotSocket()->bytesAvailable() == 0; }));
+    QElapsedTimer sinceCode;
+    sinceCode.start();
+    {
+        const ReadingPaused paused(pair.slotSocket());
+        QVERIFY(paused.paused());
+        peer->write(QByteArray("b>>2"));
+        QVERIFY(writeOut(*peer));
+        QVERIFY(pair.waitInKernel(4));
+        QVERIFY2(pair.events.events.isEmpty(), "the quiet time ran out before the text was sent");
+        yieldFor(int(std::max<qint64>(0, Framer::kCodeQuietMs + 100 - sinceCode.elapsed())));
+        // Nothing while the text waits, not its code as a line of its own.
+        QVERIFY2(pair.events.events.isEmpty(), qPrintable(pair.events.events.join(u", ")));
+        QCOMPARE(pair.inKernel(), 4);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(pair.events.events, QStringList({u"2500:b>>2@1"_qs}), 2000);
+}
+
+// A long message and two short ones behind it, all already in the kernel: the pass of the event
+// loop that finds them raises all three. Taken a chunk at a time with nothing more to come, the
+// short ones would wait for the long text's quiet time. A few passes take well under a
+// millisecond, far less than any quiet time, so that is not what delivers them here.
+void TestTcpEndpoint::everythingThatCameIsTakenInOnePass() {
+    Pair pair(participantHandles);
+    auto peer = pair.peer();
+    QVERIFY(peer);
+    const QByteArray longText = "a>>" + QByteArray(40000, 'x');
+    const QByteArray bytes = WireMessage::frame(MSG_CHAT, longText) +
+                             WireMessage::frame(MSG_CHAT, "a>>short") + QByteArray::fromHex("0700");
+    QVERIFY(bytes.size() > 2 * TcpEndpoint::kReadChunkBytes);
+    QVERIFY(bytes.size() < TcpEndpoint::kReadBufferBytes);
+    peer->write(bytes);
+    QVERIFY(writeOut(*peer));
+    QVERIFY(pair.waitInKernel(int(bytes.size())));
+    for (int pass = 0; pass < 3 && pair.events.events.size() < 3; ++pass) {
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(pair.events.events, QStringList({u"2500:%1@1"_qs.arg(QString::fromLatin1(longText)),
+                                              u"2500:a>>short@1"_qs, u"7:@1"_qs}));
 }
 
 // What comes while a handler yields (here the last message and the peer's close) is raised
