@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -281,7 +282,14 @@ void TestHostFaults::aPeerThatFallsBehindIsEndedAtTheOutputBound() {
     for (const auto& writer : writers) {
         writer->start();
     }
-    QTRY_COMPARE_WITH_TIMEOUT(slotName(kSlowSlot), QString(), 10 * kWaitMs);
+    const auto floodOver = [&] {
+        return std::all_of(writers.begin(), writers.end(),
+                           [](const auto& writer) { return writer->done(); });
+    };
+    // The slow peer is ended while the flood goes on; once the flood is over, its end will not
+    // come.
+    QTRY_VERIFY_WITH_TIMEOUT(slotName(kSlowSlot).isEmpty() || floodOver(), 10 * kWaitMs);
+    QCOMPARE(slotName(kSlowSlot), QString());
     for (const auto& writer : writers) {
         QTRY_VERIFY_WITH_TIMEOUT(writer->done(), 10 * kWaitMs);
     }
