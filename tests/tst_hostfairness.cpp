@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "eventyield.h"
 #include "hostsession.h"
@@ -31,22 +32,31 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// How long a typed line may take to come back while another participant floods the room. A
-// person's line is relayed within milliseconds here; the bound only has to tell that apart from
-// a line that waits behind the flooder's backlog, which grows as long as the flood lasts.
+// How long a typed line may take to come back while others flood the room. A person's line is
+// relayed within milliseconds here; the bound only has to tell that apart from a line that
+// waits behind the flooders' backlog, which grows as long as the flood lasts.
 constexpr auto kTypedLineBound = 2s;
 constexpr int kTypedLines = 10;
-// The flooder's lines that must still come back to it once the typing is over. Thousands come
-// back every millisecond while the host relays them.
+// Two, so that the host holds a backlog of lines that wait their turn: a lone flooder's lines
+// wait in its own endpoint, which hands on the next only once the one before has been handled,
+// and what waits in the host is the lines of the others.
+constexpr int kFlooders = 2;
+// The flooders' lines that the host may relay between a typed line's arrival and its relay: the
+// one being relayed when it came, and of each flooder at most one that shares its round and
+// came before it. First come, first served, it would wait behind the whole backlog: up to eight
+// of each flooder wait in the host, and more come from their endpoints' inboxes meanwhile.
+constexpr qint64 kFloodLinesBeforeATypedOne = 1 + kFlooders;
+// The flooders' lines that must still come back to them once the typing is over. Thousands
+// come back every millisecond while the host relays them.
 constexpr qint64 kEchoesAfterTyping = 1000;
 
 // What the host may grow by during the flood, its log aside (the test's view counts the lines
 // instead of keeping them): the participants' read and output bounds, allocator slack. Without a
-// read bound the host takes in the flooder's lines as fast as loopback carries them, hundreds
+// read bound the host takes in the flooders' lines as fast as loopback carries them, hundreds
 // of MiB a second.
 constexpr qint64 kMemorySlack = qint64(96) << 20;
 
-// A flooder and a typist on one thread of their own: the flooder writes lines as fast as its
+// The flooders and a typist on one thread of their own: each flooder writes lines as fast as its
 // connection takes them and throws away what comes back; the typist writes a line now and then
 // and times how long it takes to come back to it.
 class Room {
@@ -59,34 +69,54 @@ class Room {
 
     std::atomic<bool> done{false};
     std::atomic<bool> failed{false};
-    std::atomic<qint64> flooderEchoes{0};
-    std::atomic<qint64> echoesAfterTyping{0};  // the flooder's lines back after the typing
+    std::atomic<qint64> flooderEchoes{0};      // each flooder's own lines back to it
+    std::atomic<qint64> echoesAfterTyping{0};  // the flooders' lines back after the typing
     QList<Clock::duration> typedLineTimes;     // read once done
 
   private:
+    struct Flooder {
+        explicit Flooder(quint16 port, int n)
+            : peer(port),
+              handle(QStringLiteral("F%1").arg(n)),
+              line(WireMessage::encode(MSG_CHAT,
+                                       handle + QStringLiteral(">>") + QString(200, u'f'))),
+              mark((handle + QStringLiteral(">>")).toLatin1()) {}
+        SocketPeer peer;
+        const QString handle;
+        const QByteArray line;
+        const QByteArray mark;  // how its own lines begin
+        QByteArray pending;     // of its writes
+    };
+
     void run(quint16 port) {
-        SocketPeer flooder(port);
+        for (int n = 1; n <= kFlooders; ++n) {
+            flooders_.push_back(std::make_unique<Flooder>(port, n));
+        }
         SocketPeer typist(port);
-        if (!flooder.waitConnected() || !typist.waitConnected() ||
-            !flooder.write(WireMessage::encode(MSG_JOIN, QStringLiteral("F"))) ||
-            !typist.write(WireMessage::encode(MSG_JOIN, QStringLiteral("T")))) {
+        bool joined = typist.waitConnected() &&
+                      typist.write(WireMessage::encode(MSG_JOIN, QStringLiteral("T")));
+        for (auto& flooder : flooders_) {
+            joined = joined && flooder->peer.waitConnected() &&
+                     flooder->peer.write(WireMessage::encode(MSG_JOIN, flooder->handle));
+        }
+        if (!joined) {
             failed = true;
             done = true;
             return;
         }
         std::this_thread::sleep_for(200ms);
-        loop(flooder, typist);
+        loop(typist);
         done = true;
     }
 
-    void loop(SocketPeer& flooder, SocketPeer& typist) {
+    void loop(SocketPeer& typist) {
         QByteArray awaited;
         Clock::time_point sentAt;
         const Clock::time_point start = Clock::now();
         Clock::time_point nextTyped = start + 300ms;
         const Clock::time_point deadline = start + 60s;
         while (!stop_ && typedLineTimes.size() < kTypedLines && Clock::now() < deadline) {
-            flood(flooder);
+            flood();
             typist.pump();
             QByteArray& typistSeen = typist.received();
             if (!awaited.isEmpty()) {
@@ -105,56 +135,90 @@ class Room {
                 typist.write(awaited);
                 nextTyped = sentAt + 150ms;
             }
-            wait(flooder, typist);
+            wait(typist);
         }
-        // The flood goes on until the flooder has had some more of its own lines back: a host
-        // that stopped relaying them at some point during the typing is seen here.
+        // The flood goes on until the flooders have had some more of their own lines back: a
+        // host that stopped relaying them at some point during the typing is seen here.
         const qint64 atLastTyped = flooderEchoes;
         const Clock::time_point lateDeadline = Clock::now() + 30s;
         while (!stop_ && flooderEchoes - atLastTyped < kEchoesAfterTyping &&
                Clock::now() < lateDeadline) {
-            flood(flooder);
+            flood();
             typist.pump();
             typist.received().clear();
-            wait(flooder, typist);
+            wait(typist);
         }
         echoesAfterTyping = flooderEchoes - atLastTyped;
     }
 
-    // Writes as much as the flooder's connection takes now, so that the flooder goes on
-    // reading, and counts its lines that came back.
-    void flood(SocketPeer& flooder) {
-        if (pending_.isEmpty()) {
-            pending_ = floodLine_.repeated(64);
+    // Writes as much as each flooder's connection takes now, so that the flooders go on
+    // reading, and counts their own lines that came back.
+    void flood() {
+        for (auto& flooder : flooders_) {
+            if (flooder->pending.isEmpty()) {
+                flooder->pending = flooder->line.repeated(64);
+            }
+            const ssize_t written = ::send(flooder->peer.descriptor(), flooder->pending.constData(),
+                                           size_t(flooder->pending.size()), 0);
+            if (written > 0) {
+                flooder->pending.remove(0, written);
+            }
+            flooder->peer.pump();
+            flooderEchoes += flooder->peer.received().count(flooder->mark);
+            flooder->peer.received().clear();
         }
-        const ssize_t written =
-            ::send(flooder.descriptor(), pending_.constData(), size_t(pending_.size()), 0);
-        if (written > 0) {
-            pending_.remove(0, written);
-        }
-        flooder.pump();
-        flooderEchoes += flooder.received().count(QByteArrayView("F>>"));
-        flooder.received().clear();
     }
 
-    static void wait(SocketPeer& flooder, SocketPeer& typist) {
-        pollfd fds[2] = {{flooder.descriptor(), POLLIN | POLLOUT, 0},
-                         {typist.descriptor(), POLLIN, 0}};
-        ::poll(fds, 2, 5);
+    void wait(SocketPeer& typist) {
+        std::vector<pollfd> fds{{typist.descriptor(), POLLIN, 0}};
+        for (auto& flooder : flooders_) {
+            fds.push_back({flooder->peer.descriptor(), POLLIN | POLLOUT, 0});
+        }
+        ::poll(fds.data(), nfds_t(fds.size()), 5);
     }
 
-    const QByteArray floodLine_ =
-        WireMessage::encode(MSG_CHAT, QStringLiteral("F>>") + QString(200, u'f'));
-    QByteArray pending_;  // of the flooder's writes
+    std::vector<std::unique_ptr<Flooder>> flooders_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
 
 // The recording view, but the log's lines are counted, not kept: a flood logs hundreds of MiB.
+// It notes how many lines came before each typed one.
 class CountingHostView final : public RecordingHostView {
   public:
-    void appendLogLine(const QString&) override { ++lines; }
+    void appendLogLine(const QString& line) override {
+        if (line.startsWith(u"T>>")) {
+            typedLoggedAfter << lines;
+        }
+        ++lines;
+    }
     qint64 lines = 0;
+    QList<qint64> typedLoggedAfter;
+};
+
+// Passes an endpoint's events on to the host, noting how many lines the host had logged when
+// each typed line reached it.
+class ArrivalTap final : public EndpointEvents {
+  public:
+    ArrivalTap(EndpointEvents& host, const CountingHostView& view, QList<qint64>& typedArrivedAfter)
+        : host_(host), view_(view), typedArrivedAfter_(typedArrivedAfter) {}
+
+    void connected(int index) override { host_.connected(index); }
+    void messageArrived(int index, const WireMessage& message) override {
+        if (message.code == MSG_CHAT && message.text.startsWith("T>>")) {
+            typedArrivedAfter_ << view_.lines;
+        }
+        host_.messageArrived(index, message);
+    }
+    void peerClosed(int index) override { host_.peerClosed(index); }
+    void socketError(int index, const SocketError& error) override {
+        host_.socketError(index, error);
+    }
+
+  private:
+    EndpointEvents& host_;
+    const CountingHostView& view_;
+    QList<qint64>& typedArrivedAfter_;
 };
 
 }  // namespace
@@ -163,19 +227,22 @@ class TestHostFairness : public QObject {
     Q_OBJECT
 
   private slots:
-    void aTypistIsRelayedPromptlyWhileAnotherFloods();
+    void aTypistIsRelayedPromptlyWhileOthersFlood();
 };
 
-// With the program's yield and turns, a participant that writes as fast as loopback carries
-// does not hold up another's line, and is slowed down at its own end instead of filling the
+// With the program's yield and turns, participants that write as fast as loopback carries do
+// not hold up another's line, and are slowed down at their own end instead of filling the
 // host's memory.
-void TestHostFairness::aTypistIsRelayedPromptlyWhileAnotherFloods() {
+void TestHostFairness::aTypistIsRelayedPromptlyWhileOthersFlood() {
     CountingHostView view;
     PendingOutput pending;
+    QList<qint64> typedArrivedAfter;
+    std::vector<std::unique_ptr<ArrivalTap>> taps;
     HostSession host(
         view, [](ListenerEvents& events) { return std::make_unique<TcpListener>(events); },
-        pending.listing([](int index, EndpointEvents& events) {
-            return std::make_unique<TcpEndpoint>(index, events, hostHandles);
+        pending.listing([&](int index, EndpointEvents& events) {
+            taps.push_back(std::make_unique<ArrivalTap>(events, view, typedArrivedAfter));
+            return std::make_unique<TcpEndpoint>(index, *taps.back(), hostHandles);
         }),
         EventYield(pending), &EventYield::later);
     const ReservedPort reserved;
@@ -188,17 +255,30 @@ void TestHostFairness::aTypistIsRelayedPromptlyWhileAnotherFloods() {
     QVERIFY(!room.failed);
 
     QCOMPARE(room.typedLineTimes.size(), kTypedLines);
-    QVERIFY2(room.flooderEchoes > 1000, "the flooder's lines were relayed meanwhile");
+    QVERIFY2(room.flooderEchoes > 1000, "the flooders' lines were relayed meanwhile");
     QVERIFY2(room.echoesAfterTyping >= kEchoesAfterTyping,
-             "the flooder's lines were still relayed after the typing");
+             "the flooders' lines were still relayed after the typing");
     Clock::duration slowest{};
     for (const auto& took : room.typedLineTimes) {
         slowest = std::max(slowest, took);
     }
-    qInfo("flooder's lines relayed: %lld; slowest typed line: %.1f ms",
+    qInfo("flooders' lines relayed: %lld; slowest typed line: %.1f ms",
           static_cast<long long>(room.flooderEchoes.load()),
           std::chrono::duration<double, std::milli>(slowest).count());
     QVERIFY(slowest < kTypedLineBound);
+
+    // The typist's turn comes before the flooders' next: between a typed line's arrival and its
+    // relay the host relays the line that it was relaying then and at most one of each flooder,
+    // never the backlog that waits.
+    QCOMPARE(view.typedLoggedAfter.size(), kTypedLines);
+    QCOMPARE(typedArrivedAfter.size(), kTypedLines);
+    qint64 mostPassed = 0;
+    for (int i = 0; i < kTypedLines; ++i) {
+        mostPassed = std::max(mostPassed, view.typedLoggedAfter[i] - typedArrivedAfter[i]);
+    }
+    qInfo("most of the flooders' lines relayed while a typed line waited: %lld",
+          static_cast<long long>(mostPassed));
+    QVERIFY2(mostPassed <= kFloodLinesBeforeATypedOne, qPrintable(QString::number(mostPassed)));
 
     QVERIFY(view.lines >= room.flooderEchoes + kTypedLines);  // the room stops reading first
     const auto after = residentBytes();
