@@ -12,7 +12,8 @@ namespace {
 // A gate whose first message, from source 1, brings the given arrivals while it is handled, as
 // messages that come during its yields do. Handled messages are recorded by source.
 struct Fixture {
-    explicit Fixture(Defer defer = {}) : gate(std::move(defer)) {}
+    explicit Fixture(Defer defer = {}, MessageGate::Order order = MessageGate::Order::Turns)
+        : gate(std::move(defer), order) {}
 
     void arrive(int source, const std::function<void()>& during = {}) {
         gate.run(source, [this, source, during] {
@@ -49,6 +50,7 @@ class TestMessageGate : public QObject {
     void aNewcomerIsTakenInTheRoundItCameIn();
     void withDeferTheRestIsTakenFromTheEventLoopInPasses();
     void aGateGoneBeforeItsDeferredRoundDoesNothing();
+    void firstComeIsTakenInTheOrderOfArrival();
 };
 
 void TestMessageGate::whatComesDuringAHandlingWaitsAndIsTakenInTurns_data() {
@@ -140,6 +142,14 @@ void TestMessageGate::aGateGoneBeforeItsDeferredRoundDoesNothing() {
     }
     QVERIFY(deferred);
     deferred();  // would use the gate after its end (caught by the address sanitizer)
+}
+
+// The baseline of the benchmark of turns: whatever the source, what came first goes first.
+void TestMessageGate::firstComeIsTakenInTheOrderOfArrival() {
+    Fixture f({}, MessageGate::Order::Arrival);
+    f.arrive(1, [&] { f.arriveAll({1, 1, 1, 2, 3, 2}); });
+    QCOMPARE(f.handled, (QList<int>{1, 1, 1, 1, 2, 3, 2}));
+    QCOMPARE(f.maxDepth, 1);
 }
 
 QTEST_GUILESS_MAIN(TestMessageGate)

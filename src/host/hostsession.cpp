@@ -27,11 +27,12 @@ bool opensWith(QByteArrayView line, QByteArrayView handle) {
 }  // namespace
 
 HostSession::HostSession(HostView& view, const ListenerMaker& makeListener,
-                         const EndpointMaker& makeEndpoint, Yield yield, Defer defer)
+                         const EndpointMaker& makeEndpoint, Yield yield, Defer defer,
+                         MessageGate::Order order)
     : view_(view),
       yield_(std::move(yield)),
       listener_(makeListener(*this)),
-      gate_(std::move(defer)) {
+      gate_(std::move(defer), order) {
     for (int n = 1; n <= kSlotCount; ++n) {
         endpoints_.at(n - 1) = makeEndpoint(n, *this);
     }

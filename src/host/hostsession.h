@@ -22,10 +22,11 @@ namespace kamiro {
 // HostView.
 class HostSession final : public ListenerEvents, public EndpointEvents {
   public:
-    // Messages that waited for another one's handling are taken through defer when it is given
-    // (see MessageGate).
+    // Messages that waited for another one's handling are taken through defer when it is given,
+    // and in turns unless a benchmark's baseline asks otherwise (see MessageGate).
     HostSession(HostView& view, const ListenerMaker& makeListener,
-                const EndpointMaker& makeEndpoint, Yield yield, Defer defer = {});
+                const EndpointMaker& makeEndpoint, Yield yield, Defer defer = {},
+                MessageGate::Order order = MessageGate::Order::Turns);
 
     // Messages of one participant that may wait their turn before its connection is no longer
     // read, so that a participant that floods is slowed by TCP instead of filling the host; with

@@ -7,7 +7,7 @@
 
 namespace kamiro {
 
-MessageGate::MessageGate(Defer defer) : defer_(std::move(defer)) {}
+MessageGate::MessageGate(Defer defer, Order order) : defer_(std::move(defer)), order_(order) {}
 
 MessageGate::~MessageGate() = default;
 
@@ -22,7 +22,10 @@ void MessageGate::run(int source, std::function<void()> work) {
         waiting_.resize(at + 1);
     }
     std::deque<Waiting>& queue = waiting_[at];
-    const quint64 round = queue.empty() ? round_ : queue.back().round + 1;
+    // First come, first served, every message is a round of its own.
+    const quint64 round = order_ == Order::Arrival ? arrivals_
+                          : queue.empty()          ? round_
+                                                   : queue.back().round + 1;
     queue.push_back({round, arrivals_++, std::move(work)});
     if (busy_) {
         return;

@@ -26,10 +26,14 @@ using Defer = std::function<void(std::function<void()>)>;
 // arrival; a source that floods waits behind everybody else's next message.
 class MessageGate {
   public:
+    // The order in which what waits is taken: in turns by source, as the program takes it, or
+    // first come, first served, the baseline against which bench_turns measures what turns buy.
+    enum class Order { Turns, Arrival };
+
     // With defer, the messages that waited for the first one are taken from the event loop, not
     // inside the call that brought the first: that call is the delivery of an endpoint, which
     // raises its next event only after it returns. Without, they are taken before run returns.
-    explicit MessageGate(Defer defer = {});
+    explicit MessageGate(Defer defer = {}, Order order = Order::Turns);
     // Rounds taken in one call from the event loop.
     static constexpr int kRoundsPerPass = 32;
     ~MessageGate();
@@ -55,6 +59,7 @@ class MessageGate {
     bool takeNext();
 
     Defer defer_;
+    Order order_;
     bool busy_ = false;
     quint64 round_ = 0;  // the round of the message handled last
     quint64 arrivals_ = 0;
