@@ -10,7 +10,7 @@
 #include "messagecode.h"
 
 // A host window with nothing to draw: it counts the log lines.
-class BenchHostView final : public kamiro::HostView {
+class BenchHostView : public kamiro::HostView {
   public:
     void setStatus(const QString&) override {}
     void setMemberCount(const QString&) override {}

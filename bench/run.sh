@@ -4,7 +4,8 @@
 # Every benchmark in turn, then one summary of their figures and ratios: the relay against
 # ngircd (bench/relay.sh, RUNS turns each, default 3), the same beside a CPU hog (HOG=1), the
 # long-line flood through the host
-# window (bench/flood.sh: 40 MiB of 1000-byte lines from 3 of 50 connections), the participant
+# window (bench/flood.sh: 40 MiB of 1000-byte lines from 3 of 50 connections), a typed line while
+# 3 of 50 flood, with turns and first come, first served (bench_turns), the participant
 # window taking 200000 lines from a raw host (bench_client), a million lines into a chat log
 # (bench_chatlog), how long input waited for the windows during the relay's throughput runs
 # and the two floods, and what the chat windows cost while nobody talks, shown and minimized
@@ -17,7 +18,7 @@ set -euo pipefail
 # shellcheck source=bench/lib.sh
 source "$(dirname "$0")/lib.sh"
 require "$bin/bench_host" "$bin/bench_loadclient" "$bin/bench_client" "$bin/bench_chatlog" \
-    "$bin/bench_idle"
+    "$bin/bench_idle" "$bin/bench_turns"
 
 # Runs one benchmark, shows its output as it comes and keeps it in work/NAME.out; its errors
 # are shown only when it fails.
@@ -49,6 +50,8 @@ step relay "Relay: the host window against ngircd" bash "$root/bench/relay.sh"
 step relayhog "Relay beside a CPU hog: both servers share a core with a busy loop" \
     env HOG=1 bash "$root/bench/relay.sh"
 step flood "Long-line flood through the host window" bash "$root/bench/flood.sh"
+step turns "A typed line while others flood: turns against first come, first served" \
+    "$bin/bench_turns"
 step client "The participant window taking a flood" env QT_QPA_PLATFORM=offscreen \
     "$bin/bench_client"
 step chatlog "A million lines into a chat log" "$bin/bench_chatlog"
@@ -58,6 +61,7 @@ participant-minimized" bash "$root/bench/idle.sh" "${IDLE_SECONDS:-20}"
 relay=$(record relay)
 relayhog=$(record relayhog)
 flood=$(record flood)
+turns=$(record turns)
 client=$(record client)
 chatlog=$(record chatlog)
 
@@ -119,6 +123,18 @@ if [ -n "$flood" ]; then
     printf " (%s times)\n" "$(ratio $((after - before)) "$text_kib")"
 else
     echo "Long-line flood: no figures"
+fi
+if [ -n "$turns" ]; then
+    echo "A typed line while 3 of 50 flood, load $(loadof turns): medians, turns against first come"
+    printf "  waited in the host p50 %s us against %s us (%s times); flood lines relayed before it\n" \
+        "$(field "$turns" turns_wait_us)" "$(field "$turns" arrival_wait_us)" \
+        "$(field "$turns" wait_ratio)"
+    printf "  at most %s against %s; back at the typist p50 %s ms against %s ms (%s times)\n" \
+        "$(field "$turns" turns_passed)" "$(field "$turns" arrival_passed)" \
+        "$(field "$turns" turns_back_ms)" "$(field "$turns" arrival_back_ms)" \
+        "$(field "$turns" back_ratio)"
+else
+    echo "Typed line among floods: no figures"
 fi
 if [ -n "$client" ]; then
     echo "Participant window, load $(loadof client): $(field "$client" lines) lines of 64 bytes from a raw host"
