@@ -452,8 +452,8 @@ void TestTcpEndpoint::quietTimeWaitsForBytesInTheKernel() {
 
 // A long message and two short ones behind it, all already in the kernel: the pass of the event
 // loop that finds them raises all three. Taken a chunk at a time with nothing more to come, the
-// short ones would wait for the long text's quiet time. A few passes take well under a
-// millisecond, far less than any quiet time, so that is not what delivers them here.
+// short ones would wait for the long text's quiet time. One pass takes far less than any quiet
+// time, so no timer delivers them here.
 void TestTcpEndpoint::everythingThatCameIsTakenInOnePass() {
     Pair pair(participantHandles);
     auto peer = pair.peer();
@@ -466,9 +466,7 @@ void TestTcpEndpoint::everythingThatCameIsTakenInOnePass() {
     peer->write(bytes);
     QVERIFY(writeOut(*peer));
     QVERIFY(pair.waitInKernel(int(bytes.size())));
-    for (int pass = 0; pass < 3 && pair.events.events.size() < 3; ++pass) {
-        QCoreApplication::processEvents();
-    }
+    QCoreApplication::processEvents();  // one pass of the event loop
     QCOMPARE(pair.events.events, QStringList({u"2500:%1@1"_qs.arg(QString::fromLatin1(longText)),
                                               u"2500:a>>short@1"_qs, u"7:@1"_qs}));
 }
