@@ -52,6 +52,8 @@ for package in "${loaded[@]}"; do
 done
 [ "$(grep -oE 'lib[^ ,]+ \(>= [^)]+\)' <<<"$depends" | wc -l)" -ge 5 ] ||
   fail "Depends lacks the linked libraries: $depends"
+grep -qE "(^|, )qt6-base-abi \(= [0-9.]+\)" <<<"$depends" ||
+  fail "Depends lacks the Qt whose private text data the program reads: $depends"
 [ "$(field Recommends)" = "$(bash "$root/tools/install-deps.sh" --recommends)" ] ||
   fail "Recommends is $(field Recommends)"
 

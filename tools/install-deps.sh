@@ -21,6 +21,8 @@ packages=(
   # build
   cmake g++ ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
+  # Qt's private headers: the chat log lets go of text layouts that only they reach
+  qt6-base-private-dev
   libgl-dev
   "${run_loaded[@]}" "${run_linked[@]}" "${run_recommended[@]}"
   # headless display for GUI runs and screenshots
