@@ -10,7 +10,8 @@
 //
 // Measured: the heap in use (glibc's mallinfo2: allocated bytes plus mapped blocks) and the
 // resident size, each after the empty log is shown (the baseline) and after every line is in
-// and painted; per line, beside the line's own 64 characters (128 bytes as UTF-16 text). The
+// and painted; per line, beside the line's own 64 characters (128 bytes as UTF-16 text); and
+// how many lines hold a text layout at the end. The
 // GUI thread's CPU time per line (trickle), lines a second (flood; counted until the last line
 // is shown), and every line read back from the log at the end. The last line is one record of
 // key=value pairs for bench/run.sh.
@@ -38,6 +39,7 @@
 
 #include "chatlog.h"
 #include "eventyield.h"
+#include "layoutpruner.h"
 #include "qtdialogs.h"
 
 extern char** environ;
@@ -165,6 +167,14 @@ void pageThrough(Shown& shown) {
     settle();
 }
 
+int linesHoldingLayouts(const Shown& shown) {
+    int count = 0;
+    for (QTextBlock b = shown.log.view()->document()->firstBlock(); b.isValid(); b = b.next()) {
+        count += kamiro::LayoutPruner::holdsLayout(b) ? 1 : 0;
+    }
+    return count;
+}
+
 bool holdsEveryLine(const Shown& shown, int lines) {
     QTextBlock block = shown.log.view()->document()->firstBlock();
     for (int i = 0; i < lines; ++i, block = block.next()) {
@@ -197,9 +207,9 @@ int runPattern(const std::string& pattern, int lines, int pace) {
     const double rss = (residentBytes() - rss0) / lines;
     std::printf(
         "pattern=%s lines=%d heap_per_line=%.0f rss_per_line=%.0f seconds=%.3f cpu_s=%.3f "
-        "whole=%d\n",
+        "laid_out=%d whole=%d\n",
         pattern.c_str(), lines, heap, rss, figures.seconds, figures.cpuSeconds,
-        holdsEveryLine(*shown, lines) ? 1 : 0);
+        linesHoldingLayouts(*shown), holdsEveryLine(*shown, lines) ? 1 : 0);
     return 0;
 }
 
@@ -260,10 +270,11 @@ int main(int argc, char** argv) {
     const std::string paged = runChild(self, "paging", lines, pace);
     std::printf("%d lines of %d characters (%d bytes of UTF-16 text each) into a shown chat log\n",
                 lines, kLineChars, 2 * kLineChars);
-    std::printf("%-44s %10s %10s %8s\n", "", "heap B", "RSS B", "whole");
+    std::printf("%-42s %8s %8s %10s %6s\n", "", "heap B", "RSS B", "laid out", "whole");
     const auto row = [](const char* title, const std::string& record) {
-        std::printf("%-44s %10.0f %10.0f %8s\n", title, field(record, "heap_per_line"),
-                    field(record, "rss_per_line"), field(record, "whole") == 1 ? "yes" : "NO");
+        std::printf("%-42s %8.0f %8.0f %10.0f %6s\n", title, field(record, "heap_per_line"),
+                    field(record, "rss_per_line"), field(record, "laid_out"),
+                    field(record, "whole") == 1 ? "yes" : "NO");
     };
     row("trickle, one line a turn, per line", trickled);
     row("flood, each line followed by the yield", flooded);
@@ -275,11 +286,12 @@ int main(int argc, char** argv) {
     std::printf("flood: %.0f lines/s until the last one was painted\n", floodRate);
     std::printf(
         "result lines=%d pace=%d trickle_heap=%.0f trickle_rss=%.0f flood_heap=%.0f "
-        "flood_rss=%.0f paged_heap=%.0f paged_rss=%.0f trickle_cpu_us=%.2f flood_rate=%.0f "
-        "whole=%d\n",
+        "flood_rss=%.0f paged_heap=%.0f paged_rss=%.0f trickle_laid_out=%.0f "
+        "flood_laid_out=%.0f paged_laid_out=%.0f trickle_cpu_us=%.2f flood_rate=%.0f whole=%d\n",
         lines, pace, field(trickled, "heap_per_line"), field(trickled, "rss_per_line"),
         field(flooded, "heap_per_line"), field(flooded, "rss_per_line"),
-        field(paged, "heap_per_line"), field(paged, "rss_per_line"), trickleCpuUs, floodRate,
+        field(paged, "heap_per_line"), field(paged, "rss_per_line"), field(trickled, "laid_out"),
+        field(flooded, "laid_out"), field(paged, "laid_out"), trickleCpuUs, floodRate,
         field(trickled, "whole") == 1 && field(flooded, "whole") == 1 && field(paged, "whole") == 1
             ? 1
             : 0);
