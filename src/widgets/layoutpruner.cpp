@@ -64,8 +64,18 @@ bool LayoutPruner::holdsLayout(const QTextBlock& block) {
     return block.isValid() && dataOf(block)->layout != nullptr;
 }
 
+// A view that shows and lays out only what the last pass kept needs no pass, unless its longest
+// line became shorter (a caret that blinks paints it twice a second).
 void LayoutPruner::noteShown() {
     const std::vector<Range> near = nearShown();
+    const bool kept = std::all_of(near.begin(), near.end(), [this](const Range& range) {
+        return std::any_of(kept_.begin(), kept_.end(), [&](const Range& k) {
+            return k.first <= range.first && range.last <= k.last;
+        });
+    });
+    if (kept && pending_.empty() && documentWidth() >= width_) {
+        return;
+    }
     pending_.insert(pending_.end(), near.begin(), near.end());
     schedule();
 }
@@ -96,6 +106,7 @@ void LayoutPruner::contentsChanged(int from, int removed, int added) {
     }
 }
 
+// Sorted and joined, as kept_ is.
 std::vector<Range> LayoutPruner::nearShown() const {
     const QTextDocument* document = view_->document();
     const QScrollBar* bar = view_->verticalScrollBar();
@@ -109,14 +120,14 @@ std::vector<Range> LayoutPruner::nearShown() const {
     const int top = blockAtLine(bar->value());
     const int bottom = blockAtLine(bar->value() + page);
     const int caret = view_->textCursor().blockNumber();
-    return {
-        {top - margin, bottom + margin}, {caret - margin, caret + margin}, {last - margin, last}};
+    return normalized(
+        {{top - margin, bottom + margin}, {caret - margin, caret + margin}, {last - margin, last}},
+        last + 1);
 }
 
 void LayoutPruner::prune() {
-    const QTextDocument* document = view_->document();
-    const int blocks = document->blockCount();
-    const qreal width = document->documentLayout()->documentSize().width();
+    const int blocks = view_->document()->blockCount();
+    const qreal width = documentWidth();
     if (width < width_) {
         pending_.push_back({0, INT_MAX});
     }
@@ -128,7 +139,7 @@ void LayoutPruner::prune() {
     round_ += kRoundBlocks;
     pending_.insert(pending_.end(), kept_.begin(), kept_.end());
 
-    const std::vector<Range> keep = normalized(nearShown(), blocks);
+    const std::vector<Range> keep = nearShown();
     int budget = kBlocksPerPass;
     std::vector<Range> left;
     for (const Range& range : normalized(std::exchange(pending_, {}), blocks)) {
@@ -172,6 +183,10 @@ void LayoutPruner::release(Range range, const std::vector<Range>& keep) const {
         ++number;
         block = block.next();
     }
+}
+
+qreal LayoutPruner::documentWidth() const {
+    return view_->document()->documentLayout()->documentSize().width();
 }
 
 void LayoutPruner::schedule() {

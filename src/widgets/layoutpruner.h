@@ -55,6 +55,7 @@ class LayoutPruner final : public QObject {
     void prune();
     // Lets go of the layouts of the blocks in range and not in keep.
     void release(Range range, const std::vector<Range>& keep) const;
+    qreal documentWidth() const;
     void schedule();
 
     // How long after a note the pass comes: one frame, so that a pass takes a frame's notes.
