@@ -25,8 +25,8 @@
 // scripts.
 //
 // --pid names the server's process: it is sent SIGUSR1 at the start and at the end of the
-// measured interval (bench_host then prints how long its input waited in between), and a flood
-// reads its resident memory before and after.
+// measured interval (bench_host then prints how long its input waited in between), and its
+// resident memory is read before and after.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -238,6 +238,10 @@ class Shared {
     std::atomic<std::int64_t> runStartNs{0};
     std::atomic<std::int64_t> runEndNs{0};
     std::atomic<int> joined{0};
+    // The server's VmRSS in KiB when the measured run starts and once its lines have arrived
+    // (with --pid).
+    long rssBeforeKiB = 0;
+    long rssAfterKiB = 0;
 };
 
 // One thread's share of the connections, with its own epoll loop.
@@ -773,6 +777,8 @@ void drain(Shared& shared, const std::vector<std::unique_ptr<Worker>>& workers) 
 }
 
 void measure(Shared& shared, const std::vector<std::unique_ptr<Worker>>& workers) {
+    const Options& o = shared.options;
+    shared.rssBeforeKiB = o.serverPid > 0 ? residentKiB(o.serverPid) : 0;
     markInterval(shared.options);
     shared.runStartNs = nowNs();
     shared.phase = Phase::run;
@@ -780,6 +786,7 @@ void measure(Shared& shared, const std::vector<std::unique_ptr<Worker>>& workers
     shared.runEndNs = nowNs();
     markInterval(shared.options);
     drain(shared, workers);
+    shared.rssAfterKiB = o.serverPid > 0 ? residentKiB(o.serverPid) : 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     shared.phase = Phase::done;
 }
@@ -889,11 +896,13 @@ void report(const Options& o, const Shared& shared,
                 static_cast<long long>(all.skipped));
     std::printf(
         "result deliveries=%lld seconds=%.4f rate=%.1f p50_us=%.1f p99_us=%.1f lost=%lld "
-        "cut=%lld duplicated=%lld out_of_order=%lld sent=%lld received=%lld client_cpu=%.3f\n",
+        "cut=%lld duplicated=%lld out_of_order=%lld sent=%lld received=%lld client_cpu=%.3f "
+        "rss_before_kib=%ld rss_after_kib=%ld\n",
         static_cast<long long>(all.deliveries), seconds, rate, p50, p99,
         static_cast<long long>(all.lost), static_cast<long long>(all.cut),
         static_cast<long long>(all.duplicated), static_cast<long long>(all.outOfOrder),
-        static_cast<long long>(all.sent), static_cast<long long>(all.received), cpu);
+        static_cast<long long>(all.sent), static_cast<long long>(all.received), cpu,
+        shared.rssBeforeKiB, shared.rssAfterKiB);
 }
 
 double mib(double bytes) {

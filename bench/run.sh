@@ -7,18 +7,20 @@
 # window (bench/flood.sh: 40 MiB of 1000-byte lines from 3 of 50 connections), a typed line while
 # 3 of 50 flood, with turns and first come, first served (bench_turns), the participant
 # window taking 200000 lines from a raw host (bench_client), a million lines into a chat log
-# (bench_chatlog), how long input waited for the windows during the relay's throughput runs
-# and the two floods, and what the chat windows cost while nobody talks, shown and minimized
+# (bench_chatlog), what a line costs the log's memory and the host window's when lines trickle
+# in and when they flood (bench_logmemory, 20000 lines; bench/hostmemory.sh, 500 lines/s for
+# 60 s), how long input waited for the windows during the relay's throughput runs and the two
+# floods, and what the chat windows cost while nobody talks, shown and minimized
 # (bench/idle.sh, IDLE_SECONDS each, default 20). Every step notes the machine's load when it
 # starts. Builds nothing. Each flood stops at 120 s when it does not reach its end before; the
-# whole takes about 8 minutes.
+# whole takes about 11 minutes.
 #   bash bench/run.sh      after tools/build.sh build and tools/install-deps.sh --bench;
 #                          BUILD=dir for another tree, RUNS=n for the relay's turns
 set -euo pipefail
 # shellcheck source=bench/lib.sh
 source "$(dirname "$0")/lib.sh"
 require "$bin/bench_host" "$bin/bench_loadclient" "$bin/bench_client" "$bin/bench_chatlog" \
-    "$bin/bench_idle" "$bin/bench_turns"
+    "$bin/bench_idle" "$bin/bench_turns" "$bin/bench_logmemory"
 
 # Runs one benchmark, shows its output as it comes and keeps it in work/NAME.out; its errors
 # are shown only when it fails.
@@ -55,6 +57,10 @@ step turns "A typed line while others flood: turns against first come, first ser
 step client "The participant window taking a flood" env QT_QPA_PLATFORM=offscreen \
     "$bin/bench_client"
 step chatlog "A million lines into a chat log" "$bin/bench_chatlog"
+step logmemory "What a line costs a chat log's memory, trickled and flooded" \
+    "$bin/bench_logmemory" 20000
+step hostmemory "What a line costs the host window's memory, trickled and flooded" \
+    bash "$root/bench/hostmemory.sh" 500 60
 step idle "The chat windows while nobody talks" env KINDS="host participant host-minimized \
 participant-minimized" bash "$root/bench/idle.sh" "${IDLE_SECONDS:-20}"
 
@@ -64,6 +70,8 @@ flood=$(record flood)
 turns=$(record turns)
 client=$(record client)
 chatlog=$(record chatlog)
+logmemory=$(record logmemory)
+hostmemory=$(record hostmemory)
 
 ratio() {
     awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.4g", a / b; else print "-" }'
@@ -165,6 +173,30 @@ if [ -n "$chatlog" ]; then
         "$(field "$chatlog" bytes_per_line)"
 else
     echo "Chat log: no figures"
+fi
+if [ -n "$logmemory" ]; then
+    echo "Chat log memory, load $(loadof logmemory): $(field "$logmemory" lines) lines of 64 characters, bytes per line"
+    printf "  %-44s %8s %8s\n" "" heap RSS
+    printf "  %-44s %8s %8s\n" "trickle, $(field "$logmemory" pace) lines/s, each painted" \
+        "$(field "$logmemory" trickle_heap)" "$(field "$logmemory" trickle_rss)"
+    printf "  %-44s %8s %8s\n" "flood, each line followed by the yield" \
+        "$(field "$logmemory" flood_heap)" "$(field "$logmemory" flood_rss)"
+    printf "  %-44s %8s %8s\n" "flood, then paged through" "$(field "$logmemory" paged_heap)" \
+        "$(field "$logmemory" paged_rss)"
+    printf "  trickle / flood: %s (heap); flood %s lines/s; every line held: %s\n" \
+        "$(ratio "$(field "$logmemory" trickle_heap)" "$(field "$logmemory" flood_heap)")" \
+        "$(field "$logmemory" flood_rate)" "$(field "$logmemory" whole)"
+else
+    echo "Chat log memory: no figures"
+fi
+if [ -n "$hostmemory" ]; then
+    echo "Host window memory, load $(loadof hostmemory): VmRSS growth per line logged"
+    printf "  trickle (%s lines at 500 lines/s): %s bytes; flood (%s lines): %s bytes; ratio %s\n" \
+        "$(field "$hostmemory" trickle_lines)" "$(field "$hostmemory" trickle_bytes_per_line)" \
+        "$(field "$hostmemory" flood_lines)" "$(field "$hostmemory" flood_bytes_per_line)" \
+        "$(ratio "$(field "$hostmemory" trickle_bytes_per_line)" "$(field "$hostmemory" flood_bytes_per_line)")"
+else
+    echo "Host window memory: no figures"
 fi
 echo "Input wait: a key event posted every 20 ms (goal: worst 100 ms)"
 printf "  %-40s %10s %10s\n" "" "p99 ms" "worst ms"

@@ -16,6 +16,7 @@
 
 #include "chatlog.h"
 #include "eventyield.h"
+#include "layoutpruner.h"
 #include "scripteddialogs.h"
 
 using namespace kamiro;
@@ -94,6 +95,8 @@ class TestChatLog : public QObject {
     void aCaretTheUserMovedComesBackForTheNextLines();
     void anInputMethodIsToldOfEveryLineThatCame_data();
     void anInputMethodIsToldOfEveryLineThatCame();
+    void aLongLogReadsBackAfterItsLayoutsAreLetGo_data();
+    void aLongLogReadsBackAfterItsLayoutsAreLetGo();
 };
 
 namespace {
@@ -665,6 +668,134 @@ void TestChatLog::anInputMethodIsToldOfEveryLineThatCame() {
     QCOMPARE(query.value(Qt::ImSurroundingText).toString(), QString());
     QCOMPARE(before, 0);
     QVERIFY(query.value(Qt::ImTextBeforeCursor).toString().endsWith(numbered(3) + u"\n"_qs));
+}
+
+namespace {
+
+int blocksHoldingLayouts(const QPlainTextEdit* view) {
+    int count = 0;
+    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next()) {
+        count += LayoutPruner::holdsLayout(b) ? 1 : 0;
+    }
+    return count;
+}
+
+// Pages through the whole log from its top, each page painted, as a reader does; every line is
+// laid out on the way, as when each is painted as it comes.
+void pageThrough(QPlainTextEdit* view) {
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(0);
+    while (bar->value() < bar->maximum()) {
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        view->viewport()->repaint();
+    }
+}
+
+// What each row does to the log after its lines were all laid out and let go again; each can
+// lay out lines far from what is shown, or move every line.
+void change(Fixture& f, const QString& what) {
+    QPlainTextEdit* view = f.log.view();
+    if (what == u"width"_qs) {
+        view->resize(view->width() - 40, view->height());  // lays out every line anew
+    } else if (what == u"edit"_qs) {
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(view, u"x"_qs);
+        QTest::keyClick(view, Qt::Key_Return);
+    } else if (what == u"font"_qs) {
+        QFont smaller = view->font();
+        smaller.setPointSize(6);
+        f.dialogs.fontPick = smaller;
+        f.log.chooseFont();
+        // Painted again, the longest line is narrower, and the view looks at every line for
+        // the longest one.
+        view->viewport()->repaint();
+    }
+    view->clearFocus();
+}
+
+}  // namespace
+
+// A long log whose every line has been laid out lets go of the layouts far from what it shows;
+// scrolled back to its top it shows its first lines as a log that never had them laid out, and
+// the user moves, selects and saves there as before.
+void TestChatLog::aLongLogReadsBackAfterItsLayoutsAreLetGo_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("laysOutAll");
+    QTest::addColumn<QString>("transcript");
+    const QString lines = numberedTranscript(0, 1000);
+    QTest::newRow("paged through") << QString() << false << lines;
+    QTest::newRow("then a narrower view") << u"width"_qs << true << lines;
+    QTest::newRow("then a line typed at the top") << u"edit"_qs << false << u"x\r\n"_qs + lines;
+    QTest::newRow("then a smaller font") << u"font"_qs << true << lines;
+}
+
+void TestChatLog::aLongLogReadsBackAfterItsLayoutsAreLetGo() {
+    QFETCH(QString, change);
+    QFETCH(bool, laysOutAll);
+    QFETCH(QString, transcript);
+    QTemporaryDir dir;
+    Fixture f;
+    Fixture fresh;  // the same text and changes, never laid out but where it was shown
+    for (Fixture* each : {&f, &fresh}) {
+        each->log.setEnabled(true);
+        QVERIFY(QTest::qWaitForWindowExposed(&each->window));
+        for (int i = 0; i < 1000; ++i) {
+            each->log.appendLine(numbered(i));
+        }
+    }
+    QPlainTextEdit* view = f.log.view();
+    QTRY_VERIFY(view->viewport()->updatesEnabled());
+    pageThrough(view);
+    QCOMPARE(blocksHoldingLayouts(view), 1001);
+    QTRY_VERIFY(blocksHoldingLayouts(view) < 400);
+
+    ::change(fresh, change);
+    ::change(f, change);
+    if (laysOutAll) {
+        QCOMPARE(blocksHoldingLayouts(view), 1001);
+    }
+    // At once, not only when the slow round through the whole log comes by.
+    QTRY_VERIFY_WITH_TIMEOUT(blocksHoldingLayouts(view) < 400, 200);
+    QCOMPARE(f.log.transcript(), transcript);
+
+    // Back at the top, the caret out of sight: the scroll bar counts every line, and the first
+    // lines are where they were and look as they did.
+    for (Fixture* each : {&f, &fresh}) {
+        each->log.view()->moveCursor(QTextCursor::End);
+        each->log.view()->verticalScrollBar()->setValue(0);
+    }
+    QScrollBar* bar = view->verticalScrollBar();
+    QScrollBar* freshBar = fresh.log.view()->verticalScrollBar();
+    QCOMPARE(view->document()->lineCount(), view->blockCount());
+    QCOMPARE(bar->maximum(), freshBar->maximum());
+    QCOMPARE(bar->pageStep(), freshBar->pageStep());
+    QCOMPARE(view->cursorForPosition(QPoint(4, 4)).block().text(),
+             transcript.section(u"\r\n"_qs, 0, 0));
+    QCOMPARE(view->viewport()->grab().toImage(), fresh.log.view()->viewport()->grab().toImage());
+
+    // The keys move line by line there and select two lines; the mouse puts the caret.
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    const QStringList first = transcript.split(u"\r\n"_qs).mid(0, 2);
+    QCOMPARE(view->textCursor().selectedText(),
+             first.join(QChar::ParagraphSeparator) + QChar::ParagraphSeparator);
+    QTest::mouseClick(
+        view->viewport(), Qt::LeftButton, {},
+        view->cursorRect(QTextCursor(view->document()->findBlockByNumber(1))).center());
+    QCOMPARE(view->textCursor().blockNumber(), 1);
+
+    f.dialogs.savePath = dir.filePath(u"log.txt"_qs);
+    f.log.saveAs();
+    QCOMPARE(contents(f.dialogs.savePath), ("\"" + transcript + "\"\r\n").toLatin1());
+
+    // The next line brings the caret and the view to the end.
+    f.log.appendLine(u"b>>newest"_qs);
+    QTextCursor newest(view->document()->findBlockByNumber(view->blockCount() - 2));
+    QTRY_VERIFY(view->viewport()->rect().contains(view->cursorRect(newest)));
+    QVERIFY(view->textCursor().atEnd());
 }
 
 QTEST_MAIN(TestChatLog)

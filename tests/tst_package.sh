@@ -50,10 +50,15 @@ depends=$(field Depends)
 IFS=, read -ra loaded <<<"$(bash "$root/tools/install-deps.sh" --depends)"
 for package in "${loaded[@]}"; do
   package=${package# }
-  grep -qE "(^|, )$package(,|$| )" <<<"$depends" || fail "Depends lacks $package: $depends"
+  case ", $depends," in
+    *", $package,"* | *", $package ("*) ;;
+    *) fail "Depends lacks $package: $depends" ;;
+  esac
 done
 [ "$(grep -oE 'lib[^ ,]+ \(>= [^)]+\)' <<<"$depends" | wc -l)" -ge 5 ] ||
   fail "Depends lacks the linked libraries: $depends"
+grep -qE "(^|, )qt6-base-abi \(= [0-9.]+\)" <<<"$depends" ||
+  fail "Depends lacks the Qt whose private text data the program reads: $depends"
 [ "$(field Recommends)" = "$(bash "$root/tools/install-deps.sh" --recommends)" ] ||
   fail "Recommends is $(field Recommends)"
 

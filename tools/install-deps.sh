@@ -15,6 +15,10 @@ run_loaded=(
 # Run: the libraries of the sound (with its multimedia plugins) and of the help window, which
 # dpkg-shlibdeps finds in the program's links.
 run_linked=(libqt6multimedia6 libqt6help6)
+# Run: exactly the Qt the program was built with, as Qt's core library names it: the chat log
+# reaches into Qt's private text data (src/widgets/layoutpruner.cpp), whose shape may change
+# with any release of Qt.
+run_built_qt() { dpkg-query -W -f='${Provides}' libqt6core6 | grep -oE 'qt6-base-abi \(= [^)]+\)'; }
 # Run, but not needed: the Qt 6 front end of the Fcitx 5 input method (the package's
 # Recommends; the IBus front end comes with Qt).
 run_recommended=(fcitx5-frontend-qt6)
@@ -23,6 +27,8 @@ packages=(
   # build
   cmake g++ ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools
+  # Qt's private headers: the chat log lets go of text layouts that only they reach
+  qt6-base-private-dev
   libgl-dev
   "${run_loaded[@]}" "${run_linked[@]}" "${run_recommended[@]}"
   # headless display for GUI runs and screenshots
@@ -44,7 +50,7 @@ join() {
 }
 case "${1:-}" in
   --depends)
-    join "${run_loaded[@]}"
+    join "${run_loaded[@]}" "$(run_built_qt)"
     exit 0
     ;;
   --recommends)

@@ -47,7 +47,7 @@ bool isUserInput(QEvent::Type type) {
 }  // namespace
 
 ChatLog::ChatLog(Dialogs& dialogs, QWidget* parent)
-    : dialogs_(dialogs), view_(new QPlainTextEdit(parent)) {
+    : dialogs_(dialogs), view_(new QPlainTextEdit(parent)), pruner_(view_) {
     view_->setLineWrapMode(QPlainTextEdit::NoWrap);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -148,6 +148,7 @@ void ChatLog::showHeldLines() {
     emit layout->documentSizeChanged(layout->documentSize());
     view_->ensureCursorVisible();
     view_->viewport()->setUpdatesEnabled(true);
+    pruner_.noteShown();
 }
 
 // The waiting lines would go with the rest.

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTimer>
 
+#include "layoutpruner.h"
+
 class QPlainTextEdit;
 class QWidget;
 
@@ -67,6 +69,9 @@ class ChatLog final : public QObject {
     // Runs while the view is held or lines wait; at its end the document takes them and the
     // view shows every line since.
     QTimer frame_;
+    // Lets go of the layouts of the lines far from what the view shows, so that a line costs the
+    // same whether it was painted as it came or went in with a flood.
+    LayoutPruner pruner_;
     // What the font chooser holds between uses.
     bool italic_;
     bool bold_;
