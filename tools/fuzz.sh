@@ -14,10 +14,11 @@ bash "$root/tools/install-deps.sh" --fuzz
 build=$root/build-fuzz
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKAMIRO_FUZZ=ON >/dev/null
-cmake --build "$build" --target kamiro_fuzz --parallel "$(nproc)"
+cmake --build "$build" --target kamiro_fuzz --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+# The leak check as tools/test.sh sets it, when run on its own.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}
 export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0
 seconds=${FUZZ_SECONDS:-60}
 fork=${FUZZ_FORK:-1}
