@@ -18,14 +18,17 @@
 #include "controlnames.h"
 #include "hostwindow.h"
 #include "japaneseui.h"
+#include "linenotification.h"
 #include "namedchild.h"
 #include "participantwindow.h"
+#include "recordingnotifier.h"
 #include "scripteddialogs.h"
 
 using namespace kamiro;
 using kamiro::test::bothWindows;
 using kamiro::test::Kind;
 using kamiro::test::namedChild;
+using kamiro::test::RecordingNotifier;
 using kamiro::test::ScriptedDialogs;
 using kamiro::test::showChatWindow;
 namespace chatNames = kamiro::controlNames::chatWindow;
@@ -55,6 +58,18 @@ QStringList names(const QList<QAction*>& actions) {
     return out;
 }
 
+// A line from the network, as both sessions show it: logged, then sounded. The host's own line
+// is logged without a sound.
+void receive(ChatWindow& window, const QString& line) {
+    window.appendLogLine(line);
+    window.playChatSound();
+}
+
+// Waits out the interval in which the notification is not updated again.
+void waitOutTheNotificationsInterval() {
+    QTest::qWait(int(LineNotification::kUpdateInterval.count()) + 100);
+}
+
 }  // namespace
 
 // What the host window and the participant window share: the frame, the menus, the quit
@@ -78,6 +93,10 @@ class TestChatWindow : public QObject {
     void panelOfPositions();
     void aLineAsksForAttentionOnlyWhileTheProgramIsInTheBackground_data() { bothWindows(); }
     void aLineAsksForAttentionOnlyWhileTheProgramIsInTheBackground();
+    void aLineInTheBackgroundIsNotifiedUntilTheWindowIsActive_data() { bothWindows(); }
+    void aLineInTheBackgroundIsNotifiedUntilTheWindowIsActive();
+    void aClickOnTheNotificationActivatesTheWindow_data();
+    void aClickOnTheNotificationActivatesTheWindow();
     void onlyEnterSendsTheInput_data();
     void onlyEnterSendsTheInput();
 };
@@ -296,6 +315,87 @@ void TestChatWindow::aLineAsksForAttentionOnlyWhileTheProgramIsInTheBackground()
     playChatSound();
     QCOMPARE(sounds.size(), 2);
     QCOMPARE(attention.size(), 1);
+}
+
+// The notification tells of the lines that sounded while the program was in the background, and
+// of nothing else; the window becoming active takes it away, and the count starts again.
+void TestChatWindow::aLineInTheBackgroundIsNotifiedUntilTheWindowIsActive() {
+    QFETCH(Kind, kind);
+    Fixture f(kind);
+    auto owned = std::make_unique<RecordingNotifier>();
+    RecordingNotifier& notifier = *owned;
+    f.window->useNotifier(std::move(owned));
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    receive(*f.window, u"太郎>>見えている"_qs);
+    QCOMPARE(notifier.calls, QStringList());
+
+    QApplication::setActiveWindow(nullptr);
+    f.window->appendLogLine(u"先生>>自分の行"_qs);
+    QCOMPARE(notifier.calls, QStringList());
+    receive(*f.window, u"太郎>>一つ目"_qs);
+    QCOMPARE(notifier.calls, QStringList{u"show|KAMIRO: 太郎|一つ目"_qs});
+    receive(*f.window, u"花子>><b>二つ目</b>\x1a"_qs);
+    QTRY_COMPARE(notifier.calls.size(), 2);
+    QCOMPARE(notifier.calls.last(), u"show|KAMIRO: 花子|2件の新しい発言\n<b>二つ目</b>"_qs);
+
+    // A dialog of the program is where the user is, too.
+    QWidget dialog(f.window.get(), Qt::Dialog);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    receive(*f.window, u"花子>>三つ目"_qs);
+    waitOutTheNotificationsInterval();
+    QCOMPARE(notifier.calls.size(), 2);
+    dialog.hide();
+
+    QApplication::setActiveWindow(f.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QCOMPARE(notifier.calls.size(), 3);
+    QCOMPARE(notifier.calls.last(), u"withdraw"_qs);
+
+    waitOutTheNotificationsInterval();
+    QApplication::setActiveWindow(nullptr);
+    receive(*f.window, u"花子>>また"_qs);
+    QCOMPARE(notifier.calls.last(), u"show|KAMIRO: 花子|また"_qs);
+}
+
+// From the background, and from behind another window of the program; minimised, the window
+// opens again. A dialog open over it is what takes the keys.
+void TestChatWindow::aClickOnTheNotificationActivatesTheWindow_data() {
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("away");
+    for (const auto& [kind, window] :
+         {std::pair{Kind::Host, "host"}, {Kind::Participant, "participant"}}) {
+        for (const char* away : {"another program", "minimised", "a dialog open"}) {
+            QTest::addRow("%s: %s", window, away) << kind << QString::fromLatin1(away);
+        }
+    }
+}
+
+void TestChatWindow::aClickOnTheNotificationActivatesTheWindow() {
+    QFETCH(Kind, kind);
+    QFETCH(QString, away);
+    Fixture f(kind);
+    auto owned = std::make_unique<RecordingNotifier>();
+    RecordingNotifier& notifier = *owned;
+    f.window->useNotifier(std::move(owned));
+    QWidget dialog(f.window.get(), Qt::Dialog);
+    dialog.setWindowModality(Qt::WindowModal);
+    if (away == u"minimised"_qs) {
+        f.window->showMinimized();
+    } else if (away == u"a dialog open"_qs) {
+        dialog.show();
+    }
+    QApplication::setActiveWindow(nullptr);
+    receive(*f.window, u"太郎>>一つ目"_qs);
+    QCOMPARE(notifier.calls.size(), 1);
+
+    notifier.click();
+    QWidget* front = away == u"a dialog open"_qs ? &dialog : f.window.get();
+    QVERIFY(QTest::qWaitForWindowActive(front));
+    QVERIFY(!f.window->isMinimized());
+    QVERIFY(f.window->isVisible());
 }
 
 // The user types a line and then goes elsewhere before pressing Enter: to the log, with the Tab

@@ -40,6 +40,15 @@ QString logNotSaved(const QString& path, const QString& reason) {
     return QStringLiteral("ログを保存できませんでした。\n%1\n%2").arg(path, reason);
 }
 
+QString notificationSummary(const QString& handle) {
+    return handle.isEmpty() ? kProgramName
+                            : kProgramName + QStringLiteral(": ") + shownName(handle);
+}
+
+QString newLines(int count) {
+    return QStringLiteral("%1件の新しい発言").arg(count);
+}
+
 // The blanks and ideographic spaces centre the two captions over the strip in its font.
 QString contactNotice(const QString& email, const QString& homePage) {
     const QString crlf = QStringLiteral("\r\n");

@@ -96,6 +96,15 @@ QString logNotSaved(const QString& path, const QString& reason);
 // The contact notice that slides through the ticker's frame, lines ended by CR LF.
 QString contactNotice(const QString& email, const QString& homePage);
 
+// --- The desktop notification of lines that came while the user was away -------------
+
+// "KAMIRO: " and the writer's handle as the windows show a name; "KAMIRO" for a line without one.
+QString notificationSummary(const QString& handle);
+// Above the last line when more than one came.
+QString newLines(int count);
+// What a click on the notification does, for the servers that name it.
+inline const QString kShowChatAction = QStringLiteral("チャットを表示");
+
 // --- The start-server and connect dialogs -----------------------------------------------
 
 inline const QString kHandleCaption = QStringLiteral("ハンドルネーム");

@@ -15,10 +15,12 @@
 #include "chatlog.h"
 #include "controlnames.h"
 #include "controls.h"
+#include "desktopnotifier.h"
 #include "dialogs.h"
 #include "helpfile.h"
 #include "helpwindow.h"
 #include "layout.h"
+#include "linenotification.h"
 #include "notificationsound.h"
 #include "qtsoundoutput.h"
 #include "texts.h"
@@ -100,6 +102,14 @@ void ChatWindow::buildMenus(const Items& items) {
     connect(aboutItem, &QAction::triggered, this, [] { AboutBox::showAbout(); });
 }
 
+void ChatWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
+        lineNotification_ != nullptr) {
+        lineNotification_->seen();
+    }
+}
+
 void ChatWindow::closeEvent(QCloseEvent* event) {
     // The window never closes by itself: a Yes to the question ends the whole program.
     event->ignore();
@@ -135,6 +145,32 @@ void ChatWindow::restartSound() {
     sound_->playIncoming();
 }
 
+void ChatWindow::useNotifier(std::unique_ptr<Notifier> notifier) {
+    notifier_ = std::move(notifier);
+    notifier_->onClicked([this] { bringForward(); });
+    lineNotification_ = std::make_unique<LineNotification>(*notifier_);
+}
+
+LineNotification& ChatWindow::lineNotification() {
+    if (lineNotification_ == nullptr) {
+        // Made at the first line that calls for it, so that the window opens without waiting
+        // for the session bus.
+        useNotifier(std::make_unique<DesktopNotifier>());
+    }
+    return *lineNotification_;
+}
+
+// A click on the notification: the window comes up where the user is, and takes the keys, or
+// its open dialog does.
+void ChatWindow::bringForward() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    QWidget* front = owner();
+    front->raise();
+    front->activateWindow();
+}
+
 // --- ChatView ----------------------------------------------------------------------------
 
 void ChatWindow::setOwnName(const QString& text) {
@@ -154,6 +190,7 @@ void ChatWindow::setLogEnabled(bool on) {
 }
 
 void ChatWindow::appendLogLine(const QString& text) {
+    lastLine_ = text;
     log().appendLine(text);
 }
 
@@ -176,10 +213,11 @@ bool ChatWindow::askYesNo(const QString& text, const QString& title) {
 void ChatWindow::playChatSound() {
     soundPacer_.request();
     // A line that sounds while the user is in another program also marks the window in the
-    // task bar until it is brought forward. Any window of the program being active (a dialog,
-    // the help) means the user is here already.
+    // task bar until it is brought forward, and shows in the desktop's notification. Any window
+    // of the program being active (a dialog, the help) means the user is here already.
     if (QApplication::activeWindow() == nullptr) {
         QApplication::alert(this);
+        lineNotification().lineArrived(lastLine_);
         emit attentionRequested();
     }
     emit chatSoundPlayed();

@@ -18,7 +18,9 @@ namespace kamiro {
 
 class ChatLog;
 class Dialogs;
+class LineNotification;
 class NotificationSound;
+class Notifier;
 class QtSoundOutput;
 
 // What the host window and the participant window have alike: the chat log, the bottom panel,
@@ -67,6 +69,10 @@ class ChatWindow : public QMainWindow, public virtual ChatView {
     void showMessage(const QString& text) override;
     bool askYesNo(const QString& text, const QString& title) override;
 
+    // Where the notification of lines that come while the user is away goes: the desktop's
+    // notification server, made at the first such line, unless one is given before.
+    void useNotifier(std::unique_ptr<Notifier> notifier);
+
   signals:
     // The quit item or a close request; the window itself stays open.
     void quitRequested(const QString& title);
@@ -80,6 +86,7 @@ class ChatWindow : public QMainWindow, public virtual ChatView {
     ChatWindow(Dialogs& dialogs, const Shape& shape, QWidget* parent);
 
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
     // A message box with the application's title over whatever dialog of this window is open.
     void inform(const QString& text);
@@ -95,6 +102,8 @@ class ChatWindow : public QMainWindow, public virtual ChatView {
   private:
     void buildMenus(const Items& items);
     void restartSound();
+    LineNotification& lineNotification();
+    void bringForward();
     QWidget* owner();
 
     Dialogs& dialogs_;
@@ -111,6 +120,10 @@ class ChatWindow : public QMainWindow, public virtual ChatView {
     // sound is restarted at most once in this time.
     static constexpr std::chrono::milliseconds kSoundInterval{50};
     Pacer soundPacer_;
+    // The last line logged: the sound for a line follows the line.
+    QString lastLine_;
+    std::unique_ptr<Notifier> notifier_;
+    std::unique_ptr<LineNotification> lineNotification_;
 };
 
 }  // namespace kamiro
