@@ -12,9 +12,9 @@ set -euo pipefail
 run_loaded=(
   qt6-qpa-plugins qt6-translations-l10n libqt6sql6-sqlite fonts-ipafont-gothic fonts-ipafont-mincho
 )
-# Run: the libraries of the sound (with its multimedia plugins) and of the help window, which
-# dpkg-shlibdeps finds in the program's links.
-run_linked=(libqt6multimedia6 libqt6help6)
+# Run: the libraries of the sound (with its multimedia plugins), of the help window and of the
+# desktop notifications, which dpkg-shlibdeps finds in the program's links.
+run_linked=(libqt6multimedia6 libqt6help6 libqt6dbus6)
 # Run: exactly the Qt the program was built with, as Qt's core library names it: the chat log
 # reaches into Qt's private text data (src/widgets/layoutpruner.cpp), whose shape may change
 # with any release of Qt.
@@ -67,15 +67,18 @@ esac
 # perf, which the profiles in docs/performance.md were taken with.
 # With --fuzz, also clang and its runtime libraries, which hold libFuzzer (tools/fuzz.sh).
 # With --desktop, also what the checks of the program on a desktop need: the accessibility bus
-# and Python's client of it (tests/tst_accessibility.sh), and a Wayland compositor with Qt's
-# Wayland plugin and XWayland (tests/tst_wayland.sh).
+# and Python's client of it (tests/tst_accessibility.sh), a Wayland compositor with Qt's
+# Wayland plugin and XWayland (tests/tst_wayland.sh), and a notification server with GLib's
+# D-Bus client for Python, which watches the bus, and another program to take the focus
+# (xmessage; tests/tst_notifications.sh).
 for option in "$@"; do
   case "$option" in
     --input-method) packages+=(ibus ibus-mozc dbus-x11) ;;
     --assets) packages+=(python3 librsvg2-bin) ;;
     --bench) packages+=(ngircd linux-perf) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    --desktop) packages+=(at-spi2-core dbus-x11 python3-pyatspi weston qt6-wayland xwayland) ;;
+    --desktop) packages+=(at-spi2-core dbus-x11 python3-pyatspi weston qt6-wayland xwayland
+      notification-daemon python3-gi x11-utils) ;;
     *)
       echo "usage: $0 [--input-method] [--assets] [--bench] [--fuzz] [--desktop] | --depends | --recommends" >&2
       exit 2
