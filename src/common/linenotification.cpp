@@ -25,17 +25,6 @@ QString withoutControls(QStringView text) {
     return out;
 }
 
-QString cut(const QString& text) {
-    if (text.size() <= LineNotification::kLongestBody) {
-        return text;
-    }
-    qsizetype end = LineNotification::kLongestBody;
-    if (text.at(end - 1).isHighSurrogate()) {
-        --end;  // a character is shown whole or not at all
-    }
-    return text.left(end) + QChar(0x2026);
-}
-
 }  // namespace
 
 LineNotification::LineNotification(Notifier& notifier)
@@ -70,7 +59,7 @@ LineNotification::Texts LineNotification::textsOf(const QString& line, int count
     const QStringView handle = handleEnd < 0 ? QStringView() : QStringView(line).left(handleEnd);
     const QStringView said =
         handleEnd < 0 ? QStringView(line) : QStringView(line).mid(handleEnd + kHandleEnd.size());
-    QString body = cut(withoutControls(said));
+    QString body = texts::shortened(withoutControls(said), kLongestBody);
     if (count > 1) {
         body = texts::newLines(count) + u'\n' + body;
     }

@@ -14,14 +14,18 @@ QString peerLeft(const QString& name) {
 }
 
 QString shownName(const QString& name) {
-    if (name.size() <= kLongestShownName) {
-        return name;
+    return shortened(name, kLongestShownName);
+}
+
+QString shortened(const QString& text, qsizetype longest) {
+    if (text.size() <= longest) {
+        return text;
     }
-    qsizetype end = kLongestShownName;
-    if (name.at(end - 1).isHighSurrogate()) {
+    qsizetype end = longest;
+    if (text.at(end - 1).isHighSurrogate()) {
         --end;  // a character is shown whole or not at all
     }
-    return name.left(end) + QChar(0x2026);
+    return text.left(end) + QChar(0x2026);
 }
 
 QString disconnectOneQuestion(const QString& name) {

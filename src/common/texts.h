@@ -48,6 +48,9 @@ QString peerLeft(const QString& name);
 // show the name so, and keep what they say after it.
 inline constexpr qsizetype kLongestShownName = 64;
 QString shownName(const QString& name);
+// The text whole up to `longest` characters, else its beginning and "…"; a character is kept
+// whole or not at all.
+QString shortened(const QString& text, qsizetype longest);
 
 // --- The host --------------------------------------------------------------------------
 
