@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 KAMIRO Project
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The built program's desktop notification against a real notification server (Debian's
-# notification-daemon) on a session bus of the run's own, under a virtual display: the host
-# window is opened with the mouse and keys, a peer sends lines while the window is active and
-# while another program has the focus, and tests/notification_check.py watches the bus, clicks
-# the notification, stops the server and makes it hang.
+# The built program's desktop notification against a real notification server (the one
+# tools/install-deps.sh --desktop brings) on a session bus of the run's own, under a virtual
+# display: the host window is opened with the mouse and keys, a peer sends lines while the
+# window is active and while another program has the focus, and tests/notification_check.py
+# watches the bus, clicks the notification, stops the server and makes it hang.
 #   tst_notifications.sh PROGRAM APP_ID ICONS SHOT
 # ICONS holds the program's icon theme folder (hicolor), which the server finds the icon in as
 # in an installed program's; SHOT is where the screenshot with the notification is kept.
 set -uo pipefail
 . "$(dirname "$0")/headless.sh"
 deadline=20 # seconds for each thing awaited
+# Not on the PATH: a desktop's session starts it.
 server=/usr/lib/notification-daemon/notification-daemon
 
 if [ "${1:-}" = --on-display ]; then
