@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -13,9 +14,11 @@
 #include "controlnames.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
+#include "pressway.h"
 
 using namespace kamiro;
 using kamiro::test::ModalDriver;
+using kamiro::test::PressWay;
 namespace connectNames = kamiro::controlNames::connectDialog;
 
 namespace {
@@ -63,6 +66,23 @@ struct Fixture {
 const QString kPress = u"press 太郎|127.0.0.1|5000"_qs;
 const QString kRelease = u"release 太郎"_qs;
 
+// A column "way" with a row for each way given.
+void ways(std::initializer_list<PressWay> list) {
+    QTest::addColumn<PressWay>("way");
+    for (PressWay way : list) {
+        QTest::newRow(kamiro::test::describe(way)) << way;
+    }
+}
+
+// From the handle, as a user goes there: two Tabs.
+void tabToOk(Fixture& f) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (QApplication::focusWidget() != f.ok()) {
+        qFatal("Tab did not reach OK");
+    }
+}
+
 }  // namespace
 
 class TestConnectDialog : public QObject {
@@ -75,11 +95,16 @@ class TestConnectDialog : public QObject {
     void handleTakesEightCharacters();
     void pressAndReleaseWithAnyMouseButton_data();
     void pressAndReleaseWithAnyMouseButton();
+    void everyWayOfPressingOkPressesThenReleases_data();
+    void everyWayOfPressingOkPressesThenReleases();
+    void releaseOfAPressThatShowedAMessageDoesNothing_data();
     void releaseOfAPressThatShowedAMessageDoesNothing();
     void releaseOutsideTheButtonEndsThePress();
+    void holdingSpacePressesOnceAndReleasesAtTheEnd();
+    void aMessageBoxThatTookTheReleaseEndsThePress_data();
     void aMessageBoxThatTookTheReleaseEndsThePress();
-    void keyboardActivatesNothing_data();
-    void keyboardActivatesNothing();
+    void keysElsewhereActivateNothing_data();
+    void keysElsewhereActivateNothing();
     void cancelAndCloseBoxDiscard_data();
     void cancelAndCloseBoxDiscard();
 };
@@ -152,18 +177,49 @@ void TestConnectDialog::pressAndReleaseWithAnyMouseButton() {
     QCOMPARE(f.calls, (QStringList{kPress, kRelease}));
 }
 
+void TestConnectDialog::everyWayOfPressingOkPressesThenReleases_data() {
+    ways({PressWay::LeftButton, PressWay::Space, PressWay::Enter, PressWay::KeypadEnter,
+          PressWay::AccessibilityPress});
+}
+
+// The keys and the screen reader's press reach the same two steps as the mouse, with the same
+// texts: Space apart like the mouse, Enter and the press action one after the other.
+void TestConnectDialog::everyWayOfPressingOkPressesThenReleases() {
+    QFETCH(PressWay, way);
+    Fixture f;
+    f.fill();
+    tabToOk(f);
+    kamiro::test::press(way, f.ok());
+    if (kamiro::test::hasTwoSteps(way)) {
+        QCOMPARE(f.calls, QStringList{kPress});
+        QVERIFY(f.ok()->isDown());
+        kamiro::test::release(way, f.ok());
+    }
+    QCOMPARE(f.calls, (QStringList{kPress, kRelease}));
+    QVERIFY(!f.ok()->isDown());
+    // The dialog is closed by the logic, not by the button.
+    QVERIFY(f.dialog->isVisible());
+}
+
+void TestConnectDialog::releaseOfAPressThatShowedAMessageDoesNothing_data() {
+    ways({PressWay::LeftButton, PressWay::RightButton, PressWay::Space, PressWay::Enter,
+          PressWay::AccessibilityPress});
+}
+
 void TestConnectDialog::releaseOfAPressThatShowedAMessageDoesNothing() {
+    QFETCH(PressWay, way);
     Fixture f;
     f.pressShowsMessage = true;
     f.text(2)->setText(u"127.0.0.1"_qs);
-    QTest::mouseClick(f.ok(), Qt::LeftButton);
+    tabToOk(f);
+    kamiro::test::pressAndRelease(way, f.ok());
     QCOMPARE(f.calls, QStringList{u"press |127.0.0.1|"_qs});
     QVERIFY(f.dialog->isVisible());
 
     // The user fills in what was missing and presses again.
     f.pressShowsMessage = false;
     f.fill();
-    QTest::mouseClick(f.ok(), Qt::RightButton);
+    kamiro::test::pressAndRelease(way, f.ok());
     QCOMPARE(f.calls, (QStringList{u"press |127.0.0.1|"_qs, kPress, kRelease}));
 }
 
@@ -183,24 +239,63 @@ void TestConnectDialog::releaseOutsideTheButtonEndsThePress() {
     QCOMPARE(f.calls, (QStringList{kPress, kRelease, kPress, kRelease}));
 }
 
+// Held down, Space repeats its press and release; the button takes the first press and the
+// last release only, and one join goes out.
+void TestConnectDialog::holdingSpacePressesOnceAndReleasesAtTheEnd() {
+    Fixture f;
+    f.fill();
+    tabToOk(f);
+    QTest::keyPress(f.ok(), Qt::Key_Space);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, u" "_qs, true);
+        QCoreApplication::sendEvent(f.ok(), &up);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, u" "_qs, true);
+        QCoreApplication::sendEvent(f.ok(), &down);
+    }
+    QCOMPARE(f.calls, QStringList{kPress});
+    QVERIFY(f.ok()->isDown());
+    QTest::keyRelease(f.ok(), Qt::Key_Space);
+    QCOMPARE(f.calls, (QStringList{kPress, kRelease}));
+}
+
+void TestConnectDialog::aMessageBoxThatTookTheReleaseEndsThePress_data() {
+    ways({PressWay::LeftButton, PressWay::Space});
+}
+
 // With a real message box the release goes to the box; the button must still take the next
 // press and its release.
 void TestConnectDialog::aMessageBoxThatTookTheReleaseEndsThePress() {
+    QFETCH(PressWay, way);
     QWidget window;
     window.show();
     QStringList calls;
     bool showBox = true;
+    bool boxTookTheKeys = true;
+    bool boxStayed = false;
     ConnectDialog dialog(
         [&](const QString&, const QString&, const QString&) {
             calls << u"press"_qs;
             if (!showBox) {
                 return false;
             }
-            // The user lets go over the box and then clicks its OK.
-            ModalDriver::when("QMessageBox", [](QWidget* box) {
-                QTest::mouseRelease(box, Qt::LeftButton);
-                QTest::mouseClick(static_cast<QMessageBox*>(box)->button(QMessageBox::Ok),
-                                  Qt::LeftButton);
+            // The user lets go over the box and then answers it: with a click, or with Space
+            // on its OK, which has the focus.
+            ModalDriver::when("QMessageBox", [&](QWidget* box) {
+                QAbstractButton* boxOk = static_cast<QMessageBox*>(box)->button(QMessageBox::Ok);
+                if (way == PressWay::Space) {
+                    // The desktop gives the box the focus; the offscreen platform needs telling.
+                    QApplication::setActiveWindow(box);
+                    boxTookTheKeys = QApplication::focusWidget() == boxOk;
+                    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space);
+                    QTest::keyClick(boxOk, Qt::Key_Space);
+                } else {
+                    QTest::mouseRelease(box, Qt::LeftButton);
+                    QTest::mouseClick(boxOk, Qt::LeftButton);
+                }
+                if (box->isVisible()) {
+                    boxOk->click();  // so that the test goes on to fail
+                    boxStayed = true;
+                }
             });
             QMessageBox(QMessageBox::NoIcon, u"KAMIRO"_qs, u"ハンドルネームを入力してください"_qs,
                         QMessageBox::Ok, &dialog)
@@ -211,29 +306,35 @@ void TestConnectDialog::aMessageBoxThatTookTheReleaseEndsThePress() {
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     auto* ok = dialog.findChild<QPushButton*>(connectNames::okButton);
-    QTest::mousePress(ok, Qt::LeftButton);
+    ok->setFocus(Qt::TabFocusReason);
+    kamiro::test::press(way, ok);
+    QVERIFY(boxTookTheKeys);
+    QVERIFY(!boxStayed);
     QCOMPARE(calls, QStringList{u"press"_qs});
     QVERIFY(!ok->isDown());
     QVERIFY(dialog.isVisible());
 
     showBox = false;
-    QTest::mouseClick(ok, Qt::LeftButton);
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    ok->setFocus(Qt::TabFocusReason);
+    kamiro::test::pressAndRelease(way, ok);
     QCOMPARE(calls, (QStringList{u"press"_qs, u"press"_qs, u"release"_qs}));
 }
 
-void TestConnectDialog::keyboardActivatesNothing_data() {
+void TestConnectDialog::keysElsewhereActivateNothing_data() {
     QTest::addColumn<int>("focus");  // 0: OK button, 1 to 3: that field
     QTest::addColumn<Qt::Key>("key");
-    QTest::newRow("Space on OK") << 0 << Qt::Key_Space;
-    QTest::newRow("Enter on OK") << 0 << Qt::Key_Return;
-    QTest::newRow("keypad Enter on OK") << 0 << Qt::Key_Enter;
     QTest::newRow("Enter in the handle") << 1 << Qt::Key_Return;
+    QTest::newRow("keypad Enter in the address") << 2 << Qt::Key_Enter;
     QTest::newRow("Enter in the port") << 3 << Qt::Key_Return;
+    QTest::newRow("Space in the port") << 3 << Qt::Key_Space;
     QTest::newRow("Esc in the address") << 2 << Qt::Key_Escape;
     QTest::newRow("Esc on OK") << 0 << Qt::Key_Escape;
 }
 
-void TestConnectDialog::keyboardActivatesNothing() {
+// Neither button is the default or the cancel button.
+void TestConnectDialog::keysElsewhereActivateNothing() {
     QFETCH(int, focus);
     QFETCH(Qt::Key, key);
     Fixture f;

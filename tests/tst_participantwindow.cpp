@@ -20,6 +20,7 @@
 #include "modaldriver.h"
 #include "namedchild.h"
 #include "participantwindow.h"
+#include "pressway.h"
 #include "reservedport.h"
 #include "scripteddialogs.h"
 #include "tcpendpoint.h"
@@ -28,6 +29,7 @@
 using namespace kamiro;
 using kamiro::test::ModalDriver;
 using kamiro::test::namedChild;
+using kamiro::test::PressWay;
 using kamiro::test::ReservedPort;
 using kamiro::test::ScriptedDialogs;
 namespace chatNames = kamiro::controlNames::chatWindow;
@@ -107,11 +109,12 @@ struct Fixture {
             .arg(int(action(chatNames::disconnectItem)->isEnabled()));
     }
 
-    // Chooses the connect item, fills in the three fields, presses OK with the mouse and lets
-    // go; `whileHeld` runs between the press and the release. A dialog that stays open is then
-    // cancelled.
+    // Chooses the connect item, fills in the three fields, presses OK with the mouse (or the
+    // way given) and lets go; `whileHeld` runs between the press and the release. A dialog that
+    // stays open is then cancelled.
     DialogRun connect(const QString& handle, const QString& address, const QString& port,
-                      const std::function<void()>& whileHeld = {}) {
+                      const std::function<void()>& whileHeld = {},
+                      PressWay way = PressWay::LeftButton) {
         DialogRun run;
         ModalDriver::when("kamiro::ConnectDialog", [&](QWidget* dialog) {
             run.modalOverTheWindow = dialog->isModal() && dialog->parentWidget() == &form;
@@ -123,11 +126,12 @@ struct Fixture {
                 field->setText(values[n - 1]);
             }
             auto* ok = dialog->findChild<QPushButton*>(connectNames::okButton);
-            QTest::mousePress(ok, Qt::LeftButton);
+            ok->setFocus(Qt::TabFocusReason);
+            kamiro::test::press(way, ok);
             if (whileHeld) {
                 whileHeld();
             }
-            QTest::mouseRelease(ok, Qt::LeftButton);
+            kamiro::test::release(way, ok);
             run.stayedOpen = dialog->isVisible();
             if (run.stayedOpen) {
                 for (int n = 1; n <= 3; ++n) {
@@ -142,8 +146,8 @@ struct Fixture {
     }
 
     // Connects to the host under the handle and waits until the host has the join.
-    bool join(TestHost& host, const QString& handle) {
-        const DialogRun run = connect(handle, u"127.0.0.1"_qs, host.port());
+    bool join(TestHost& host, const QString& handle, PressWay way = PressWay::LeftButton) {
+        const DialogRun run = connect(handle, u"127.0.0.1"_qs, host.port(), {}, way);
         return !run.stayedOpen && host.accept() &&
                host.receives(WireMessage::encode(MSG_JOIN, handle)) &&
                QTest::qWaitFor([&] { return status() == u"チャット可能状態です"_qs; }, kWaitMs);
@@ -162,6 +166,10 @@ class TestParticipantWindow : public QObject {
     void fieldChecks_data();
     void fieldChecks();
     void aSecondPressProceedsOnceTheHandleIsThere();
+    void everyWayOfPressingOkSendsTheJoinAlone_data();
+    void everyWayOfPressingOkSendsTheJoinAlone();
+    void anEmptyFieldStopsEveryWayOfPressing_data();
+    void anEmptyFieldStopsEveryWayOfPressing();
     void menusThroughTheConnectionAndItsEnd_data();
     void menusThroughTheConnectionAndItsEnd();
     void aFailedConnectionShowsTheError();
@@ -269,6 +277,53 @@ void TestParticipantWindow::aSecondPressProceedsOnceTheHandleIsThere() {
     QVERIFY(host.accept());
     QVERIFY(host.receives(WireMessage::encode(MSG_JOIN, u"太郎"_qs)));
     QCOMPARE(f.text(chatNames::ownNameLabel), u"太郎"_qs);
+}
+
+namespace {
+
+void keyboardAndScreenReaderWays() {
+    QTest::addColumn<PressWay>("way");
+    for (PressWay way :
+         {PressWay::LeftButton, PressWay::Space, PressWay::Enter, PressWay::AccessibilityPress}) {
+        QTest::newRow(kamiro::test::describe(way)) << way;
+    }
+}
+
+}  // namespace
+
+void TestParticipantWindow::everyWayOfPressingOkSendsTheJoinAlone_data() {
+    keyboardAndScreenReaderWays();
+}
+
+// The host gets the same bytes however OK was pressed: the join with the handle, and nothing
+// else. Enter and the press action let go before the connection is made, so the join waits
+// for it.
+void TestParticipantWindow::everyWayOfPressingOkSendsTheJoinAlone() {
+    QFETCH(PressWay, way);
+    TestHost host;
+    Fixture f;
+    QVERIFY(f.join(host, u"太郎"_qs, way));
+    QTest::qWait(100);
+    host.received += host.peer->readAll();
+    QCOMPARE(host.received, WireMessage::encode(MSG_JOIN, u"太郎"_qs));
+    QCOMPARE(f.text(chatNames::ownNameLabel), u"太郎"_qs);
+    QCOMPARE(f.items(), u"0 1"_qs);
+    QVERIFY(f.dialogs.informs.isEmpty());
+}
+
+void TestParticipantWindow::anEmptyFieldStopsEveryWayOfPressing_data() {
+    keyboardAndScreenReaderWays();
+}
+
+void TestParticipantWindow::anEmptyFieldStopsEveryWayOfPressing() {
+    QFETCH(PressWay, way);
+    TestHost host;
+    Fixture f;
+    const DialogRun run = f.connect(u"太郎"_qs, u"127.0.0.1"_qs, QString(), {}, way);
+    QVERIFY(run.stayedOpen);
+    QCOMPARE(f.dialogs.informs, QStringList{u"KAMIRO|ポート番号を入力してください"_qs});
+    QCOMPARE(run.fieldsAfterThePress, (QStringList{u"太郎"_qs, u"127.0.0.1"_qs, QString()}));
+    QCOMPARE(f.items(), u"1 0"_qs);
 }
 
 void TestParticipantWindow::menusThroughTheConnectionAndItsEnd_data() {

@@ -46,8 +46,8 @@ ConnectDialog::ConnectDialog(Press press, Release release, QWidget* parent)
     setTabOrder(cancelButton, portBox_);
     handleBox_->setFocus(Qt::OtherFocusReason);
 
-    connect(okButton, &PressButton::mousePressed, this, &ConnectDialog::pressed);
-    connect(okButton, &PressButton::mouseReleased, this, &ConnectDialog::released);
+    connect(okButton, &PressButton::pressStarted, this, &ConnectDialog::pressed);
+    connect(okButton, &PressButton::pressEnded, this, &ConnectDialog::released);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -11,10 +11,11 @@ class QLineEdit;
 
 namespace kamiro {
 
-// The connect dialog: handle name, the host's address and port. Its OK acts on the mouse: the
-// press hands the three texts to the participant logic and the release of that press sends the
-// join, unless the press showed a message. The logic closes the dialog when it is done with it;
-// Cancel and the close box discard it.
+// The connect dialog: handle name, the host's address and port. Its OK acts in two steps, from
+// the mouse or Space: the press hands the three texts to the participant logic and the release
+// of that press sends the join, unless the press showed a message; Enter and the accessibility
+// press are both steps at once. The logic closes the dialog when it is done with it; Cancel and
+// the close box discard it.
 class ConnectDialog final : public InputDialog {
     Q_OBJECT
 

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <QPushButton>
+#include <variant>
 
 namespace kamiro {
 
-// A button that acts on the mouse alone: a press of any mouse button and the release of that
-// same button, wherever the pointer is by then. Clicks, the keyboard and the accessibility
-// press do not reach these two signals.
+// A button whose press and release are two steps. The mouse: a press of any mouse button, and
+// the release of that same button wherever the pointer is by then. Space: its press and its
+// release. Enter and a click (the accessibility press, a shortcut) are a press followed at once
+// by its release.
 class PressButton final : public QPushButton {
     Q_OBJECT
 
@@ -17,16 +19,25 @@ class PressButton final : public QPushButton {
     PressButton(const QString& text, QWidget* parent);
 
   signals:
-    void mousePressed();
-    void mouseReleased();
+    void pressStarted();
+    void pressEnded();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
   private:
-    Qt::MouseButton held_ = Qt::NoButton;
+    // What holds the button down: nothing, a mouse button or the Space key.
+    using Holder = std::variant<std::monostate, Qt::MouseButton, Qt::Key>;
+
+    void begin(Holder holder);
+    void end(Holder holder);
+    void pressAndRelease();
+
+    Holder held_;
 };
 
 }  // namespace kamiro
