@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHash>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -99,6 +101,10 @@ class TestChatWindow : public QObject {
     void aClickOnTheNotificationActivatesTheWindow();
     void onlyEnterSendsTheInput_data();
     void onlyEnterSendsTheInput();
+    void tabLeavesTheLogBothWays_data() { bothWindows(); }
+    void tabLeavesTheLogBothWays();
+    void ctrlQAsksToQuitFromAnywhereInTheWindow_data() { bothWindows(); }
+    void ctrlQAsksToQuitFromAnywhereInTheWindow();
 };
 
 void TestChatWindow::layout_data() {
@@ -221,10 +227,13 @@ void TestChatWindow::menus() {
         {chatNames::helpMenu, u"ヘルプ(&H)"_qs},
         {chatNames::helpItem, u"KAMIROのヘルプ"_qs},
         {chatNames::aboutItem, u"バージョン情報(&V)"_qs}};
+    // Help and quit have keys too, which their menus show.
+    const QHash<QString, QKeySequence> keys{{chatNames::quitItem, QKeySequence(u"Ctrl+Q"_qs)},
+                                            {chatNames::helpItem, QKeySequence(u"F1"_qs)}};
     for (const auto& [name, caption] : captions) {
         QAction* action = f.action(name);
         QCOMPARE(action->text(), caption);
-        QVERIFY(action->shortcut().isEmpty());
+        QCOMPARE(action->shortcut(), keys.value(name));
         // Only disconnecting waits for something to disconnect.
         QCOMPARE(action->isEnabled(), name != chatNames::disconnectItem);
     }
@@ -451,6 +460,56 @@ void TestChatWindow::onlyEnterSendsTheInput() {
     QCOMPARE(input->text(), u"hello"_qs);
     QTest::keyClick(input, Qt::Key_Return);
     QCOMPARE(input->text(), QString());
+}
+
+// The log is a multi-line box that the user may type into; Tab and Shift+Tab still go on to
+// the next control and back, and put no tab into the transcript.
+void TestChatWindow::tabLeavesTheLogBothWays() {
+    QFETCH(Kind, kind);
+    Fixture f(kind);
+    f.window->setLogEnabled(true);
+    f.window->appendLogLine(u"peer>>hello"_qs);
+    auto* log = f.get<QPlainTextEdit>(chatNames::log);
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    log->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(log->hasFocus());
+    const QString before = log->toPlainText();
+
+    QTest::keyClick(log, Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    QVERIFY(next != log);
+    QVERIFY(next != nullptr && f.window->isAncestorOf(next));
+    QTest::keyClick(next, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), log);
+    QTest::keyClick(log, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(QApplication::focusWidget() != log);
+    QCOMPARE(log->toPlainText(), before);
+    QVERIFY(!log->toPlainText().contains(u'\t'));
+
+    // Still editable: what the user types goes in.
+    log->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(log, Qt::Key_X);
+    QCOMPARE(log->toPlainText(), before + u"x"_qs);
+}
+
+// The key works wherever the focus is in the window, also in the boxes that take text.
+void TestChatWindow::ctrlQAsksToQuitFromAnywhereInTheWindow() {
+    QFETCH(Kind, kind);
+    Fixture f(kind);
+    f.window->setLogEnabled(true);
+    QSignalSpy quit(f.window.get(), &ChatWindow::quitRequested);
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    for (QWidget* place : {static_cast<QWidget*>(f.get<QLineEdit>(chatNames::inputBox)),
+                           static_cast<QWidget*>(f.get<QPlainTextEdit>(chatNames::log))}) {
+        place->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(place->hasFocus());
+        QTest::keyClick(place, Qt::Key_Q, Qt::ControlModifier);
+    }
+    QCOMPARE(quit.size(), 2);
+    QVERIFY(f.get<QLineEdit>(chatNames::inputBox)->text().isEmpty());
+    QVERIFY(f.window->isVisible());
 }
 
 QTEST_MAIN(TestChatWindow)

@@ -311,6 +311,8 @@ void TestChooser::quitQuestionTitlesAndNoRefusesTheClose_data() {
     QTest::newRow("participant window's close box") << 2 << u"close"_qs << u"KAMIRO Client"_qs;
     QTest::newRow("participant window's quit item")
         << 2 << QString(chatNames::quitItem) << u"KAMIRO Client"_qs;
+    QTest::newRow("host window's Ctrl+Q") << 1 << u"Ctrl+Q"_qs << u"KAMIRO Server "_qs;
+    QTest::newRow("participant window's Ctrl+Q") << 2 << u"Ctrl+Q"_qs << u"KAMIRO Client"_qs;
 }
 
 void TestChooser::quitQuestionTitlesAndNoRefusesTheClose() {
@@ -326,6 +328,9 @@ void TestChooser::quitQuestionTitlesAndNoRefusesTheClose() {
         QTest::mouseClick(f.button(chooserNames::quitButton), Qt::LeftButton);
     } else if (how == u"close") {
         QVERIFY(!window->close());
+    } else if (how == u"Ctrl+Q") {
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
     } else {
         window->findChild<QAction*>(chatNames::quitItem)->trigger();
     }

@@ -51,18 +51,30 @@ void show(QWidget* window) {
     }
 }
 
-// Opens help the way a user does in each of the three windows that offer it; the help window
-// that opened.
+// Opens help the way a user does in each of the three windows that offer it, with its button
+// or menu item or with F1; the help window that opened.
 HelpWindow* openHelpIn(const QString& where, ScriptedDialogs& dialogs,
-                       std::shared_ptr<QWidget>& window) {
+                       std::shared_ptr<QWidget>& window, bool withF1 = false) {
     if (where == u"chooser") {
         window = std::make_unique<StartupChooser>(dialogs);
         show(window.get());
+    } else {
+        window = showChatWindow(where == u"host" ? Kind::Host : Kind::Participant, dialogs);
+    }
+    if (withF1) {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get())) {
+            qFatal("window not active");
+        }
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : window.get(), Qt::Key_F1);
+        // The chooser's button shows itself pressed a moment first.
+        (void)QTest::qWaitFor([&] { return helpOver(window.get()) != nullptr; }, kWaitMs);
+    } else if (where == u"chooser") {
         QTest::mouseClick(
             window->findChild<QPushButton*>(kamiro::controlNames::startupChooser::helpButton),
             Qt::LeftButton);
     } else {
-        window = showChatWindow(where == u"host" ? Kind::Host : Kind::Participant, dialogs);
         window->findChild<QAction*>(chatNames::helpItem)->trigger();
     }
     return helpOver(window.get());
@@ -117,18 +129,23 @@ void TestHelp::helpPathIsBesideTheProgram() {
 
 void TestHelp::sameFileFromTheChooserAndBothWindows_data() {
     QTest::addColumn<QString>("where");
-    QTest::newRow("chooser's ヘルプ") << u"chooser"_qs;
-    QTest::newRow("host window's KAMIROのヘルプ") << u"host"_qs;
-    QTest::newRow("participant window's KAMIROのヘルプ") << u"participant"_qs;
+    QTest::addColumn<bool>("withF1");
+    QTest::newRow("chooser's ヘルプ") << u"chooser"_qs << false;
+    QTest::newRow("host window's KAMIROのヘルプ") << u"host"_qs << false;
+    QTest::newRow("participant window's KAMIROのヘルプ") << u"participant"_qs << false;
+    QTest::newRow("chooser's F1") << u"chooser"_qs << true;
+    QTest::newRow("host window's F1") << u"host"_qs << true;
+    QTest::newRow("participant window's F1") << u"participant"_qs << true;
 }
 
 // Every way in opens the file beside the program, in a help window owned by the window that
 // asked, which goes when that window goes.
 void TestHelp::sameFileFromTheChooserAndBothWindows() {
     QFETCH(QString, where);
+    QFETCH(bool, withF1);
     ScriptedDialogs dialogs;
     std::shared_ptr<QWidget> window;
-    QPointer<HelpWindow> help = openHelpIn(where, dialogs, window);
+    QPointer<HelpWindow> help = openHelpIn(where, dialogs, window, withF1);
     QVERIFY(help != nullptr);
     QVERIFY(help->isVisible());
     QCOMPARE(help->windowTitle(), u"KAMIROのヘルプ"_qs);

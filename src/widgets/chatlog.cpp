@@ -54,6 +54,9 @@ ChatLog::ChatLog(Dialogs& dialogs, QWidget* parent)
     // Lines that arrived must not vanish with an undo; and an undo history would grow with
     // every line of a transcript that has no limit.
     view_->setUndoRedoEnabled(false);
+    // Tab and Shift+Tab go on to the next control, as from every multi-line box on the desktop;
+    // the log stays editable.
+    view_->setTabChangesFocus(true);
     QPalette palette = view_->palette();
     palette.setColor(QPalette::Active, QPalette::Text, Qt::black);
     palette.setColor(QPalette::Inactive, QPalette::Text, Qt::black);

@@ -80,6 +80,7 @@ void ChatWindow::buildMenus(const Items& items) {
     controls::separator(connection, names::connectionSeparator);
     disconnectItem_ = item(connection, names::disconnectItem, items.disconnectText);
     QAction* quitItem = item(connection, names::quitItem, texts::kQuitItem);
+    quitItem->setShortcut(controls::quitKey());
 
     QAction* fontItem = bar->addAction(texts::kFontMenu);
     fontItem->setObjectName(QLatin1String(names::fontItem));
@@ -90,6 +91,7 @@ void ChatWindow::buildMenus(const Items& items) {
 
     QMenu* helpMenu = menu(bar, names::helpMenu, texts::kHelpMenu);
     QAction* helpItem = item(helpMenu, names::helpItem, texts::kHelpItem);
+    helpItem->setShortcut(controls::helpKey());
     controls::separator(helpMenu, names::helpSeparator);
     QAction* aboutItem = item(helpMenu, names::aboutItem, texts::kAboutItem);
 

@@ -105,6 +105,14 @@ bool enterPressesFocusedButton(int key, QWidget* window) {
     return true;
 }
 
+QKeySequence helpKey() {
+    return QKeySequence(Qt::Key_F1);
+}
+
+QKeySequence quitKey() {
+    return QKeySequence(Qt::CTRL | Qt::Key_Q);
+}
+
 QMenu* menu(QMenuBar* bar, const char* name, const QString& text) {
     QMenu* m = bar->addMenu(text);
     m->setObjectName(QLatin1String(name));

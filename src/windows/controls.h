@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QKeySequence>
 #include <QRect>
 #include <QString>
 #include <Qt>
@@ -47,6 +48,10 @@ QPushButton* button(const char* name, const QString& text, const QRect& place, Q
 // Enter takes the button with the keyboard focus as pressed, as Space does; anywhere else it
 // presses nothing. Returns whether the key was Enter.
 bool enterPressesFocusedButton(int key, QWidget* window);
+
+// The keys of the help and of the quit, in every window that offers them.
+QKeySequence helpKey();
+QKeySequence quitKey();
 
 QMenu* menu(QMenuBar* bar, const char* name, const QString& text);
 QAction* item(QMenu* menu, const char* name, const QString& text);

@@ -78,6 +78,8 @@ StartupChooser::StartupChooser(Dialogs& dialogs, QWidget* parent)
     QPushButton* helpButton =
         controls::button(names::helpButton, texts::kHelpButton,
                          twips::rect(5160, kChooserButtonTop, 735, kButtonHeight), this);
+    // F1 presses it from anywhere in the chooser, as it opens the help in the chat windows.
+    helpButton->setShortcut(controls::helpKey());
 
     setTabOrder(quitButton, okButton);
     setTabOrder(okButton, serverOption_);
