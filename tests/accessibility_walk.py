@@ -8,6 +8,8 @@
                                          that takes focus, every label and every picture must
                                          have a name, and no button may be named by a bare
                                          number; prints the tree
+  accessibility_walk.py name TITLE ROLE NAME    waits for a control of that role and name in a
+                                               window of that title
   accessibility_walk.py press TITLE ROLE NAME   does the first action (press, click, choose) of
                                                the window's control of that role and name
   accessibility_walk.py chat PORT        joins the host on PORT as a raw peer, sends a line and
@@ -42,12 +44,17 @@ def program_windows():
                 yield window
 
 
+def windows_titled(title):
+    for window in program_windows():
+        if window.name == title and window.getState().contains(pyatspi.STATE_VISIBLE):
+            yield window
+
+
 def find_window(title):
     end = time.monotonic() + DEADLINE
     while time.monotonic() < end:
-        for window in program_windows():
-            if window.name == title and window.getState().contains(pyatspi.STATE_VISIBLE):
-                return window
+        for window in windows_titled(title):
+            return window
         time.sleep(0.2)
     sys.exit(f"FAIL: no window '{title}' on the accessibility bus within {DEADLINE}s")
 
@@ -97,12 +104,15 @@ def control(node, role, name):
     return None
 
 
+# In any window of that title: a message box may share its title with the window it is over,
+# and several copies of the program may run.
 def has_control(title, role, name):
     end = time.monotonic() + DEADLINE
     while time.monotonic() < end:
-        found = control(find_window(title), role, name)
-        if found is not None:
-            return found
+        for window in windows_titled(title):
+            found = control(window, role, name)
+            if found is not None:
+                return found
         time.sleep(0.2)
     sys.exit(f"FAIL: no {role} «{name}» in '{title}'")
 
