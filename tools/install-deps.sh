@@ -67,8 +67,9 @@ esac
 # perf, which the profiles in docs/performance.md were taken with.
 # With --fuzz, also clang and its runtime libraries, which hold libFuzzer (tools/fuzz.sh).
 # With --desktop, also what the checks of the program on a desktop need: the accessibility bus
-# and Python's client of it (tests/tst_accessibility.sh), a Wayland compositor with Qt's
-# Wayland plugin and XWayland (tests/tst_wayland.sh), and a notification server with GLib's
+# and Python's client of it (tests/tst_accessibility.sh), a window manager with xprop and
+# xwininfo to see it run and what it maps (tests/tst_keyboard.sh), a Wayland compositor with
+# Qt's Wayland plugin and XWayland (tests/tst_wayland.sh), and a notification server with GLib's
 # D-Bus client for Python, which watches the bus, and another program to take the focus
 # (xmessage; tests/tst_notifications.sh).
 for option in "$@"; do
@@ -77,7 +78,7 @@ for option in "$@"; do
     --assets) packages+=(python3 librsvg2-bin) ;;
     --bench) packages+=(ngircd linux-perf) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    --desktop) packages+=(at-spi2-core dbus-x11 python3-pyatspi weston qt6-wayland xwayland
+    --desktop) packages+=(at-spi2-core dbus-x11 python3-pyatspi openbox weston qt6-wayland xwayland
       notification-daemon python3-gi x11-utils) ;;
     *)
       echo "usage: $0 [--input-method] [--assets] [--bench] [--fuzz] [--desktop] | --depends | --recommends" >&2
