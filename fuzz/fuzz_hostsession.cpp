@@ -15,8 +15,9 @@
 //   the same for deferred work that the event loop runs then.
 // Checked at every send:
 // - the slot is occupied (for now only when its endpoint is connected; see sent());
-// - a chat line, a leave notice and the all-closed notice go only to a slot whose closed flag is
-//   clear (the newcomer's own name and roster go to its slot before it opens);
+// - a chat line and a leave notice go only to a slot whose closed flag is clear, and so does the
+//   all-closed notice, but for a newcomer whose panel holds names that its join sent it (the
+//   newcomer's own name and roster go to its slot before it opens);
 // - a chat line is one that somebody wrote; a participant's goes out only while the table holds
 //   the connection that sent it, joined with a handle that connection sent, and the line opens
 //   with that handle and ">>";
@@ -25,26 +26,30 @@
 // Checked between top-level events, when nothing is being relayed:
 // - a connection that was open at the last check and still is received every line sent since:
 //   its run goes on to the last line of the order;
-// - a newcomer whose join has run and who still holds its slot was sent the name of every
-//   participant that was joined when its join began and still is: its panel lacks nobody. (The
-//   names sent to it since its connection was taken count: in a new slot, a participant in a
-//   higher slot may have joined before it and told it then.)
+// - once a newcomer's join has run, its panel, built by the participant's own rules from exactly
+//   what its connection was sent, shows the host's slot names, and goes on showing them after
+//   every later join and leave, wherever the wire can bring it there (see Panel);
+// - when everybody is disconnected during a newcomer's join, its panel is empty.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <QSet>
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "chatline.h"
 #include "cp932.h"
 #include "fuzzcheck.h"
 #include "hostfixture.h"
 #include "nestedevents.h"
+#include "participantreplica.h"
 #include "wiremessage.h"
 
 using namespace kamiro;
@@ -85,11 +90,11 @@ class HostHarness {
     void answerNext();
 
     void sent(int slot, const QByteArray& message);
-    void joinBegins(int slot);
+    void closing(int slot);
     void chatSent(int slot, const QByteArray& text);
     void checkTable() const;
     void checkOpenConnections();
-    void checkRosters();
+    void checkPanels() const;
 
     int connectedSlot();
     Connection connection(int slot) const {
@@ -119,19 +124,44 @@ class HostHarness {
     // The connections open at the last top-level check, with the length of the order then.
     std::map<Connection, qsizetype> openAtCheck_;
 
-    // Every name a connection has been sent in a JOIN.
-    std::map<Connection, QSet<QByteArray>> namesReceived_;
-    // A join that has begun since the last top-level check: the newcomer, and who was joined
-    // when it began, with the name the newcomer must be sent for them.
-    struct Member {
-        Connection connection;
-        QByteArray name;
+    // A participant's panel, built by its own rules from every message its connection was sent,
+    // and the positions that must hold a name for the panel to show the host's slots. A name
+    // takes the first free position, and an empty one none, so a name lands in the slot it
+    // stands for only when that slot is the panel's first free position, and an empty name
+    // leaves its slot as it was. When a name lands anywhere else, or an empty one leaves an
+    // earlier name in its slot, the wire cannot bring this panel back to the host's slots, and
+    // it is no longer compared: a slot below was free (a participant left there, or a
+    // connection there has not joined, and the newcomer is in a higher slot), the newcomer's own
+    // roster held an empty name before others, the name came before its own join began, or a
+    // participant joined again. Leaves reach a panel at once, except those of slots whose names
+    // a newcomer holds while its roster is under way: they are due right after its roster.
+    struct Panel {
+        ParticipantReplica participant;
+        std::array<bool, kSlotCount + 1> filled{};
+        bool inStep = true;
+        // The connection's own join: the roster's messages so far (-1: none begun), how many
+        // it has, and the slot whose name its last one carries (the last slot for a reused
+        // slot, which is sent that name at its turn; the newcomer's own slot otherwise).
+        int rosterSent = -1;
+        int rosterLength = 0;
+        int lastNameSlot = 0;
+        bool rosterDone = false;
+        QList<int> leavesAfterRoster;
+
+        bool rosterUnderWay() const { return rosterSent >= 0 && !rosterDone; }
+        void place(int slot, const QByteArray& name);
+        void left(int slot);
     };
-    struct BegunJoin {
-        Connection newcomer;
-        QList<Member> joined;
-    };
-    QList<BegunJoin> begunJoins_;
+    Panel& panel(Connection c);
+    void rosterMessage(Panel& panel, const QByteArray& name);
+    QStringList hostNames() const;
+
+    std::map<Connection, std::unique_ptr<Panel>> panels_;
+    // The newcomer whose join is running (joins never nest): every name sent to another
+    // connection is its name.
+    Connection joining_{0, 0};
+    // The disconnect-all clicks under way: the depth of each and the room it began in.
+    std::vector<std::pair<int, Generation::Stamp>> disconnectingAll_;
 };
 
 HostHarness::HostHarness(FuzzedDataProvider& input)
@@ -145,6 +175,7 @@ HostHarness::HostHarness(FuzzedDataProvider& input)
     host_.onYield = [this](int) { events_.nested(); };
     for (int n = 1; n <= kSlotCount; ++n) {
         host_.endpoints[n]->onSend = [this, n](const QByteArray& message) { sent(n, message); };
+        host_.endpoints[n]->onClose = [this, n] { closing(n); };
     }
 }
 
@@ -152,7 +183,7 @@ void HostHarness::run() {
     start();
     events_.run([this] {
         checkOpenConnections();
-        checkRosters();
+        checkPanels();
         host_.view.calls.clear();
     });
     // The event loop goes on until nothing waits.
@@ -161,7 +192,7 @@ void HostHarness::run() {
         runDeferred();
         checkTable();
         checkOpenConnections();
-        checkRosters();
+        checkPanels();
     }
 }
 
@@ -314,7 +345,9 @@ void HostHarness::disconnectAll() {
     answerNext();
     trace(QByteArray::number(events_.depth()) + " disconnect all" +
           (host_.view.answer ? " yes" : " no"));
+    disconnectingAll_.emplace_back(events_.depth(), host_.session.table().room().stamp());
     host_.session.disconnectAllClicked();
+    disconnectingAll_.pop_back();
 }
 
 void HostHarness::ownLine() {
@@ -369,33 +402,105 @@ void HostHarness::answerNext() {
 void HostHarness::sent(int slot, const QByteArray& message) {
     ++sends_;
     trace("  sent on " + QByteArray::number(slot) + ": " + message.toHex());
-    const SlotTable::Slot& s = host_.session.table().slot(slot);
+    const SlotTable& table = host_.session.table();
+    const SlotTable::Slot& s = table.slot(slot);
     require(s.occupied(), "a message was sent on a slot that nobody holds");
     const auto code = static_cast<qint16>(static_cast<quint8>(message[0]) |
                                           (static_cast<quint8>(message[1]) << 8));
-    if (code == MSG_CHAT || isLeftCode(code) || code == MSG_ALL_CLOSED) {
+    Panel& to = panel(connection(slot));
+    if (code == MSG_CHAT || isLeftCode(code)) {
         require(!s.closed(), "a notice or a chat line was sent on a closed slot");
+    } else if (code == MSG_ALL_CLOSED) {
+        require(!s.closed() || !to.participant.panel().isEmpty(),
+                "the all-closed notice was sent on a closed slot that holds no names");
     }
     if (code == MSG_CHAT) {
         chatSent(slot, message.sliced(2));
+    }
+    if (!host_.endpoints[slot]->connected) {
+        return;  // the send fails: the participant gets nothing
+    }
+    to.participant.receive(message);
+    if (code == MSG_HOST_NAME) {
+        // The host's name opens every join, before anything else of it has run.
+        joining_ = connection(slot);
+        to.rosterSent = 0;
+        to.rosterDone = false;
+        to.leavesAfterRoster.clear();
+        to.rosterLength = table.highSlot();
+        to.lastNameSlot =
+            s.state == SlotTable::Slot::State::AcceptedReused ? table.highSlot() : slot;
     } else if (code == MSG_JOIN) {
-        namesReceived_[connection(slot)].insert(message.sliced(2));
-    } else if (code == MSG_HOST_NAME) {
-        joinBegins(slot);
+        if (connection(slot) == joining_ && to.rosterUnderWay()) {
+            rosterMessage(to, message.sliced(2));
+        } else {
+            require(joining_.first != 0, "a name went out outside any join");
+            to.place(joining_.first, message.sliced(2));
+        }
     }
 }
 
-// The host's name opens every join, before anything else of it has run.
-void HostHarness::joinBegins(int slot) {
-    BegunJoin join{connection(slot), {}};
-    const SlotTable& table = host_.session.table();
-    for (int n = 1; n <= table.highSlot(); ++n) {
-        if (n != slot && table.slot(n).state == SlotTable::Slot::State::Joined) {
-            join.joined.append(
-                {connection(n), WireMessage::encode(MSG_JOIN, table.slot(n).name).sliced(2)});
+// The roster is the names of the slots from 1 to the last one when the join began, the last
+// message carrying the name of lastNameSlot.
+void HostHarness::rosterMessage(Panel& panel, const QByteArray& name) {
+    const int k = ++panel.rosterSent;
+    panel.place(k < panel.rosterLength ? k : panel.lastNameSlot, name);
+    if (k == panel.rosterLength) {
+        panel.rosterDone = true;
+        for (int slot : std::as_const(panel.leavesAfterRoster)) {
+            panel.left(slot);
         }
     }
-    begunJoins_.append(std::move(join));
+}
+
+void HostHarness::Panel::place(int slot, const QByteArray& name) {
+    if (name.isEmpty()) {
+        // Nothing moves; a name there from before (the slot's participant joined again) stays.
+        inStep = inStep && !filled.at(slot);
+        return;
+    }
+    const auto free = std::find(filled.begin() + 1, filled.end(), false);
+    if (free == filled.end() || free - filled.begin() != slot) {
+        inStep = false;
+    } else {
+        filled.at(slot) = true;
+    }
+}
+
+void HostHarness::Panel::left(int slot) {
+    if (rosterUnderWay() && filled.at(slot)) {
+        leavesAfterRoster.append(slot);
+    } else {
+        filled.at(slot) = false;
+    }
+}
+
+HostHarness::Panel& HostHarness::panel(Connection c) {
+    auto& entry = panels_[c];
+    if (!entry) {
+        entry = std::make_unique<Panel>();
+    }
+    return *entry;
+}
+
+// A connection ends (its leave, an error, the host's button, or everybody disconnected): its
+// endpoint closes while its slot is still held.
+void HostHarness::closing(int slot) {
+    if (!host_.session.table().slot(slot).occupied()) {
+        return;
+    }
+    const Connection gone = connection(slot);
+    const bool byAll = !disconnectingAll_.empty() &&
+                       disconnectingAll_.back().first == events_.depth() &&
+                       host_.session.table().room().current(disconnectingAll_.back().second);
+    if (byAll && panel(gone).rosterUnderWay()) {
+        require(panel(gone).participant.panel().isEmpty(),
+                "a newcomer's panel held names when everybody was disconnected during its join");
+    }
+    panels_.erase(gone);
+    for (auto& entry : panels_) {
+        entry.second->left(slot);
+    }
 }
 
 void HostHarness::chatSent(int slot, const QByteArray& text) {
@@ -458,23 +563,24 @@ void HostHarness::checkOpenConnections() {
 }
 
 // Between top-level events every join that has begun has run to its end.
-void HostHarness::checkRosters() {
-    const SlotTable& table = host_.session.table();
-    const auto stillJoined = [&](Connection c) {
-        const SlotTable::Slot& s = table.slot(c.first);
-        return s.connection.current(c.second) && s.state == SlotTable::Slot::State::Joined;
-    };
-    for (const BegunJoin& join : std::as_const(begunJoins_)) {
-        if (!stillJoined(join.newcomer)) {
-            continue;
-        }
-        const QSet<QByteArray>& names = namesReceived_[join.newcomer];
-        for (const Member& member : join.joined) {
-            require(!stillJoined(member.connection) || names.contains(member.name),
-                    "a newcomer was not sent the name of somebody there throughout its join");
+void HostHarness::checkPanels() const {
+    const QStringList host = hostNames();
+    for (const auto& entry : panels_) {
+        const Panel& p = *entry.second;
+        if (p.rosterDone && p.inStep) {
+            require(p.participant.panel() == host,
+                    "a participant's panel does not show the host's slot names");
         }
     }
-    begunJoins_.clear();
+}
+
+QStringList HostHarness::hostNames() const {
+    QStringList names;
+    for (int n = 1; n <= kSlotCount; ++n) {
+        const QString& name = host_.session.table().slot(n).name;
+        names << Cp932::decode(WireMessage::encode(MSG_JOIN, name).sliced(2));
+    }
+    return withoutTrailingEmpty(names);
 }
 
 // --- Input --------------------------------------------------------------------------------

@@ -53,6 +53,9 @@ void FakeEndpoint::writeQueued() {
 }
 
 void FakeEndpoint::close() {
+    if (onClose) {
+        onClose();
+    }
     ++closeCount;
     connecting = connected = false;
 }

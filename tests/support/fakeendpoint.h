@@ -37,6 +37,8 @@ class FakeEndpoint final : public Endpoint {
     bool refuseSends = false;  // sends fail although connected
     // Runs at every send, before the send is taken or refused.
     std::function<void(const QByteArray& message)> onSend;
+    // Runs at every close, before the endpoint closes.
+    std::function<void()> onClose;
 
     // What the test reads back.
     QByteArray sent;             // every byte, as it would go on the wire

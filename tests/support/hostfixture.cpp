@@ -4,6 +4,8 @@
 #include "hostfixture.h"
 
 #include "cp932.h"
+#include "participantreplica.h"
+#include "wiremessage.h"
 
 namespace kamiro::test {
 
@@ -81,6 +83,21 @@ void HostFixture::forget() {
         endpoints.at(n)->messages.clear();
     }
     yields = 0;
+}
+
+QStringList HostFixture::slotNames() const {
+    QStringList names;
+    for (int n = 1; n <= kSlotCount; ++n) {
+        names << Cp932::decode(
+            WireMessage::encode(MSG_JOIN, session.table().slot(n).name).sliced(2));
+    }
+    return withoutTrailingEmpty(names);
+}
+
+QStringList HostFixture::panel(int slot) const {
+    ParticipantReplica participant;
+    participant.receiveAll(endpoints.at(slot)->messages);
+    return participant.panel();
 }
 
 }  // namespace kamiro::test

@@ -39,6 +39,12 @@ class HostFixture {
     // Empties every endpoint's record and starts counting yields afresh.
     void forget();
 
+    // The names of slots 1 to 50 as the wire carries them, without the empty ones at the end.
+    QStringList slotNames() const;
+    // What a participant shows in its panel, by its own rules, from the messages that its slot
+    // was sent since the record was last emptied; without the free positions at the end.
+    QStringList panel(int slot) const;
+
     RecordingHostView view;
     FakeListener* listener = nullptr;
     std::array<FakeEndpoint*, kSlotCount + 1> endpoints{};  // by slot; 0 is unused
