@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "hostfixture.h"
+#include "wiremessage.h"
 
 using namespace kamiro;
 using namespace kamiro::test;
@@ -41,6 +42,11 @@ class TestHostSession : public QObject {
     void newcomerInReusedSlot();
     void newcomerInReusedSlotWhileTheRoomChanges_data();
     void newcomerInReusedSlotWhileTheRoomChanges();
+    void newcomerInNewSlotWhileTheRoomChanges_data();
+    void newcomerInNewSlotWhileTheRoomChanges();
+    void newcomersPanelFollowsTheRoom_data();
+    void newcomersPanelFollowsTheRoom();
+    void slotTakenWhileItsLeaveIsToldOf();
     void twoConnectBeforeTheFirstJoins();
     void secondJoinIsHandledLikeTheFirst();
     void emptyNameJoins();
@@ -133,7 +139,8 @@ void TestHostSession::newcomerInReusedSlot() {
 }
 
 // A, B and C are in slots 1 to 3, B has left and D joins in slot 2. The yields of its join are
-// 1 after the host's name, 2 and 3 after the first pass's two names (A, then D's own).
+// 1 after the host's name, 2 and 3 after the first pass's two names (A, then D's own), 4 after A
+// is sent D's name.
 void TestHostSession::newcomerInReusedSlotWhileTheRoomChanges_data() {
     QTest::addColumn<QString>("event");
     QTest::addColumn<int>("atYield");
@@ -147,6 +154,19 @@ void TestHostSession::newcomerInReusedSlotWhileTheRoomChanges_data() {
     // C's name is read when it is sent: gone by then, it is an empty name in C's place.
     QTest::newRow("the last slot leaves in the first pass")
         << u"leave 3"_qs << 2 << L({u"1500:host", u"1000:A", u"1000:D", u"1000:"});
+    // D holds A's name by then: it hears of the leave after its roster, before its slot opens.
+    const QStringList wholeThenLeave = whole + L({u"1:"});
+    QTest::newRow("the first slot leaves after its name went")
+        << u"leave 1"_qs << 2 << wholeThenLeave;
+    QTest::newRow("the first slot leaves after D's own name")
+        << u"leave 1"_qs << 3 << wholeThenLeave;
+    QTest::newRow("the first slot leaves in the second pass")
+        << u"leave 1"_qs << 4 << wholeThenLeave;
+    // D holds names of a room that ends: it is told with everybody, although not yet open.
+    QTest::newRow("everybody is disconnected after the first name")
+        << u"disconnect all"_qs << 2 << L({u"1500:host", u"1000:A", u"3000:"});
+    QTest::newRow("everybody is disconnected after the host's name")
+        << u"disconnect all"_qs << 1 << L({u"1500:host"});
 }
 
 void TestHostSession::newcomerInReusedSlotWhileTheRoomChanges() {
@@ -162,12 +182,15 @@ void TestHostSession::newcomerInReusedSlotWhileTheRoomChanges() {
         }
         if (event == u"connect"_qs) {
             other = host.connect();
+        } else if (event == u"disconnect all"_qs) {
+            host.session.disconnectAllClicked();
         } else {
-            host.leave(3);
+            host.leave(event.sliced(6).toInt());
         }
     };
     host.join(2, u"D"_qs);
     host.onYield = nullptr;
+    QCOMPARE(host.panel(2), host.slotNames());
     QCOMPARE(host.take(2), newcomerGets);
     if (other != 0) {
         // The newcomer hears of the one that came meanwhile from its own join, in its place.
@@ -177,6 +200,177 @@ void TestHostSession::newcomerInReusedSlotWhileTheRoomChanges() {
         QCOMPARE(host.take(2), L({u"1000:E"}));
         QCOMPARE(host.take(4), L({u"1500:host", u"1000:A", u"1000:D", u"1000:C", u"1000:E"}));
     }
+}
+
+// A, B and C are in slots 1 to 3 and D joins in slot 4. The yields of its join are 1 after the
+// host's name, 2 to 4 after the first pass's names, 5 to 7 after A, B and C are sent D's name
+// and 8 after D's own. D takes every notice from its acceptance on, but a leave of one whose
+// name it was sent waits for the end of its roster: told at once, D would put the next name in
+// the position that the leave emptied.
+void TestHostSession::newcomerInNewSlotWhileTheRoomChanges_data() {
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<int>("atYield");
+    QTest::addColumn<QStringList>("newcomerGets");
+    const QStringList whole = L({u"1500:host", u"1000:A", u"1000:B", u"1000:C", u"1000:D"});
+    QTest::newRow("nothing happens") << QString() << 0 << whole;
+    QTest::newRow("the first slot leaves after its name went")
+        << u"leave 1"_qs << 2 << whole + L({u"1:"});
+    QTest::newRow("the first slot leaves in the second pass")
+        << u"leave 1"_qs << 5 << whole + L({u"1:"});
+    QTest::newRow("the first slot leaves after D's own name")
+        << u"leave 1"_qs << 8 << whole + L({u"1:"});
+    // Not yet sent to D, C's name is read as it stands: empty, after which D's own name cannot
+    // land in its slot; the leave reaches D at once, as it always did.
+    QTest::newRow("the third slot leaves before its name went")
+        << u"leave 3"_qs << 3
+        << L({u"1500:host", u"1000:A", u"1000:B", u"3:", u"1000:", u"1000:D"});
+    QTest::newRow("everybody is disconnected in the first pass")
+        << u"disconnect all"_qs << 3 << L({u"1500:host", u"1000:A", u"1000:B", u"3000:"});
+}
+
+void TestHostSession::newcomerInNewSlotWhileTheRoomChanges() {
+    QFETCH(QString, event);
+    QFETCH(int, atYield);
+    QFETCH(QStringList, newcomerGets);
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.joinNew(u"C"_qs);
+    QCOMPARE(host.connect(), 4);
+    host.forget();
+    host.onYield = [&](int n) {
+        if (n != atYield) {
+            return;
+        }
+        if (event == u"disconnect all"_qs) {
+            host.session.disconnectAllClicked();
+        } else {
+            host.leave(event.sliced(6).toInt());
+        }
+    };
+    host.join(4, u"D"_qs);
+    host.onYield = nullptr;
+    QCOMPARE(host.take(4), newcomerGets);
+}
+
+// D joins into the slot that B left (slots A, D, C) or into a new one (A, B, C, D). At one yield
+// of its join one of the others goes: it leaves, its connection fails, the host's button
+// disconnects it, or everybody is disconnected. The departure comes at every yield in turn, once
+// D has been sent the name of the one who goes; each time D's panel, built by the participant's
+// own rules from what D was sent, shows the host's slots when the join ends, and again after E
+// takes the freed slot and after another leaves.
+void TestHostSession::newcomersPanelFollowsTheRoom_data() {
+    QTest::addColumn<bool>("reused");
+    QTest::addColumn<QString>("departure");
+    QTest::addColumn<int>("goes");  // the slot whose participant goes; 0 for everybody
+    for (const bool reused : {true, false}) {
+        const char* kind = reused ? "reused slot" : "new slot";
+        for (const QString& departure : {u"leave"_qs, u"error"_qs, u"button"_qs}) {
+            for (const int goes : {1, 3}) {
+                QTest::addRow("%s, %s of slot %d", kind, qPrintable(departure), goes)
+                    << reused << departure << goes;
+            }
+        }
+        QTest::addRow("%s, disconnect all", kind) << reused << u"disconnect all"_qs << 0;
+    }
+}
+
+void TestHostSession::newcomersPanelFollowsTheRoom() {
+    QFETCH(bool, reused);
+    QFETCH(QString, departure);
+    QFETCH(int, goes);
+    const auto showsTheRoom = [](const HostFixture& host, int slot, const QString& when) {
+        const QStringList panel = host.panel(slot);
+        const QStringList names = host.slotNames();
+        const bool same = panel == names;
+        if (!same) {
+            qWarning("%s: the panel shows %s, the host's slots are %s", qPrintable(when),
+                     qPrintable(panel.join(u'|')), qPrintable(names.join(u'|')));
+        }
+        return same;
+    };
+    int tried = 0;
+    for (int atYield = 1;; ++atYield) {
+        HostFixture host;
+        host.start();
+        host.joinNew(u"A"_qs);
+        host.joinNew(u"B"_qs);
+        host.joinNew(u"C"_qs);
+        if (reused) {
+            host.leave(2);
+        }
+        const int newcomer = host.connect();
+        host.forget();
+        const QByteArray goneName =
+            WireMessage::encode(MSG_JOIN, goes == 0 ? QString() : host.view.slotNames[goes]);
+        bool gone = false;
+        host.onYield = [&](int n) {
+            if (n != atYield ||
+                (goes != 0 && !host.endpoints[newcomer]->messages.contains(goneName))) {
+                return;
+            }
+            gone = true;
+            if (departure == u"leave"_qs) {
+                host.leave(goes);
+            } else if (departure == u"error"_qs) {
+                host.session.socketError(goes, {10054, u"接続がリセットされました"_qs});
+            } else if (departure == u"button"_qs) {
+                host.session.slotButtonClicked(goes);
+            } else {
+                host.session.disconnectAllClicked();
+            }
+        };
+        host.join(newcomer, u"D"_qs);
+        host.onYield = nullptr;
+        if (!gone) {
+            if (host.yields < atYield) {
+                break;  // the join was over before this yield
+            }
+            continue;
+        }
+        ++tried;
+        const QString at = QStringLiteral("at yield %1").arg(atYield);
+        QVERIFY(showsTheRoom(host, newcomer, at));
+        if (goes == 0) {
+            continue;
+        }
+        QCOMPARE(host.joinNew(u"E"_qs), goes);
+        QVERIFY(showsTheRoom(host, newcomer, at + u", after E's join"_qs));
+        host.leave(goes == 1 ? 3 : 1);
+        QVERIFY(showsTheRoom(host, newcomer, at + u", after another leave"_qs));
+    }
+    QVERIFY(tried > 0);
+}
+
+// B leaves, and while its leave notices go out (after A's), X takes B's slot and joins. C has
+// not been told of B's leave when it is sent X's name: the leave goes first, or X's name would
+// land behind C's own. X never held B's name and is not told of B's leave, which would empty
+// its own position.
+void TestHostSession::slotTakenWhileItsLeaveIsToldOf() {
+    HostFixture host;
+    host.start();
+    host.joinNew(u"A"_qs);
+    host.joinNew(u"B"_qs);
+    host.joinNew(u"C"_qs);
+    const qsizetype before1 = host.endpoints[1]->messages.size();
+    const qsizetype before3 = host.endpoints[3]->messages.size();
+    host.yields = 0;
+    host.onYield = [&](int n) {
+        if (n == 1) {
+            host.endpoints[2]->messages.clear();  // B's
+            QCOMPARE(host.connect(), 2);
+            host.join(2, u"X"_qs);
+        }
+    };
+    host.leave(2);
+    host.onYield = nullptr;
+    for (int slot : {1, 2, 3}) {
+        QCOMPARE(host.panel(slot), L({u"A", u"X", u"C"}));
+    }
+    QCOMPARE(host.take(1).mid(before1), L({u"2:", u"1000:X"}));
+    QCOMPARE(host.take(2), L({u"1500:host", u"1000:A", u"1000:X", u"1000:C"}));
+    QCOMPARE(host.take(3).mid(before3), L({u"2:", u"1000:X"}));
 }
 
 void TestHostSession::twoConnectBeforeTheFirstJoins() {

@@ -16,6 +16,8 @@ namespace {
 
 // The gate's source for the host user's own lines; participants are their slot numbers.
 constexpr int kOwnLines = 0;
+// The code that opens every message; a message no longer than it has no text.
+constexpr qsizetype kCodeBytes = 2;
 const QByteArray kWireSeparator = Cp932::encode(kChatSeparator);
 
 // Whether the line's bytes open with the handle's and the separator's, without building the
@@ -48,29 +50,57 @@ bool HostSession::sendTo(int slot, MessageCode code, const QString& text) {
     return endpoint(slot).send(code, text);
 }
 
-// Sends to every slot from 1 to highSlot whose closed flag is clear, letting pending events run
-// after each message. The bound is fixed when the loop starts and each flag is read when the
-// loop reaches its slot, so handlers that run at the yields cannot change which slot comes
-// next. A slot whose connection has gone is skipped; afterFirst runs once, right after the
-// first slot that took the message. When everybody is disconnected at a yield the loop ends
-// there: its message belongs to a room that no longer is, and those who connect afterwards
-// into the same slots were never in it.
-void HostSession::sendToOpenSlots(const QByteArray& message,
-                                  const std::function<void()>& afterFirst) {
-    bool taken = false;
+// Sends to every slot from 1 to highSlot that takes the message (takes(s)), letting pending
+// events run after each message; sent(s) runs when slot s took it. The bound is fixed when the
+// loop starts and each slot is looked at when the loop reaches it, so handlers that run at the
+// yields cannot change which slot comes next. When everybody is disconnected at a yield the
+// loop ends there: its message belongs to a room that no longer is, and those who connect
+// afterwards into the same slots were never in it.
+template <typename Takes, typename Sent>
+void HostSession::sendToSlots(const QByteArray& message, Takes takes, Sent sent) {
     const int bound = table_.highSlot();
     const Generation::Stamp room = table_.room().stamp();
     for (int s = 1; s <= bound && table_.room().current(room); ++s) {
-        if (table_.slot(s).closed()) {
+        if (!takes(s)) {
             continue;
         }
-        if (endpoint(s).sendEncoded(message) && !taken) {
-            taken = true;
-            if (afterFirst) {
-                afterFirst();
-            }
+        if (endpoint(s).sendEncoded(message)) {
+            sent(s);
         }
         yield_();
+    }
+}
+
+// Every slot whose closed flag is clear. A slot whose connection has gone is skipped; afterFirst
+// runs once, right after the first slot that took the message.
+void HostSession::sendToOpenSlots(const QByteArray& message,
+                                  const std::function<void()>& afterFirst) {
+    bool taken = false;
+    sendToSlots(
+        message, [this](int s) { return !table_.slot(s).closed(); },
+        [&](int) {
+            if (!taken && afterFirst) {
+                afterFirst();
+            }
+            taken = true;
+        });
+}
+
+// Sends slot `to` the name of slot `of` and records where the participant puts it (an empty
+// text goes nowhere). A participant that still holds, in that position, the name of the slot's
+// earlier connection, whose leave notices were still going out when this one joined, is sent
+// that leave first: with the position taken, the name would land in another.
+void HostSession::sendName(int to, int of, const QString& name) {
+    PanelRecord& panel = table_.slot(to).panel;
+    const Generation::Stamp connection = table_.slot(of).connection.stamp();
+    const QByteArray message = WireMessage::encode(MSG_JOIN, name);
+    const bool takesPosition = message.size() > kCodeBytes;
+    if (takesPosition && panel.holdsAnotherOf(of, connection) &&
+        sendTo(to, static_cast<MessageCode>(of))) {
+        panel.toldLeft(of);
+    }
+    if (endpoint(to).sendEncoded(message) && takesPosition) {
+        panel.toldName(of, connection);
     }
 }
 
@@ -165,6 +195,7 @@ void HostSession::join(Sender sender, const QByteArray& handle) {
     showSlotName(n, name);
     view_.setSlotButtonEnabled(n, true);
     table_.join(n, handle);
+    table_.slot(n).panel.beginRoster();
     if (sendRosterToNewcomer(sender, lastSlot)) {
         announceNewcomer(sender, name, lastSlot);
     }
@@ -175,7 +206,7 @@ void HostSession::join(Sender sender, const QByteArray& handle) {
 // newcomer's connection ended on the way.
 bool HostSession::sendRosterToNewcomer(Sender sender, int lastSlot) {
     for (int s = 1; s < lastSlot; ++s) {
-        sendTo(sender.slot, MSG_JOIN, table_.slot(s).name);
+        sendName(sender.slot, s, table_.slot(s).name);
         yield_();
         if (!holds(sender)) {
             return false;
@@ -189,20 +220,37 @@ bool HostSession::sendRosterToNewcomer(Sender sender, int lastSlot) {
 // name in the first pass already; what that pass left out is the name of the last slot, so the
 // newcomer is sent that one at its own turn, and its slot opens. It is the last slot when the
 // join began, not now: one taken since is no part of the roster, and its empty name in that
-// place would leave the last slot's participant out of the newcomer's panel.
+// place would leave the last slot's participant out of the newcomer's panel. Either way the
+// newcomer's roster is complete at its own turn.
 void HostSession::announceNewcomer(Sender sender, const QString& name, int lastSlot) {
     const int n = sender.slot;
     const int bound = table_.highSlot();
     for (int s = 1; s <= bound; ++s) {
         if (s == n && table_.slot(n).closed()) {
-            sendTo(n, MSG_JOIN, table_.slot(lastSlot).name);
+            sendName(n, lastSlot, table_.slot(lastSlot).name);
             table_.open(n);
+            finishRoster(n);
         } else if (!table_.slot(s).closed()) {
-            sendTo(s, MSG_JOIN, name);
+            sendName(s, n, name);
+            if (s == n) {
+                finishRoster(n);
+            }
             yield_();
             if (!holds(sender)) {
                 return;
             }
+        }
+    }
+}
+
+// The leaves held back during the roster follow its last name, in the order they came; from
+// here on the newcomer hears of leaves when everybody does. No events run in between, so that
+// nothing comes between the names and these leaves.
+void HostSession::finishRoster(int newcomer) {
+    PanelRecord& panel = table_.slot(newcomer).panel;
+    for (const int left : panel.endRoster()) {
+        if (sendTo(newcomer, static_cast<MessageCode>(left))) {
+            panel.toldLeft(left);
         }
     }
 }
@@ -246,14 +294,27 @@ void HostSession::sendOwnLine(const QString& line) {
 
 // --- Ending slots -------------------------------------------------------------------------
 
+// The leave is not sent to a newcomer whose roster is under way and holds the departed name:
+// SlotTable::end keeps it for the roster's end. Nor is it sent to a participant whose position
+// for the slot holds the name of the connection that has taken the slot since: that one was
+// told of this leave before the new name (sendName), or never held the departed name, and the
+// leave would empty the new name's position.
 void HostSession::endSlot(int n, const QString& status) {
+    const Generation::Stamp departed = table_.slot(n).connection.stamp();
     endpoint(n).close();
     table_.end(n);
     showMemberCount();
     showSlotName(n, QString());
     view_.setSlotButtonEnabled(n, false);
     view_.setStatus(status);
-    sendToOpenSlots(WireMessage::encode(static_cast<MessageCode>(n)));
+    sendToSlots(
+        WireMessage::encode(static_cast<MessageCode>(n)),
+        [this, n, departed](int s) {
+            const SlotTable::Slot& slot = table_.slot(s);
+            return !slot.closed() && !slot.panel.waits(n) &&
+                   !slot.panel.holdsAnotherOf(n, departed);
+        },
+        [this, n](int s) { table_.slot(s).panel.toldLeft(n); });
 }
 
 void HostSession::peerClosed(int index) {
@@ -277,7 +338,15 @@ void HostSession::disconnectAllClicked() {
     if (!view_.askYesNo(texts::kDisconnectAllQuestion, texts::kHostTitle)) {
         return;
     }
-    sendToOpenSlots(WireMessage::encode(MSG_ALL_CLOSED));
+    // A newcomer whose join has sent it names is told with everybody, although its slot has not
+    // opened yet: its panel would keep them.
+    sendToSlots(
+        WireMessage::encode(MSG_ALL_CLOSED),
+        [this](int s) {
+            const SlotTable::Slot& slot = table_.slot(s);
+            return !slot.closed() || slot.panel.holdsNames();
+        },
+        [this](int s) { table_.slot(s).panel.toldAllClosed(); });
     listener_->close();
     for (auto& connection : endpoints_) {
         connection->close();

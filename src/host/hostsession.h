@@ -67,6 +67,8 @@ class HostSession final : public ListenerEvents, public EndpointEvents {
     void join(Sender sender, const QByteArray& handle);
     bool sendRosterToNewcomer(Sender sender, int lastSlot);
     void announceNewcomer(Sender sender, const QString& name, int lastSlot);
+    void finishRoster(int newcomer);
+    void sendName(int to, int of, const QString& name);
     void relay(Sender sender, const QByteArray& line);
     void sendOwnLine(const QString& line);
     bool holds(Sender sender) const;
@@ -74,6 +76,8 @@ class HostSession final : public ListenerEvents, public EndpointEvents {
     void endSlot(int n, const QString& status);
     void startFailed(const SocketError& error, const QString& portText);
     bool sendTo(int slot, MessageCode code, const QString& text = QString());
+    template <typename Takes, typename Sent>
+    void sendToSlots(const QByteArray& message, Takes takes, Sent sent);
     void sendToOpenSlots(const QByteArray& message, const std::function<void()>& afterFirst = {});
     void showMemberCount();
     void showSlotName(int n, const QString& name);

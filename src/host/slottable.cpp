@@ -23,6 +23,7 @@ int SlotTable::occupy(int n) {
     s.state = reused ? Slot::State::AcceptedReused : Slot::State::AcceptedNew;
     s.connection.next();
     s.joinedHandle.reset();
+    s.panel = {};
     ++memberCount_;
     return n;
 }
@@ -43,8 +44,13 @@ void SlotTable::open(int n) {
 }
 
 void SlotTable::end(int n) {
-    slot(n).state = Slot::State::Ended;
+    Slot& ended = slot(n);
+    ended.state = Slot::State::Ended;
+    ended.panel = {};
     --memberCount_;
+    for (Slot& s : slots_) {
+        s.panel.holdLeave(n, ended.connection.stamp());
+    }
 }
 
 void SlotTable::reset() {
@@ -52,6 +58,7 @@ void SlotTable::reset() {
         s.state = Slot::State::NotHandedOut;
         s.name.clear();
         s.joinedHandle.reset();
+        s.panel = {};
     }
     highSlot_ = 0;
     memberCount_ = 0;

@@ -9,6 +9,7 @@
 
 #include "generation.h"
 #include "messagecode.h"
+#include "panelrecord.h"
 
 namespace kamiro {
 
@@ -45,6 +46,8 @@ class SlotTable {
         // bytes that came. The name is emptied at the end, but a line that the participant sent
         // before leaving is still checked against these.
         std::optional<QByteArray> joinedHandle;
+        // What the connection's participant shows in its panel, as far as the host has told it.
+        PanelRecord panel;
     };
 
     int highSlot() const { return highSlot_; }
@@ -62,7 +65,8 @@ class SlotTable {
     void join(int n, const QByteArray& handle);
     // A reused slot whose join has reached it: from now on it is sent everything.
     void open(int n);
-    // The connection of slot n has ended.
+    // The connection of slot n has ended; a newcomer whose roster is under way and holds its
+    // name hears of it at the roster's end.
     void end(int n);
     // Every slot back to not handed out.
     void reset();
