@@ -32,10 +32,10 @@ if [ "${1:-}" = --on-display ]; then
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   echo $! >>"$work/program.pid"
   for _ in $(seq $((deadline * 10))); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    grep -q 'window id' <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" && break
     sleep 0.1
   done
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+  grep -q 'window id' <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" ||
     fail "no window manager within ${deadline}s"
   # A session bus of the run's own, and the accessibility bus on it.
   eval "$(dbus-launch --sh-syntax)"
@@ -51,7 +51,7 @@ if [ "${1:-}" = --on-display ]; then
     shift
     for _ in $(seq $((deadline * 10))); do
       id=$(xdotool getactivewindow 2>/dev/null)
-      if [ -n "$id" ] && xdotool search --onlyvisible --name "$title" 2>/dev/null | grep -qx "$id"; then
+      if [ -n "$id" ] && grep -qx "$id" <<<"$(xdotool search --onlyvisible --name "$title" 2>/dev/null)"; then
         case " $* " in *" $id "*) ;; *)
           echo "$id"
           return
@@ -68,7 +68,7 @@ if [ "${1:-}" = --on-display ]; then
     done
     return 1
   }
-  viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
+  viewable() { grep -q 'IsViewable' <<<"$(xwininfo -id "$1" 2>/dev/null)"; }
   gone() { # window id
     for _ in $(seq $((deadline * 10))); do
       viewable "$1" || return 0

@@ -42,8 +42,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = net ] || fail "Section is $(field Section)"
 [ "$(field Maintainer)" = "$maintainer" ] || fail "Maintainer is $(field Maintainer)"
 [ "$(field Homepage)" = "$homepage" ] || fail "Homepage is $(field Homepage)"
-field Description | grep -q 'chat program for a local network' || fail "no English description"
-field Description | grep -q 'チャットプログラム' || fail "no Japanese description"
+grep -q 'chat program for a local network' <<<"$(field Description)" || fail "no English description"
+grep -q 'チャットプログラム' <<<"$(field Description)" || fail "no Japanese description"
 # What the program loads without a link, as install-deps.sh names it, and the libraries that
 # dpkg-shlibdeps found, with their versions.
 depends=$(field Depends)
