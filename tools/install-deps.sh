@@ -61,6 +61,7 @@ esac
 
 # With --input-method, also a Japanese input method to type with on a desktop that has none:
 # ibus with the Mozc engine (the Qt 6 front ends for ibus and fcitx5 are in the list above).
+input_method=(ibus ibus-mozc dbus-x11)
 # With --assets, also what the scripts under assets/ need to make the sound, icons and pictures
 # again: Python 3 and rsvg-convert (ImageMagick is in the list above).
 # With --bench, also the IRC daemon that bench/relay.sh measures the host's relay against, and
@@ -68,18 +69,21 @@ esac
 # With --fuzz, also clang and its runtime libraries, which hold libFuzzer (tools/fuzz.sh).
 # With --desktop, also what the checks of the program on a desktop need: the accessibility bus
 # and Python's client of it (tests/tst_accessibility.sh), a window manager with xprop and
-# xwininfo to see it run and what it maps (tests/tst_keyboard.sh), a Wayland compositor with
-# Qt's Wayland plugin and XWayland (tests/tst_wayland.sh), and a notification server with GLib's
-# D-Bus client for Python, which watches the bus, and another program to take the focus
-# (xmessage; tests/tst_notifications.sh).
+# xwininfo to see it run and what it maps (tests/tst_keyboard.sh); for tests/tst_wayland.sh, two
+# Wayland compositors with a seat (mutter, GNOME's, and weston), XWayland, Qt's Wayland plugin,
+# the input method above with its Wayland front end for weston, and GLib's D-Bus client for
+# Python, which types into mutter; and a notification server with that D-Bus client, which
+# watches the bus, and another program to take the focus (xmessage; tests/tst_notifications.sh).
 for option in "$@"; do
   case "$option" in
-    --input-method) packages+=(ibus ibus-mozc dbus-x11) ;;
+    --input-method) packages+=("${input_method[@]}") ;;
     --assets) packages+=(python3 librsvg2-bin) ;;
     --bench) packages+=(ngircd linux-perf) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    --desktop) packages+=(at-spi2-core dbus-x11 python3-pyatspi openbox weston qt6-wayland xwayland
-      notification-daemon python3-gi x11-utils) ;;
+    --desktop)
+      packages+=(at-spi2-core dbus-x11 python3-pyatspi openbox mutter weston qt6-wayland xwayland)
+      packages+=("${input_method[@]}" ibus-wayland notification-daemon python3-gi x11-utils)
+      ;;
     *)
       echo "usage: $0 [--input-method] [--assets] [--bench] [--fuzz] [--desktop] | --depends | --recommends" >&2
       exit 2
