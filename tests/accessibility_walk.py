@@ -12,6 +12,12 @@
                                                window of that title
   accessibility_walk.py press TITLE ROLE NAME   does the first action (press, click, choose) of
                                                the window's control of that role and name
+  accessibility_walk.py focus TITLE ROLE NAME   waits for the window to have the keyboard and
+                                               gives that control the focus
+  accessibility_walk.py write TITLE ROLE NAME TEXT   puts TEXT into that control, as its whole
+                                                    text
+  accessibility_walk.py shows TITLE TEXT   waits for a control of the window to show TEXT (in
+                                           its text, name or description)
   accessibility_walk.py chat PORT        joins the host on PORT as a raw peer, sends a line and
                                          waits for the host's log to announce it as inserted text;
                                          while the peer is there, its slot button must name it
@@ -128,6 +134,53 @@ def press(title, role, name):
         pass
 
 
+def awaited(test):
+    end = time.monotonic() + DEADLINE
+    while time.monotonic() < end and not test():
+        time.sleep(0.1)
+    return test()
+
+
+def focus(title, role, name):
+    """Once the window has the keyboard, what is typed goes to the control."""
+    found = has_control(title, role, name)
+    if not awaited(lambda: find_window(title).getState().contains(pyatspi.STATE_ACTIVE)):
+        sys.exit(f"FAIL: '{title}' did not get the keyboard")
+    found.queryComponent().grabFocus()
+    if not awaited(lambda: found.getState().contains(pyatspi.STATE_FOCUSED)):
+        sys.exit(f"FAIL: {role} «{name}» in '{title}' took no focus")
+
+
+def write(title, role, name, text):
+    found = has_control(title, role, name)
+    if not found.queryEditableText().setTextContents(text):
+        sys.exit(f"FAIL: {role} «{name}» in '{title}' took no text")
+
+
+def shown(node):
+    """Everything the node and those under it show: names, descriptions and texts."""
+    try:
+        text = node.queryText().getText(0, -1)
+    except NotImplementedError:
+        text = ""
+    found = [node.name or "", node.description or "", text]
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            found += shown(child)
+    return found
+
+
+def shows(title, text):
+    end = time.monotonic() + DEADLINE
+    while time.monotonic() < end:
+        if any(text in what for what in shown(find_window(title))):
+            return
+        time.sleep(0.2)
+    texts = [what for what in shown(find_window(title)) if what]
+    sys.exit(f"FAIL: nothing in '{title}' shows «{text}», only: {' | '.join(texts)}")
+
+
 def chat(port):
     heard = []
 
@@ -163,6 +216,12 @@ if __name__ == "__main__":
         has_control(*args)
     elif command == "press":
         press(*args)
+    elif command == "focus":
+        focus(*args)
+    elif command == "write":
+        write(*args)
+    elif command == "shows":
+        shows(*args)
     elif command == "chat":
         chat(int(args[0]))
     else:
