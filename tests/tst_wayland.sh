@@ -14,10 +14,11 @@
 # program with status 0. The handle and a line are typed in Japanese through IBus with Mozc, and
 # a joined peer must get the line. The windows are driven through the accessibility bus (there
 # is no X display to drive a Wayland window with).
-# weston's headless backend is left out: it offers no seat, and Qt 6.4's Wayland plugin crashes
-# there when a line edit paints its caret.
-# Each compositor runs in a session of its own (session bus, home, runtime folder), the two side
-# by side, each in a user namespace mapping the user to an ordinary one, as Mozc does not run
+# weston's headless backend offers no seat at all, and there Qt 6.4's Wayland plugin crashes when
+# a line edit paints its caret: it runs there too, with the compose input context as the README
+# says, and the same windows and dialogs without typing.
+# Each compositor runs in a session of its own (session bus, home, runtime folder), all side by
+# side, each in a user namespace mapping the user to an ordinary one, as Mozc does not run
 # for root, and a PID namespace that ends what the session leaves behind.
 #   tst_wayland.sh PROGRAM
 set -uo pipefail
@@ -261,6 +262,21 @@ case "${1:-}" in
     echo "$DISPLAY" >"$work/display"
     exit 0
     ;;
+  --weston-headless)
+    # No seat at all, as on no desktop: there Qt 6.4's plugin crashes as soon as a dialog gives
+    # an empty field the focus, unless the compose input context stands in for the input
+    # method, which a compositor without a keyboard cannot have anyway.
+    compositor="weston without a seat" program=$2 work=$3 japanese=
+    cd "$work"
+    export WAYLAND_DISPLAY=kamiro-weston QT_IM_MODULE=compose
+    weston --backend=headless-backend.so --socket=$WAYLAND_DISPLAY --idle-time=0 \
+      >"$work/weston.log" 2>&1 &
+    awaits "weston" eval '[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ]'
+    accessibility_bus
+    host wayland
+    participant wayland
+    exit 0
+    ;;
   --weston-on-display)
     # xvfb-run does not wait for its X server to end: waited for here, before the namespace
     # ends, the server takes its lock file with it.
@@ -323,6 +339,7 @@ session() {
 }
 session mutter bash "$self" --mutter "$program" "$top/mutter"
 session weston bash "$self" --weston-on-display "$program" "$top/weston"
+session weston-headless bash "$self" --weston-headless "$program" "$top/weston-headless"
 status=0
 for i in "${!sessions[@]}"; do
   wait "${sessions[$i]}" || status=1
@@ -331,5 +348,5 @@ sessions=()
 # Less what the session buses say of their children and of IBus's portal, which nothing here
 # asks for.
 grep -hEv "Failed to set fd limit|^dbus-daemon|^dbus-run-session: ignoring|Not connected to the ibus bus" \
-  "$top/mutter.out" "$top/weston.out"
+  "$top"/*.out
 exit $status
