@@ -19,9 +19,10 @@ run_linked=(libqt6multimedia6 libqt6help6 libqt6dbus6)
 # reaches into Qt's private text data (src/widgets/layoutpruner.cpp), whose shape may change
 # with any release of Qt.
 run_built_qt() { dpkg-query -W -f='${Provides}' libqt6core6 | grep -oE 'qt6-base-abi \(= [^)]+\)'; }
-# Run, but not needed: the Qt 6 front end of the Fcitx 5 input method (the package's
-# Recommends; the IBus front end comes with Qt).
-run_recommended=(fcitx5-frontend-qt6)
+# Run, but not needed (the package's Recommends): the Qt 6 front end of the Fcitx 5 input method
+# (the IBus front end comes with Qt), and Qt's Wayland plugin, with which the program runs on a
+# Wayland desktop as a Wayland program rather than through XWayland.
+run_recommended=(fcitx5-frontend-qt6 qt6-wayland)
 
 packages=(
   # build
@@ -70,10 +71,11 @@ input_method=(ibus ibus-mozc dbus-x11)
 # With --desktop, also what the checks of the program on a desktop need: the accessibility bus
 # and Python's client of it (tests/tst_accessibility.sh), a window manager with xprop and
 # xwininfo to see it run and what it maps (tests/tst_keyboard.sh); for tests/tst_wayland.sh, two
-# Wayland compositors with a seat (mutter, GNOME's, and weston), XWayland, Qt's Wayland plugin,
-# the input method above with its Wayland front end for weston, and GLib's D-Bus client for
-# Python, which types into mutter; and a notification server with that D-Bus client, which
-# watches the bus, and another program to take the focus (xmessage; tests/tst_notifications.sh).
+# Wayland compositors with a seat (mutter, GNOME's, and weston), XWayland (Qt's Wayland plugin is
+# in the list above), the input method above with its Wayland front end for weston, and GLib's
+# D-Bus client for Python, which types into mutter; and a notification server with that D-Bus
+# client, which watches the bus, and another program to take the focus (xmessage;
+# tests/tst_notifications.sh).
 for option in "$@"; do
   case "$option" in
     --input-method) packages+=("${input_method[@]}") ;;
@@ -81,7 +83,7 @@ for option in "$@"; do
     --bench) packages+=(ngircd linux-perf) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --desktop)
-      packages+=(at-spi2-core dbus-x11 python3-pyatspi openbox mutter weston qt6-wayland xwayland)
+      packages+=(at-spi2-core dbus-x11 python3-pyatspi openbox mutter weston xwayland)
       packages+=("${input_method[@]}" ibus-wayland notification-daemon python3-gi x11-utils)
       ;;
     *)
