@@ -111,6 +111,20 @@ QString titlePictureName(const QString& version, const QString& author) {
     return QStringLiteral("KAMIRO ") + titlePictureVersion(version) + u' ' + author;
 }
 
+QString spokenLine(const QString& line) {
+    return shortened(line, kLongestSpokenLine);
+}
+
+QString newLines(qsizetype count, const QString& last) {
+    return spokenTogether(QStringLiteral("%1件の新しい発言").arg(count), spokenLine(last));
+}
+
+QString spokenTogether(const QString& first, const QString& second) {
+    static const QString sentenceEnds = QStringLiteral("。．.！!？?");
+    const bool ended = !first.isEmpty() && sentenceEnds.contains(first.back());
+    return first + (ended ? QString() : QStringLiteral("。")) + second;
+}
+
 QString versionLine(const QString& version) {
     return QStringLiteral("kamiro ") + version + u'\n';
 }

@@ -180,6 +180,17 @@ inline const QString kHelpSearchResultsName = QStringLiteral("検索結果");
 inline const QString kHelpPageName = QStringLiteral("ヘルプのページ");
 inline const QString kHelpTabsName = QStringLiteral("目次・索引・検索");
 
+// --- What a screen reader is told while the focus stays where it is ---------------------
+
+// A line as it is said: whole up to kLongestSpokenLine characters, a longer one by its
+// beginning and "…" (the log holds it whole).
+inline constexpr qsizetype kLongestSpokenLine = 120;
+QString spokenLine(const QString& line);
+// Several lines that came together: how many, and the last of them.
+QString newLines(qsizetype count, const QString& last);
+// Two announcements said as one, the first ended as a sentence.
+QString spokenTogether(const QString& first, const QString& second);
+
 // --- The command line ------------------------------------------------------------------
 
 // What kamiro --help prints: how to start the program and what it takes.
