@@ -23,6 +23,7 @@
 #include "linenotification.h"
 #include "notificationsound.h"
 #include "qtsoundoutput.h"
+#include "screenreaderannouncer.h"
 #include "texts.h"
 #include "twips.h"
 
@@ -49,6 +50,7 @@ ChatWindow::ChatWindow(Dialogs& dialogs, const Shape& shape, QWidget* parent)
       log_(std::make_unique<ChatLog>(dialogs_, client_)),
       bottom_(client_, shape.bottomTop, shape.second),
       participants_(client_, shape.columns, shape.slotButtonName),
+      announcer_(std::make_unique<ScreenReaderAnnouncer>(this)),
       soundPacer_(kSoundInterval, [this] { restartSound(); }) {
     setObjectName(QLatin1String(shape.objectName));
     setWindowTitle(shape.title);
@@ -181,6 +183,7 @@ void ChatWindow::setOwnName(const QString& text) {
 
 void ChatWindow::setStatus(const QString& text) {
     controls::showValue(bottom().statusLabel(), text);
+    announcer_->statusShown(text);
 }
 
 void ChatWindow::setDisconnectItemEnabled(bool on) {
@@ -194,6 +197,7 @@ void ChatWindow::setLogEnabled(bool on) {
 void ChatWindow::appendLogLine(const QString& text) {
     lastLine_ = text;
     log().appendLine(text);
+    announcer_->lineArrived(text);
 }
 
 void ChatWindow::clearLog() {

@@ -22,6 +22,7 @@ class LineNotification;
 class NotificationSound;
 class Notifier;
 class QtSoundOutput;
+class ScreenReaderAnnouncer;
 
 // What the host window and the participant window have alike: the chat log, the bottom panel,
 // the panel of 50 positions, the menu bar, the message boxes and the way a close request turns
@@ -116,6 +117,8 @@ class ChatWindow : public QMainWindow, public virtual ChatView {
     QAction* disconnectItem_ = nullptr;
     std::unique_ptr<QtSoundOutput> soundOutput_;
     std::unique_ptr<NotificationSound> sound_;
+    // Lines and status changes, told to a screen reader without moving the focus.
+    std::unique_ptr<ScreenReaderAnnouncer> announcer_;
     // Each restart cuts off the one before, so in a burst of lines only the last is heard; the
     // sound is restarted at most once in this time.
     static constexpr std::chrono::milliseconds kSoundInterval{50};
