@@ -35,13 +35,14 @@ class GivenRole final : public QAccessibleWidget {
     QStringList actionNames() const override {
         QStringList names = QAccessibleWidget::actionNames();
         if (pressable()) {
-            names.prepend(pressAction());
+            // As Qt's own buttons: a checkable one toggles.
+            names.prepend(button()->isCheckable() ? toggleAction() : pressAction());
         }
         return names;
     }
 
     void doAction(const QString& actionName) override {
-        if (actionName == pressAction() && pressable()) {
+        if ((actionName == pressAction() || actionName == toggleAction()) && pressable()) {
             button()->click();
             return;
         }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "accessiblerole.h"
 #include "author.h"
 #include "controlnames.h"
 #include "controls.h"
@@ -41,7 +42,10 @@ QLabel* titlePicture(QWidget* parent) {
 // One of the two roles in the frame, at its top in twips.
 QRadioButton* option(const char* name, const QString& text, const QString& spokenName, int top,
                      QWidget* parent) {
-    auto* radio = new QRadioButton(text, parent);
+    auto* radio = new QRadioButton(parent);
+    // The frame is said as the focus enters it; each option says only its own name.
+    accessibleRole::give(radio, QAccessible::RadioButton);
+    radio->setText(text);
     radio->setObjectName(QLatin1String(name));
     radio->setAccessibleName(spokenName);
     radio->setGeometry(
@@ -55,6 +59,8 @@ QRadioButton* option(const char* name, const QString& text, const QString& spoke
 StartupChooser::StartupChooser(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, controls::fixedWindow(Qt::Window, true)), dialogs_(dialogs) {
     using namespace layout;
+    // A window of its own, not a part of one.
+    accessibleRole::give(this, QAccessible::Window);
     setObjectName(QLatin1String(names::window));
     setWindowTitle(texts::kChooserTitle);
     setFixedSize(twips::rect(0, 0, 5940, 2115).size());
