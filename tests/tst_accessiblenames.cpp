@@ -78,6 +78,50 @@ QStringList unnamed(QWidget* window) {
     return faults;
 }
 
+// One of the program's windows by the name of a test row, as the program shows it.
+struct ShownWindow {
+    explicit ShownWindow(const QString& name) {
+        if (name == u"host" || name == u"participant") {
+            holder = test::showChatWindow(
+                name == u"host" ? test::Kind::Host : test::Kind::Participant, dialogs);
+            window = holder.get();
+        } else if (name == u"chooser") {
+            own = std::make_unique<StartupChooser>(dialogs);
+        } else if (name == u"start dialog") {
+            own = std::make_unique<StartServerDialog>(
+                [](const QString&, const QString&) { return false; }, nullptr);
+        } else if (name == u"connect dialog") {
+            own = std::make_unique<ConnectDialog>(
+                [](const QString&, const QString&, const QString&) { return false; },
+                [](const QString&) {}, nullptr);
+        } else if (name == u"about box") {
+            own = std::make_unique<AboutBox>();
+        } else {
+            own = std::make_unique<QWidget>();
+            window = HelpWindow::showHelp(own.get(), kManual);
+        }
+        if (window == nullptr) {
+            window = own.get();
+        }
+        window->show();
+    }
+
+    ScriptedDialogs dialogs;
+    std::shared_ptr<QWidget> holder;
+    std::unique_ptr<QWidget> own;
+    QWidget* window = nullptr;
+};
+
+// The widgets that label the control on the accessibility bus.
+QList<QObject*> labels(QWidget* widget) {
+    QList<QObject*> found;
+    for (const auto& [other, relation] :
+         QAccessible::queryAccessibleInterface(widget)->relations(QAccessible::Label)) {
+        found << other->object();
+    }
+    return found;
+}
+
 }  // namespace
 
 class TestAccessibleNames : public QObject {
@@ -89,6 +133,8 @@ class TestAccessibleNames : public QObject {
     void everyControlIsNamed();
     void slotButtonsNameWhoseTheyAre_data();
     void slotButtonsNameWhoseTheyAre();
+    void valuesAndFieldsAreLabelledByTheirCaptions_data();
+    void valuesAndFieldsAreLabelledByTheirCaptions();
     void valueBoxesTellTheirValue();
     void contactFrameOffersItsNotice();
 };
@@ -102,17 +148,12 @@ void TestAccessibleNames::everyControlIsNamed_data() {
     };
     for (const char* window : {"host", "participant"}) {
         row(window, chatNames::log, u"チャットのログ"_qs);
-        row(window, chatNames::ownNameLabel, u"貴方の名前"_qs);
-        row(window, chatNames::addressLabel, u"貴方のIPアドレス"_qs);
-        row(window, chatNames::statusLabel, u"接続状態"_qs);
         row(window, chatNames::inputBox, u"入力ボックス"_qs);
         row(window, chatNames::tickerFrame, u"連絡先"_qs);
         row(window, chatNames::slotNameBox(50), u"50番の参加者の名前"_qs);
     }
-    row("host", hostNames::memberCountLabel, u"参加者人数"_qs);
     row("host", chatNames::slotButton(1), u"1番の参加者を切断"_qs);
     row("host", chatNames::slotButton(50), u"50番の参加者を切断"_qs);
-    row("participant", participantNames::hostNameLabel, u"主催者の名前"_qs);
     row("participant", chatNames::slotButton(1), u"1番の参加者"_qs);
     row("chooser", chooserNames::serverOption, u"Server（主催者として始める）"_qs);
     row("chooser", chooserNames::clientOption, u"Client（参加者として始める）"_qs);
@@ -138,38 +179,12 @@ void TestAccessibleNames::everyControlIsNamed() {
     QFETCH(QString, objectName);
     QFETCH(QString, name);
 
-    ScriptedDialogs dialogs;
-    std::shared_ptr<QWidget> holder;
-    std::unique_ptr<QWidget> own;
-    QWidget* shown = nullptr;
-    if (window == u"host" || window == u"participant") {
-        holder = test::showChatWindow(
-            window == u"host" ? test::Kind::Host : test::Kind::Participant, dialogs);
-        shown = holder.get();
-    } else if (window == u"chooser") {
-        own = std::make_unique<StartupChooser>(dialogs);
-    } else if (window == u"start dialog") {
-        own = std::make_unique<StartServerDialog>(
-            [](const QString&, const QString&) { return false; }, nullptr);
-    } else if (window == u"connect dialog") {
-        own = std::make_unique<ConnectDialog>(
-            [](const QString&, const QString&, const QString&) { return false; },
-            [](const QString&) {}, nullptr);
-    } else if (window == u"about box") {
-        own = std::make_unique<AboutBox>();
-    } else {
-        own = std::make_unique<QWidget>();
-        shown = HelpWindow::showHelp(own.get(), kManual);
-    }
-    if (shown == nullptr) {
-        shown = own.get();
-    }
-    shown->show();
-    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    ShownWindow shown(window);
+    QVERIFY(QTest::qWaitForWindowExposed(shown.window));
 
-    const QStringList faults = unnamed(shown);
+    const QStringList faults = unnamed(shown.window);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
-    QCOMPARE(spokenName(namedChild<QWidget>(*shown, objectName)), name);
+    QCOMPARE(spokenName(namedChild<QWidget>(*shown.window, objectName)), name);
 }
 
 void TestAccessibleNames::slotButtonsNameWhoseTheyAre_data() {
@@ -213,9 +228,57 @@ void TestAccessibleNames::slotButtonsNameWhoseTheyAre() {
              u"8番の参加者"_qs + does);
 }
 
+void TestAccessibleNames::valuesAndFieldsAreLabelledByTheirCaptions_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QString>("caption");
+    auto row = [](const char* window, const QString& object, const QString& caption) {
+        QTest::addRow("%s %s", window, qPrintable(object)) << window << object << caption;
+    };
+    for (const char* window : {"host", "participant"}) {
+        row(window, chatNames::ownNameLabel, u"貴方の名前"_qs);
+        row(window, chatNames::addressLabel, u"貴方のIPアドレス"_qs);
+        row(window, chatNames::statusLabel, u"接続状態"_qs);
+        row(window, chatNames::tickerFrame, u"連絡先"_qs);
+        row(window, chatNames::inputBox, u"入力ボックス（Enterで送信します）"_qs);
+    }
+    row("host", hostNames::memberCountLabel, u"参加者人数"_qs);
+    row("participant", participantNames::hostNameLabel, u"主催者の名前"_qs);
+    row("start dialog", startNames::handleBox, u"ハンドルネーム"_qs);
+    row("start dialog", startNames::portBox, u"ポート番号"_qs);
+    row("connect dialog", connectNames::handleBox, u"ハンドルネーム"_qs);
+    row("connect dialog", connectNames::addressBox, u"IPアドレス"_qs);
+    row("connect dialog", connectNames::portBox, u"ポート番号"_qs);
+}
+
+// A caption and what it names are one thing to a screen reader, which says the caption once,
+// then the value: the caption labels the box, and the box's name is no second copy of it.
+void TestAccessibleNames::valuesAndFieldsAreLabelledByTheirCaptions() {
+    QFETCH(QString, window);
+    QFETCH(QString, objectName);
+    QFETCH(QString, caption);
+    ShownWindow shown(window);
+    auto* control = namedChild<QWidget>(*shown.window, objectName);
+
+    const QList<QObject*> by = labels(control);
+    QCOMPARE(by.size(), 1);
+    auto* label = qobject_cast<QLabel*>(by.first());
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->text(), caption);
+    QCOMPARE(label->buddy(), control);
+    // Nothing else is labelled by the caption.
+    for (QWidget* other : shown.window->findChildren<QWidget*>()) {
+        QVERIFY2(other == control || !labels(other).contains(label),
+                 qPrintable(other->objectName()));
+    }
+}
+
+// A value box is named by what it shows, said once: no copy of it in the description. An
+// empty one is named by its caption, so that it is never a nameless box.
 void TestAccessibleNames::valueBoxesTellTheirValue() {
     ScriptedDialogs dialogs;
     auto window = test::hostWindow(dialogs);
+    QCOMPARE(spokenName(namedChild<QLabel>(*window, chatNames::statusLabel)), u"接続状態"_qs);
     window->setStatus(u"ポート5000を監視中..."_qs);
     window->setOwnName(u"先生"_qs);
     window->setMemberCount(u"3"_qs);
@@ -224,10 +287,12 @@ void TestAccessibleNames::valueBoxesTellTheirValue() {
                                  std::pair{chatNames::secondLabel, u"3"_qs}}) {
         auto* box = namedChild<QLabel>(*window, QLatin1String(object));
         QCOMPARE(box->text(), value);
-        QCOMPARE(spokenDescription(box), value);
+        QCOMPARE(spokenName(box), value);
+        QCOMPARE(spokenDescription(box), QString());
     }
-    QCOMPARE(spokenDescription(namedChild<QLabel>(*window, chatNames::addressLabel)),
-             namedChild<QLabel>(*window, chatNames::addressLabel)->text());
+    auto* address = namedChild<QLabel>(*window, chatNames::addressLabel);
+    QVERIFY(!address->text().isEmpty());
+    QCOMPARE(spokenName(address), address->text());
 }
 
 void TestAccessibleNames::contactFrameOffersItsNotice() {

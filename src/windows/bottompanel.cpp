@@ -42,37 +42,42 @@ BottomPanel::BottomPanel(QWidget* client, int topTwips, const Second& second) {
     panel->setObjectName(QLatin1String(names::bottomPanel));
     panel->setGeometry(twips::rect(0, topTwips, kBottomPanelWidth, kBottomPanelHeight));
 
-    caption(names::ownNameCaption, texts::kOwnNameCaption,
-            captionPlace(kLeftColumnLeft, kUpperCaptionTop), panel);
-    ownNameLabel_ = valueBox(names::ownNameLabel, texts::kOwnNameCaption,
-                             valuePlace(kLeftColumnLeft, kUpperValueTop, kValueHeight),
-                             gothic(kLeftValuePoints, true), Qt::AlignCenter, panel);
-    caption(names::secondCaption, second.caption, captionPlace(kLeftColumnLeft, kLowerCaptionTop),
-            panel);
-    secondLabel_ = valueBox(names::secondLabel, second.caption,
-                            valuePlace(kLeftColumnLeft, kLowerValueTop, kValueHeight), second.font,
-                            Qt::AlignCenter, panel);
+    QLabel* ownNameCaption = caption(names::ownNameCaption, texts::kOwnNameCaption,
+                                     captionPlace(kLeftColumnLeft, kUpperCaptionTop), panel);
+    ownNameLabel_ =
+        valueBox(names::ownNameLabel, valuePlace(kLeftColumnLeft, kUpperValueTop, kValueHeight),
+                 gothic(kLeftValuePoints, true), Qt::AlignCenter, panel);
+    ownNameCaption->setBuddy(ownNameLabel_);
+    QLabel* secondCaption = caption(names::secondCaption, second.caption,
+                                    captionPlace(kLeftColumnLeft, kLowerCaptionTop), panel);
+    secondLabel_ =
+        valueBox(names::secondLabel, valuePlace(kLeftColumnLeft, kLowerValueTop, kValueHeight),
+                 second.font, Qt::AlignCenter, panel);
+    secondCaption->setBuddy(secondLabel_);
 
-    caption(names::addressCaption, texts::kOwnAddressCaption,
-            captionPlace(kMiddleColumnLeft, kUpperCaptionTop), panel);
-    addressLabel_ = valueBox(names::addressLabel, texts::kOwnAddressCaption,
-                             valuePlace(kMiddleColumnLeft, kUpperValueTop, kValueHeight),
-                             gothic(kAddressPoints, true), Qt::AlignCenter, panel);
-    caption(names::statusCaption, texts::kStatusCaption,
-            captionPlace(kMiddleColumnLeft, kLowerCaptionTop), panel);
-    statusLabel_ = valueBox(names::statusLabel, texts::kStatusCaption,
-                            valuePlace(kMiddleColumnLeft, kLowerValueTop, kStatusHeight),
-                            gothic(kStatusPoints), Qt::AlignLeft | Qt::AlignTop, panel);
+    QLabel* addressCaption = caption(names::addressCaption, texts::kOwnAddressCaption,
+                                     captionPlace(kMiddleColumnLeft, kUpperCaptionTop), panel);
+    addressLabel_ =
+        valueBox(names::addressLabel, valuePlace(kMiddleColumnLeft, kUpperValueTop, kValueHeight),
+                 gothic(kAddressPoints, true), Qt::AlignCenter, panel);
+    addressCaption->setBuddy(addressLabel_);
+    QLabel* statusCaption = caption(names::statusCaption, texts::kStatusCaption,
+                                    captionPlace(kMiddleColumnLeft, kLowerCaptionTop), panel);
+    statusLabel_ =
+        valueBox(names::statusLabel, valuePlace(kMiddleColumnLeft, kLowerValueTop, kStatusHeight),
+                 gothic(kStatusPoints), Qt::AlignLeft | Qt::AlignTop, panel);
     statusLabel_->setWordWrap(true);
+    statusCaption->setBuddy(statusLabel_);
 
     buildTicker(panel);
 
-    caption(names::inputCaption, texts::kInputCaption,
-            twips::rect(kLeftColumnLeft, kInputCaptionTop, kInputCaptionWidth, kCaptionHeight),
-            panel);
+    QLabel* inputCaption = caption(
+        names::inputCaption, texts::kInputCaption,
+        twips::rect(kLeftColumnLeft, kInputCaptionTop, kInputCaptionWidth, kCaptionHeight), panel);
     inputBox_ = controls::field(names::inputBox, texts::kInputName,
                                 twips::rect(0, kInputTop, kBottomPanelWidth, kInputHeight), panel);
     inputBox_->setAccessibleDescription(texts::kInputDescription);
+    inputCaption->setBuddy(inputBox_);
 }
 
 // The contact ticker: its caption, its blue frame and, inside the frame, the sliding strip.
@@ -80,9 +85,11 @@ void BottomPanel::buildTicker(QWidget* panel) {
     using namespace layout;
     // Three pixels higher than the other captions: the frame starts right below it, and the
     // substitute fonts' taller lines would otherwise run into the frame's edge.
-    caption(names::tickerCaption, texts::kContactCaption,
-            twips::rect(kTickerCaptionLeft, 0, kTickerCaptionWidth, kTickerFrameTop), panel);
+    QLabel* tickerCaption =
+        caption(names::tickerCaption, texts::kContactCaption,
+                twips::rect(kTickerCaptionLeft, 0, kTickerCaptionWidth, kTickerFrameTop), panel);
     auto* frame = new QFrame(panel);
+    tickerCaption->setBuddy(frame);
     frame->setObjectName(QLatin1String(names::tickerFrame));
     frame->setGeometry(
         twips::rect(kTickerFrameLeft, kTickerFrameTop, kTickerFrameWidth, kTickerFrameHeight));

@@ -3,6 +3,7 @@
 
 #include "connectdialog.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include "controlnames.h"
@@ -24,13 +25,13 @@ ConnectDialog::ConnectDialog(Press press, Release release, QWidget* parent)
       press_(std::move(press)),
       release_(std::move(release)) {
     using namespace layout;
-    caption(texts::kHandleCaption, kFirstFieldTop);
-    caption(texts::kAddressCaption, kSecondFieldTop);
-    caption(texts::kPortCaption, kThirdFieldTop);
-    handleBox_ = field(names::handleBox, texts::kHandleCaption, kFirstFieldTop);
+    QLabel* handleCaption = caption(texts::kHandleCaption, kFirstFieldTop);
+    QLabel* addressCaption = caption(texts::kAddressCaption, kSecondFieldTop);
+    QLabel* portCaption = caption(texts::kPortCaption, kThirdFieldTop);
+    handleBox_ = field(names::handleBox, handleCaption, kFirstFieldTop);
     handleBox_->setMaxLength(kHandleLimit);
-    addressBox_ = field(names::addressBox, texts::kAddressCaption, kSecondFieldTop);
-    portBox_ = field(names::portBox, texts::kPortCaption, kThirdFieldTop);
+    addressBox_ = field(names::addressBox, addressCaption, kSecondFieldTop);
+    portBox_ = field(names::portBox, portCaption, kThirdFieldTop);
 
     auto* okButton = new PressButton(texts::kOk, this);
     okButton->setObjectName(QLatin1String(names::okButton));

@@ -49,11 +49,10 @@ QLabel* caption(const char* name, const QString& text, const QRect& place, QWidg
     return label;
 }
 
-QLabel* valueBox(const char* name, const QString& spokenName, const QRect& place, const QFont& font,
-                 Qt::Alignment align, QWidget* parent) {
+QLabel* valueBox(const char* name, const QRect& place, const QFont& font, Qt::Alignment align,
+                 QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
-    label->setAccessibleName(spokenName);
     label->setGeometry(place);
     label->setFont(font);
     label->setAlignment(align);
@@ -75,7 +74,9 @@ QLabel* valueBox(const char* name, const QString& spokenName, const QRect& place
 
 void showValue(QLabel* box, const QString& value) {
     box->setText(value);
-    box->setAccessibleDescription(value);
+    if (!box->accessibleName().isEmpty()) {
+        box->setAccessibleDescription(value);
+    }
 }
 
 QLineEdit* field(const char* name, const QString& spokenName, const QRect& place, QWidget* parent) {

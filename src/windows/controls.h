@@ -32,11 +32,11 @@ QFont gothic(qreal points, bool bold = false);
 QLabel* caption(const char* name, const QString& text, const QRect& place, QWidget* parent);
 
 // A value box: black text on the system window colour, with a single border. A screen reader
-// names it by what it shows (spokenName, the caption above it) and reads its value as its
-// description.
-QLabel* valueBox(const char* name, const QString& spokenName, const QRect& place, const QFont& font,
-                 Qt::Alignment align, QWidget* parent);
-// Shows the value in the box, and tells a screen reader the same.
+// says the caption that is its buddy (caption->setBuddy), then the value it shows.
+QLabel* valueBox(const char* name, const QRect& place, const QFont& font, Qt::Alignment align,
+                 QWidget* parent);
+// Shows the value in the box. A box with a name of its own, and no caption, tells a screen
+// reader the value as its description.
 void showValue(QLabel* box, const QString& value);
 
 // A text box that a screen reader names by its caption, spokenName.

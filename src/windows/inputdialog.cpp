@@ -32,10 +32,12 @@ QLabel* InputDialog::caption(const QString& text, int top) {
     return label;
 }
 
-QLineEdit* InputDialog::field(const char* name, const QString& caption, int top) {
-    return controls::field(
-        name, caption,
+QLineEdit* InputDialog::field(const char* name, QLabel* caption, int top) {
+    QLineEdit* edit = controls::field(
+        name, caption->text(),
         twips::rect(layout::kFieldLeft, top, layout::kFieldWidth, layout::kFieldHeight), this);
+    caption->setBuddy(edit);
+    return edit;
 }
 
 QRect InputDialog::buttonPlace(int left, int top) {

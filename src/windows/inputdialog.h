@@ -25,8 +25,9 @@ class InputDialog : public QDialog {
 
     // A field's caption, right-aligned in the room left of the field; top in twips.
     QLabel* caption(const QString& text, int top);
-    // A field that a screen reader names by its caption.
-    QLineEdit* field(const char* name, const QString& caption, int top);
+    // The field of the caption: named by it, and its buddy, so that a screen reader finds
+    // the caption as what labels the field and says it once.
+    QLineEdit* field(const char* name, QLabel* caption, int top);
     // One of the two buttons under the fields, at left and top in twips.
     static QRect buttonPlace(int left, int top);
 

@@ -35,10 +35,10 @@ ParticipantPanel::ParticipantPanel(QWidget* client, const Columns& columns, Butt
 
         // The name box first, so that a button that reaches into the box beside it stays whole.
         auto* label = controls::valueBox(
-            "", texts::slotNameBoxName(n),
-            twips::rect(left + columns.labelOffset, top, kSlotNameWidth, kSlotNameHeight),
+            "", twips::rect(left + columns.labelOffset, top, kSlotNameWidth, kSlotNameHeight),
             controls::gothic(kSlotNamePoints, true), Qt::AlignCenter, panel_);
         label->setObjectName(controlNames::chatWindow::slotNameBox(n));
+        label->setAccessibleName(texts::slotNameBoxName(n));
         names_[n] = label;
 
         auto* button = new QPushButton(QString::number(n), panel_);

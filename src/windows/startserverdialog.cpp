@@ -3,6 +3,7 @@
 
 #include "startserverdialog.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -23,11 +24,11 @@ StartServerDialog::StartServerDialog(Start start, QWidget* parent)
     : InputDialog(names::window, texts::kStartDialogTitle, 3465, 1680, parent),
       start_(std::move(start)) {
     using namespace layout;
-    caption(texts::kHandleCaption, kFirstFieldTop);
-    caption(texts::kPortCaption, kSecondFieldTop);
-    handleBox_ = field(names::handleBox, texts::kHandleCaption, kFirstFieldTop);
+    QLabel* handleCaption = caption(texts::kHandleCaption, kFirstFieldTop);
+    QLabel* portCaption = caption(texts::kPortCaption, kSecondFieldTop);
+    handleBox_ = field(names::handleBox, handleCaption, kFirstFieldTop);
     handleBox_->setMaxLength(kHandleLimit);
-    portBox_ = field(names::portBox, texts::kPortCaption, kSecondFieldTop);
+    portBox_ = field(names::portBox, portCaption, kSecondFieldTop);
     QPushButton* okButton =
         controls::button(names::okButton, texts::kOk, buttonPlace(kOkLeft, kStartButtonsTop), this);
     QPushButton* cancelButton = controls::button(names::cancelButton, texts::kCancel,
