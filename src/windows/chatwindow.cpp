@@ -49,7 +49,7 @@ ChatWindow::ChatWindow(Dialogs& dialogs, const Shape& shape, QWidget* parent)
       client_(clientArea(this, shape.clientWidth, shape.clientHeight)),
       log_(std::make_unique<ChatLog>(dialogs_, client_)),
       bottom_(client_, shape.bottomTop, shape.second),
-      participants_(client_, shape.columns, shape.slotButtonName),
+      participants_(client_, shape.columns, shape.slotButtons, shape.slotButtonName),
       announcer_(std::make_unique<ScreenReaderAnnouncer>(this)),
       soundPacer_(kSoundInterval, [this] { restartSound(); }) {
     setObjectName(QLatin1String(shape.objectName));

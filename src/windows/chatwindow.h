@@ -49,6 +49,7 @@ class ChatWindow : public QMainWindow, public virtual ChatView {
         int bottomTop;
         BottomPanel::Second second;
         ParticipantPanel::Columns columns;
+        ParticipantPanel::Buttons slotButtons;
         ParticipantPanel::ButtonName slotButtonName;
         Items items;
     };

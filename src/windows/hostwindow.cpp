@@ -32,6 +32,7 @@ ChatWindow::Shape shape() {
                    controls::face(JapaneseUi::kKaisho, layout::kLeftValuePoints, true)},
         .columns = {.buttonLeft = {0, layout::kHostSecondColumnLeft},
                     .labelOffset = layout::kHostNameOffset},
+        .slotButtons = ParticipantPanel::Buttons::Act,
         .slotButtonName = texts::disconnectSlotName,
         .items = {.connect = controlNames::hostWindow::startItem,
                   .connectText = texts::kStartServerItem,

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "accessiblerole.h"
 #include "controlnames.h"
 #include "controls.h"
 #include "layout.h"
@@ -15,7 +16,8 @@
 
 namespace kamiro {
 
-ParticipantPanel::ParticipantPanel(QWidget* client, const Columns& columns, ButtonName buttonName)
+ParticipantPanel::ParticipantPanel(QWidget* client, const Columns& columns, Buttons buttons,
+                                   ButtonName buttonName)
     : panel_(new PicturePanel(PicturePanel::blueGradient(), QColor(192, 255, 255), client)),
       buttonName_(buttonName) {
     using namespace layout;
@@ -41,12 +43,19 @@ ParticipantPanel::ParticipantPanel(QWidget* client, const Columns& columns, Butt
         label->setAccessibleName(texts::slotNameBoxName(n));
         names_[n] = label;
 
-        auto* button = new QPushButton(QString::number(n), panel_);
+        auto* button = new QPushButton(panel_);
+        if (buttons == Buttons::Mark) {
+            // Looks like a button, and is a name in a place: the keyboard passes it by.
+            accessibleRole::give(button, QAccessible::StaticText);
+            button->setFocusPolicy(Qt::NoFocus);
+        } else {
+            button->setFocusPolicy(Qt::TabFocus);
+        }
+        button->setText(QString::number(n));
         button->setObjectName(controlNames::chatWindow::slotButton(n));
         button->setGeometry(twips::rect(left, top, kSlotButtonSize, kSlotButtonSize));
         button->setFont(
             controls::gothic(n <= kLargeNumberSlots ? kSlotNumberPoints : kSmallSlotNumberPoints));
-        button->setFocusPolicy(Qt::TabFocus);
         // The caption is a bare number: a screen reader says what the button is for instead.
         button->setAccessibleName(buttonName_(n, QString()));
         buttons_[n] = button;

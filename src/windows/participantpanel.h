@@ -23,12 +23,17 @@ class ParticipantPanel {
         int labelOffset;    // twips from a button's left edge to its name box's
     };
 
+    // The host's buttons act on their slots; a participant's only mark the positions that are
+    // filled, as names in their places.
+    enum class Buttons { Act, Mark };
+
     // What a screen reader calls the button of the slot, held by the participant of that name
     // (empty while nobody holds it).
     using ButtonName = QString (*)(int slot, const QString& name);
 
     // Creates the panel with its positions in the window's client area.
-    ParticipantPanel(QWidget* client, const Columns& columns, ButtonName buttonName);
+    ParticipantPanel(QWidget* client, const Columns& columns, Buttons buttons,
+                     ButtonName buttonName);
 
     // Shows the participant's name in position n, and names the button by it.
     void setName(int n, const QString& name) const;

@@ -30,6 +30,7 @@ ChatWindow::Shape shape() {
         .second = {texts::kHostNameCaption, controls::gothic(layout::kLeftValuePoints, true)},
         .columns = {.buttonLeft = {0, layout::kParticipantSecondColumnLeft},
                     .labelOffset = layout::kParticipantNameOffset},
+        .slotButtons = ParticipantPanel::Buttons::Mark,
         .slotButtonName = texts::positionName,
         .items = {.connect = controlNames::participantWindow::connectItem,
                   .connectText = texts::kConnectToServerItem,
@@ -52,7 +53,7 @@ void ParticipantWindow::attach(ClientSession& session) {
     load();
 }
 
-// The position buttons only show which positions are filled; clicking them does nothing.
+// The position markers only show which positions are filled; clicking them does nothing.
 void ParticipantWindow::routeEvents() {
     sendLinesTo([this](const QString& input) { session_->sendLine(input); });
     connect(connectItem(), &QAction::triggered, this, &ParticipantWindow::openConnectDialog);
