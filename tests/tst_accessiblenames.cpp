@@ -136,6 +136,8 @@ class TestAccessibleNames : public QObject {
     void valuesAndFieldsAreLabelledByTheirCaptions_data();
     void valuesAndFieldsAreLabelledByTheirCaptions();
     void valueBoxesTellTheirValue();
+    void controlsAreWhatTheyDo_data();
+    void controlsAreWhatTheyDo();
     void contactFrameOffersItsNotice();
 };
 
@@ -293,6 +295,49 @@ void TestAccessibleNames::valueBoxesTellTheirValue() {
     auto* address = namedChild<QLabel>(*window, chatNames::addressLabel);
     QVERIFY(!address->text().isEmpty());
     QCOMPARE(spokenName(address), address->text());
+}
+
+void TestAccessibleNames::controlsAreWhatTheyDo_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<bool>("acts");
+    auto row = [](const char* window, const QString& object, QAccessible::Role role, bool acts) {
+        QTest::addRow("%s %s", window, qPrintable(object)) << window << object << int(role) << acts;
+    };
+    row("host", chatNames::slotButton(1), QAccessible::PushButton, true);
+    // A participant's markers do nothing: names in their places.
+    row("participant", chatNames::slotButton(1), QAccessible::StaticText, false);
+    row("participant", chatNames::slotButton(50), QAccessible::StaticText, false);
+    // The chooser is a window of its own, not a part of one.
+    row("chooser", chooserNames::window, QAccessible::Window, false);
+    row("chooser", chooserNames::serverOption, QAccessible::RadioButton, true);
+    row("chooser", chooserNames::clientOption, QAccessible::RadioButton, true);
+}
+
+// Each control has the role of what it does, and only one that does something has an action
+// and takes the focus.
+void TestAccessibleNames::controlsAreWhatTheyDo() {
+    QFETCH(QString, window);
+    QFETCH(QString, objectName);
+    QFETCH(int, role);
+    QFETCH(bool, acts);
+    ShownWindow shown(window);
+    QWidget* control = shown.window->objectName() == objectName
+                           ? shown.window
+                           : namedChild<QWidget>(*shown.window, objectName);
+    control->setEnabled(true);
+    QAccessibleInterface* on = QAccessible::queryAccessibleInterface(control);
+    QCOMPARE(int(on->role()), role);
+    if (on->role() != QAccessible::Window) {
+        QCOMPARE(on->actionInterface() != nullptr &&
+                     !on->actionInterface()->actionNames().isEmpty() &&
+                     control->focusPolicy() != Qt::NoFocus,
+                 acts);
+    }
+    // An option says its own name only: the frame around it is said once, as the focus
+    // enters it, and labels none of them.
+    QVERIFY(labels(control).isEmpty());
 }
 
 void TestAccessibleNames::contactFrameOffersItsNotice() {
