@@ -4,6 +4,8 @@
 #include "controls.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +18,37 @@
 #include "layout.h"
 
 namespace kamiro::controls {
+
+namespace {
+
+// A line edit that the keyboard gives the focus selects its text, and tells the accessibility
+// bus of the selection before Qt tells of the focus. Orca then follows the selection to the
+// field in silence and takes the focus for one it has told of already: an empty field reached
+// by Tab is not said at all. In an empty field there is nothing to select, so it takes the
+// focus as if given it otherwise, which sends no selection.
+class EmptyFieldFocus final : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusIn) {
+            return false;
+        }
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit == nullptr || !edit->text().isEmpty() ||
+            (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
+             reason != Qt::ShortcutFocusReason)) {
+            return false;
+        }
+        QFocusEvent instead(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(edit, &instead);
+        return true;
+    }
+};
+
+}  // namespace
 
 Qt::WindowFlags fixedWindow(Qt::WindowType kind, bool minimiseBox) {
     Qt::WindowFlags flags = kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -84,6 +117,7 @@ QLineEdit* field(const char* name, const QString& spokenName, const QRect& place
     edit->setObjectName(QLatin1String(name));
     edit->setAccessibleName(spokenName);
     edit->setGeometry(place);
+    edit->installEventFilter(new EmptyFieldFocus(edit));
     return edit;
 }
 
