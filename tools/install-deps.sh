@@ -70,12 +70,13 @@ input_method=(ibus ibus-mozc dbus-x11)
 # With --fuzz, also clang and its runtime libraries, which hold libFuzzer (tools/fuzz.sh).
 # With --desktop, also what the checks of the program on a desktop need: the accessibility bus
 # and Python's client of it (tests/tst_accessibility.sh), a window manager with xprop and
-# xwininfo to see it run and what it maps (tests/tst_keyboard.sh); for tests/tst_wayland.sh, two
-# Wayland compositors with a seat (mutter, GNOME's, and weston), XWayland (Qt's Wayland plugin is
-# in the list above), the input method above with its Wayland front end for weston, and GLib's
-# D-Bus client for Python, which types into mutter; and a notification server with that D-Bus
-# client, which watches the bus, and another program to take the focus (xmessage;
-# tests/tst_notifications.sh).
+# xwininfo to see it run and what it maps (tests/tst_keyboard.sh); the Orca screen reader with
+# speech-dispatcher and its espeak-ng voice (tests/tst_orca.sh, under that window manager); for
+# tests/tst_wayland.sh, two Wayland compositors with a seat (mutter, GNOME's, and weston),
+# XWayland (Qt's Wayland plugin is in the list above), the input method above with its Wayland
+# front end for weston, and GLib's D-Bus client for Python, which types into mutter; and a
+# notification server with that D-Bus client, which watches the bus, and another program to take
+# the focus (xmessage; tests/tst_notifications.sh).
 for option in "$@"; do
   case "$option" in
     --input-method) packages+=("${input_method[@]}") ;;
@@ -84,6 +85,7 @@ for option in "$@"; do
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --desktop)
       packages+=(at-spi2-core dbus-x11 python3-pyatspi openbox mutter weston xwayland)
+      packages+=(orca speech-dispatcher speech-dispatcher-espeak-ng)
       packages+=("${input_method[@]}" ibus-wayland notification-daemon python3-gi x11-utils)
       ;;
     *)
