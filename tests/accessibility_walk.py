@@ -18,6 +18,10 @@
                                                     text
   accessibility_walk.py shows TITLE TEXT   waits for a control of the window to show TEXT (in
                                            its text, name or description)
+  accessibility_walk.py labels TITLE CAPTION...   in the window, each caption is a label that
+                                                 labels one control, which names it as labelled
+                                                 by the caption (a screen reader says it once)
+  accessibility_walk.py role TITLE ROLE  the window's role on the bus
   accessibility_walk.py chat PORT        joins the host on PORT as a raw peer, sends a line and
                                          waits for the host's log to announce it as inserted text;
                                          while the peer is there, its slot button must name it
@@ -181,6 +185,42 @@ def shows(title, text):
     sys.exit(f"FAIL: nothing in '{title}' shows «{text}», only: {' | '.join(texts)}")
 
 
+def relation_targets(node, kind):
+    targets = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == kind:
+            targets += [relation.getTarget(i) for i in range(relation.getNTargets())]
+    return targets
+
+
+def labels(title, captions):
+    window = find_window(title)
+    failed = False
+    for caption in captions:
+        label = control(window, "label", caption)
+        targets = relation_targets(label, pyatspi.RELATION_LABEL_FOR) if label else []
+        if len(targets) != 1:
+            print(f"FAIL: {title}: «{caption}» labels {len(targets)} controls", file=sys.stderr)
+            failed = True
+            continue
+        target = targets[0]
+        back = relation_targets(target, pyatspi.RELATION_LABELLED_BY)
+        if [b.name for b in back] != [caption]:
+            print(f"FAIL: {title}: {target.getRoleName()} «{target.name}» is labelled by "
+                  f"{[b.name for b in back]}, not «{caption}»", file=sys.stderr)
+            failed = True
+            continue
+        print(f"{title}: «{caption}» labels {target.getRoleName()} «{target.name}»")
+    sys.exit(1 if failed else 0)
+
+
+def role(title, expected):
+    found = find_window(title).getRoleName()
+    if found != expected:
+        sys.exit(f"FAIL: '{title}' is a {found}, not a {expected}")
+    print(f"'{title}' is a {found}")
+
+
 def chat(port):
     heard = []
 
@@ -222,6 +262,10 @@ if __name__ == "__main__":
         write(*args)
     elif command == "shows":
         shows(*args)
+    elif command == "labels":
+        labels(args[0], args[1:])
+    elif command == "role":
+        role(*args)
     elif command == "chat":
         chat(int(args[0]))
     else:

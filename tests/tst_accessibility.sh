@@ -47,13 +47,17 @@ if [ "${1:-}" = --on-display ]; then
   # The host: chooser, host window, start-server dialog, a peer's line, about box, help.
   start program-host
   "${walk[@]}" check KAMIRO || fail "the chooser"
+  "${walk[@]}" role KAMIRO frame || fail "the chooser's role"
   chooser=$(window '^KAMIRO$')
   [ -n "$chooser" ] || fail "no chooser"
   xdotool mousemove --window "$chooser" 244 120 click 1 # OK, with Server selected
   "${walk[@]}" check "KAMIRO Server" || fail "the host window"
+  "${walk[@]}" labels "KAMIRO Server" 貴方の名前 参加者人数 貴方のIPアドレス 接続状態 連絡先 \
+    "入力ボックス（Enterで送信します）" || fail "the host window's captions"
   host=$(window '^KAMIRO Server$')
   menu "$host" 20 1
   "${walk[@]}" check "Serverを開始する" || fail "the start-server dialog"
+  "${walk[@]}" labels "Serverを開始する" ハンドルネーム ポート番号 || fail "the start dialog's captions"
   dialog=$(window '^Serverを開始する$')
   xdotool type --delay 30 "先生"
   xdotool key Tab
@@ -73,9 +77,12 @@ if [ "${1:-}" = --on-display ]; then
   xdotool mousemove --window "$chooser" 262 61 click 1 # Client
   xdotool mousemove --window "$chooser" 244 120 click 1
   "${walk[@]}" check "KAMIRO Client" || fail "the participant window"
+  "${walk[@]}" labels "KAMIRO Client" 主催者の名前 接続状態 || fail "the participant window's captions"
   participant=$(window '^KAMIRO Client$')
   menu "$participant" 20 1
   "${walk[@]}" check "Serverに接続する" || fail "the connect dialog"
+  "${walk[@]}" labels "Serverに接続する" ハンドルネーム IPアドレス ポート番号 ||
+    fail "the connect dialog's captions"
   echo "PASS: every window's controls are named, and a received line reaches the bus"
   exit 0
 fi
