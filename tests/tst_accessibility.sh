@@ -78,6 +78,8 @@ if [ "${1:-}" = --on-display ]; then
   xdotool mousemove --window "$chooser" 244 120 click 1
   "${walk[@]}" check "KAMIRO Client" || fail "the participant window"
   "${walk[@]}" labels "KAMIRO Client" 主催者の名前 接続状態 || fail "the participant window's captions"
+  # The numbered markers are names in their places, not buttons.
+  "${walk[@]}" name "KAMIRO Client" label 1番の参加者 || fail "the participant's first marker"
   participant=$(window '^KAMIRO Client$')
   menu "$participant" 20 1
   "${walk[@]}" check "Serverに接続する" || fail "the connect dialog"
