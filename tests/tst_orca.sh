@@ -7,8 +7,9 @@
 # SPEECH OUTPUT lines are what it says. The host is started with the keyboard; a raw peer joins
 # and sends a line, then five at once, then leaves, while the focus stays in the input box: the
 # log must hold each status change, the line, "5件の新しい発言" with the last of the five, and
-# no move of the focus. In both start dialogs each field that Tab reaches must be said by its
-# caption; the chooser must be a frame whose role frame's caption is said once.
+# no move of the focus. Each field that Tab reaches must be said by its caption, in both start
+# dialogs and in the host window (the log and the input box); the chooser must be a frame whose
+# role frame's caption is said once.
 #   tst_orca.sh PROGRAM
 set -uo pipefail
 . "$(dirname "$0")/headless.sh"
@@ -162,6 +163,14 @@ EOF
   if tail -n +$((at + 1)) "$log" | grep -a "Changing locusOfFocus" | grep -q .; then
     fail "the focus moved while lines came: $(tail -n +$((at + 1)) "$log" | grep -a "Changing locusOfFocus" | head -n 3)"
   fi
+
+  # Tab goes from the input box to the log and back, each said as it is reached.
+  at=$(mark)
+  key Tab
+  heard "$at" "チャットのログ" "the log reached by Tab"
+  at=$(mark)
+  key Tab
+  heard "$at" "入力ボックス" "the input box reached by Tab"
 
   # A participant: the connect dialog, Tab through its fields (handle, address, the two
   # buttons, the port).
