@@ -34,11 +34,12 @@ if [ "${1:-}" = --on-display ]; then
     tail -n +$(($1 + 1)) "$log" | tr -d '\r' | sed -n 's/^.*SPEECH OUTPUT: //p'
   }
   mark() { wc -l <"$log"; }
-  # heard MARK TEXT [WHAT]: waits until Orca has said TEXT since MARK.
+  # heard MARK TEXT [WHAT]: waits until Orca has said TEXT since MARK. What is looked through is
+  # read whole first: grep's early exit would fail the pipe.
   heard() {
     local end=$((SECONDS + deadline))
     while [ $SECONDS -lt $end ]; do
-      said_since "$1" | grep -qF -- "$2" && return 0
+      grep -qF -- "$2" <<<"$(said_since "$1")" && return 0
       sleep 0.2
     done
     fail "Orca did not say «$2»${3:+ ($3)}; it said since: $(said_since "$1" | tr '\n' ' ')"
@@ -157,11 +158,11 @@ EOF
   heard "$at" "peer>>読み上げのテスト" "the peer's line"
   heard "$at" "5件の新しい発言。peer>>洪水5" "five lines at once"
   heard "$at" "peerが切断しました" "the status when the peer leaves"
-  if said_since "$at" | grep -q "洪水[1-4]"; then
+  if grep -q "洪水[1-4]" <<<"$(said_since "$at")"; then
     fail "a line of the five was said on its own: $(said_since "$at" | tr '\n' ' ')"
   fi
-  if tail -n +$((at + 1)) "$log" | grep -a "Changing locusOfFocus" | grep -q .; then
-    fail "the focus moved while lines came: $(tail -n +$((at + 1)) "$log" | grep -a "Changing locusOfFocus" | head -n 3)"
+  if tail -n +$((at + 1)) "$log" | grep -a "Changing locusOfFocus" >"$work/moves"; then
+    fail "the focus moved while lines came: $(cat "$work/moves")"
   fi
 
   # Tab goes from the input box to the log and back, each said as it is reached.
