@@ -14,11 +14,12 @@ own_home() {
 
 # on_display WxHxD COMMAND...: the command under a virtual display of that screen. xvfb-run -a
 # takes the first free display from where it starts looking: runs that start together would
-# pick the same one, so each starts at a number of its own.
+# pick the same one, so each starts at a number of its own. The server does not reset when its
+# last client goes: while it resets it refuses the next one, such as a program started anew.
 on_display() {
   local screen=$1
   shift
-  xvfb-run -a -n $((RANDOM % 9000 + 100)) -s "-screen 0 $screen" "$@"
+  xvfb-run -a -n $((RANDOM % 9000 + 100)) -s "-noreset -screen 0 $screen" "$@"
 }
 
 # On the display: notes its server in the folder given, for the outer shell to end should the
