@@ -16,13 +16,13 @@
 #include "hostrole.h"
 #include "hostwindow.h"
 #include "japaneseui.h"
+#include "localaddress.h"
 #include "modaldriver.h"
 #include "namedchild.h"
 #include "rawpeer.h"
 #include "reservedport.h"
 #include "scripteddialogs.h"
 #include "startserverdialog.h"
-#include "tcpendpoint.h"
 
 using namespace kamiro;
 using kamiro::test::ModalDriver;
@@ -117,7 +117,7 @@ void TestHostWindow::stateAfterLoad() {
          {chatNames::ownNameLabel, hostNames::memberCountLabel, chatNames::statusLabel}) {
         QVERIFY2(f.label(name)->text().isEmpty(), name);
     }
-    QCOMPARE(f.label(chatNames::addressLabel)->text(), TcpEndpoint::firstLocalIPv4());
+    QCOMPARE(f.label(chatNames::addressLabel)->text(), LocalAddress::shownOnMachine());
     auto* log = f.get<QPlainTextEdit>(chatNames::log);
     QVERIFY(!log->isEnabled());
     QVERIFY(log->toPlainText().isEmpty());
