@@ -186,6 +186,11 @@ void TestLocalAddress::defaultRouteInterface_data() {
         << u"usb0"_qs;
     QTest::newRow("without the header")
         << defaultVia(u"eth0"_qs, 7) + defaultVia(u"wlan0"_qs, 3) << u"wlan0"_qs;
+    // The kernel pads every line with blanks to one width.
+    QTest::newRow("lines padded with blanks")
+        << kHeader.chopped(1) + QString(60, u' ') + u"\n"_qs + defaultVia(u"eth0"_qs).chopped(1) +
+               QString(70, u' ') + u"\n"_qs
+        << u"eth0"_qs;
     QTest::newRow("the last line without its newline")
         << kHeader + defaultVia(u"eth0"_qs).chopped(1) << u"eth0"_qs;
     // A reject route has RTF_UP cleared (flags 0200 with RTF_REJECT alone).
