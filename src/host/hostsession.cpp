@@ -347,7 +347,7 @@ void HostSession::disconnectAllClicked() {
             return !slot.closed() || slot.panel.holdsNames();
         },
         [this](int s) { table_.slot(s).panel.toldAllClosed(); });
-    listener_->close();
+    stopListening();
     for (auto& connection : endpoints_) {
         connection->close();
     }
@@ -380,7 +380,7 @@ void HostSession::socketError(int index, const SocketError& error) {
 
 void HostSession::listenerError(const SocketError& error) {
     view_.setStatus(error.description);
-    listener_->close();
+    stopListening();
     view_.setStartItemEnabled(true);
 }
 
@@ -407,7 +407,13 @@ bool HostSession::startServer(const QString& handleText, const QString& portText
         return false;
     }
     view_.setStatus(texts::listeningOn(portText));
+    view_.setAddressDetail(texts::listenedAddresses(listener_->listenedAddresses()));
     return true;
+}
+
+void HostSession::stopListening() {
+    listener_->close();
+    view_.setAddressDetail(QString());
 }
 
 void HostSession::startFailed(const SocketError& error, const QString& portText) {

@@ -75,6 +75,7 @@ class HostSession final : public ListenerEvents, public EndpointEvents {
     // The status is made by the caller, from the name the slot had: ending it empties that name.
     void endSlot(int n, const QString& status);
     void startFailed(const SocketError& error, const QString& portText);
+    void stopListening();
     bool sendTo(int slot, MessageCode code, const QString& text = QString());
     template <typename Takes, typename Sent>
     void sendToSlots(const QByteArray& message, Takes takes, Sent sent);
