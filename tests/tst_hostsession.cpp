@@ -1150,6 +1150,9 @@ void TestHostSession::startServer() {
     if (started) {
         QCOMPARE(host.listener->localPort, 8080);
     }
+    // The network hears of the host only once it listens.
+    QCOMPARE(host.published->calls,
+             started ? QStringList{u"publish %1 8080 50"_qs.arg(handle)} : QStringList{});
 }
 
 void TestHostSession::startServerInUseMessage() {
