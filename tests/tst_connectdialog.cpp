@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 
 #include "connectdialog.h"
 #include "controlnames.h"
@@ -56,6 +57,8 @@ struct Fixture {
     }
     QPushButton* ok() { return get<QPushButton>(connectNames::okButton); }
     QPushButton* cancel() { return get<QPushButton>(connectNames::cancelButton); }
+    QTreeView* list() { return get<QTreeView>(connectNames::hostList); }
+    QLabel* status() { return get<QLabel>(connectNames::discoveryStatus); }
     void fill() {
         text(1)->setText(u"太郎"_qs);
         text(2)->setText(u"127.0.0.1"_qs);
@@ -112,14 +115,20 @@ class TestConnectDialog : public QObject {
 void TestConnectDialog::layout() {
     Fixture f;
     QCOMPARE(f.dialog->windowTitle(), u"Serverに接続する"_qs);
-    QCOMPARE(f.dialog->size(), QSize(233, 155));
+    // The fields' 233 × 155 at the top left, and the hosts found under them.
+    QCOMPARE(f.dialog->size(), QSize(376, 345));
+    for (QWidget* partOf : QList<QWidget*>{f.ok(), f.cancel(), f.text(3)}) {
+        QVERIFY(QRect(0, 0, 233, 155).contains(partOf->geometry()));
+    }
     QCOMPARE(f.dialog->minimumSize(), f.dialog->maximumSize());
     QVERIFY(!(f.dialog->windowFlags() & Qt::WindowMaximizeButtonHint));
     QStringList captions;
     for (QLabel* label : f.dialog->findChildren<QLabel*>()) {
         captions << label->text();
     }
-    QCOMPARE(captions, (QStringList{u"ハンドルネーム"_qs, u"IPアドレス"_qs, u"ポート番号"_qs}));
+    // The list's caption, and the line under the list, empty while hosts can be found.
+    QCOMPARE(captions, (QStringList{u"ハンドルネーム"_qs, u"IPアドレス"_qs, u"ポート番号"_qs,
+                                    u"見つかったホスト"_qs, QString()}));
     for (int n = 1; n <= 3; ++n) {
         QVERIFY(f.text(n)->text().isEmpty());
         QCOMPARE(f.text(n)->x(), 80);
@@ -137,7 +146,7 @@ void TestConnectDialog::layout() {
 void TestConnectDialog::focusStartsInTheHandleAndTabsThroughInOrder() {
     Fixture f;
     QCOMPARE(QApplication::focusWidget(), f.text(1));
-    const QList<QWidget*> order{f.text(2), f.ok(), f.cancel(), f.text(3), f.text(1)};
+    const QList<QWidget*> order{f.text(2), f.ok(), f.cancel(), f.text(3), f.list(), f.text(1)};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
