@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QAbstractItemModelTester>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -64,6 +65,9 @@ class TestFoundHosts : public QObject {
     Q_OBJECT
 
   private slots:
+    // Sorted as on a Japanese desktop, where names that differ only in how their characters
+    // are written down sort alike.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan)); }
     void whatIsShownOfAReport_data();
     void whatIsShownOfAReport();
     void freePlaces_data();
@@ -233,9 +237,10 @@ void TestFoundHosts::rowsAreSorted() {
 
 // Every order of the same reports gives the same rows, names that sort alike included.
 void TestFoundHosts::theOrderDoesNotDependOnTheOrderOfReports() {
-    QStringList reports{u"1 abc/m/10.0.0.1/1"_qs, u"2 ABC/m/10.0.0.1/1"_qs,
-                        u"3 abc/m/10.0.0.1/1"_qs, u"4 Abc/n/10.0.0.1/1"_qs,
-                        u"5 ａｂｃ/m/10.0.0.1/1"_qs};
+    QStringList reports{u"1 abc/m/10.0.0.1/1"_qs,       u"2 ABC/m/10.0.0.1/1"_qs,
+                        u"3 abc/m/10.0.0.1/1"_qs,       u"4 Abc/n/10.0.0.1/1"_qs,
+                        u"5 ａｂｃ/m/10.0.0.1/1"_qs,    u"6 caf\u00E9/m/10.0.0.1/1"_qs,
+                        u"7 cafe\u0301/m/10.0.0.1/1"_qs};
     std::sort(reports.begin(), reports.end());
     QStringList first;
     do {
