@@ -265,6 +265,10 @@ void TestClientWindowLoopback::aHostChosenFromTheListIsJoinedByKeysAlone() {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     bool listed = false;
     ModalDriver::when("kamiro::ConnectDialog", [&](QWidget* dialog) {
+        if (browsers.current() == nullptr) {
+            static_cast<QDialog*>(dialog)->reject();  // so that the test goes on to fail
+            return;
+        }
         FoundHost found = test::FakeBrowser::host(u"先生"_qs, u"kyoushitsu"_qs, port);
         found.freePlaces = 50;
         browsers.current()->find(found);
@@ -284,6 +288,9 @@ void TestClientWindowLoopback::aHostChosenFromTheListIsJoinedByKeysAlone() {
         QTest::keyClick(list, Qt::Key_Up);
         QTest::keyClick(list, Qt::Key_Return);
         QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+        if (dialog->isVisible()) {
+            static_cast<QDialog*>(dialog)->reject();  // the keys did not join
+        }
     });
     find<QAction>(&form, participantNames::connectItem)->trigger();
     QVERIFY(listed);

@@ -189,16 +189,14 @@ int FoundHosts::rowOf(const QString& key) const {
     return found == rows_.end() ? -1 : int(found - rows_.begin());
 }
 
-// Equal names by the locale's rules are told apart by their characters, and two reports that
-// agree on all four by their keys, so that the order never depends on the order of reports.
+// Two reports that agree on all four, names equal by the locale's rules, are told apart by
+// their keys, so that the order never depends on the order of reports.
 bool FoundHosts::before(const FoundHost& a, const FoundHost& b) const {
-    for (auto [x, y] : {std::pair{&a.handle, &b.handle}, std::pair{&a.machine, &b.machine}}) {
-        if (const int c = collator_.compare(*x, *y); c != 0) {
-            return c < 0;
-        }
-        if (const int c = x->compare(*y); c != 0) {
-            return c < 0;
-        }
+    if (const int c = collator_.compare(a.handle, b.handle); c != 0) {
+        return c < 0;
+    }
+    if (const int c = collator_.compare(a.machine, b.machine); c != 0) {
+        return c < 0;
     }
     const quint32 addressA = addressValue(a);
     const quint32 addressB = addressValue(b);

@@ -3,6 +3,7 @@
 
 #include "connectdialog.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -89,6 +90,10 @@ void ConnectDialog::addHostList() {
     hostList_->setGeometry(
         twips::rect(kHostListLeft, kHostListTop, kHostListWidth, kHostListHeight));
     hostList_->setModel(&hosts_);
+    int column = 0;
+    for (int width : kHostListColumns) {
+        hostList_->header()->resizeSection(column++, twips::toPixels(width));
+    }
     listCaption->setBuddy(hostList_);
 
     discoveryStatus_ = new QLabel(this);

@@ -21,7 +21,6 @@ HostList::HostList(QWidget* parent) : QTreeView(parent) {
     setFocusPolicy(Qt::StrongFocus);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 // Enter takes the row here and goes no further: the dialog would take it as a press of the

@@ -121,6 +121,9 @@ constexpr int kHostListCaptionTop = kConnectFieldsHeight;
 constexpr int kHostListCaptionHeight = 255;
 constexpr int kHostListTop = kHostListCaptionTop + kHostListCaptionHeight;
 constexpr int kHostListHeight = 1800;  // the header and five rows
+// The list's columns: handle, machine, address, port, free places. Fixed, so that hosts that
+// come and go do not have every row measured again.
+constexpr int kHostListColumns[] = {1230, 1650, 1350, 600, 480};
 constexpr int kDiscoveryStatusTop = kHostListTop + kHostListHeight + 60;
 constexpr int kDiscoveryStatusHeight = 660;
 constexpr int kConnectDialogHeight = kDiscoveryStatusTop + kDiscoveryStatusHeight + 120;
