@@ -87,6 +87,9 @@ if [ "${1:-}" = --on-display ]; then
   "${walk[@]}" check "Serverに接続する" || fail "the connect dialog"
   "${walk[@]}" labels "Serverに接続する" ハンドルネーム IPアドレス ポート番号 ||
     fail "the connect dialog's captions"
+  # The list of the hosts found is named by its caption (Qt's lists have no labelled-by).
+  "${walk[@]}" name "Serverに接続する" tree 見つかったホスト ||
+    "${walk[@]}" name "Serverに接続する" "tree table" 見つかったホスト || fail "the list of hosts"
   echo "PASS: every window's controls are named, and a received line reaches the bus"
   exit 0
 fi

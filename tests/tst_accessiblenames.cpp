@@ -169,6 +169,7 @@ void TestAccessibleNames::everyControlIsNamed_data() {
     row("connect dialog", connectNames::addressBox, u"IPアドレス"_qs);
     row("connect dialog", connectNames::portBox, u"ポート番号"_qs);
     row("connect dialog", connectNames::okButton, u"OK"_qs);
+    row("connect dialog", connectNames::hostList, u"見つかったホスト"_qs);
     row("about box", aboutNames::okButton, u"OK"_qs);
     row("about box", aboutNames::picture, u"KAMIROの絵"_qs);
     row("help", "helpContents", u"ヘルプの目次"_qs);

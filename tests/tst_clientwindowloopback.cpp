@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,10 +12,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <memory>
 
 #include "chatwindows.h"
+#include "clientrole.h"
 #include "controlnames.h"
+#include "fakebrowser.h"
 #include "hostwindow.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
@@ -121,6 +125,7 @@ class TestClientWindowLoopback : public QObject {
   private slots:
     void initTestCase() { JapaneseUi::install(*qApp); }
     void aConversationFromJoinToDisconnectAll();
+    void aHostChosenFromTheListIsJoinedByKeysAlone();
 };
 
 void TestClientWindowLoopback::aConversationFromJoinToDisconnectAll() {
@@ -235,6 +240,65 @@ void TestClientWindowLoopback::aConversationFromJoinToDisconnectAll() {
 
     people.clear();
     host.reset();
+}
+
+// The host as a browser reports it, taken from the connect dialog's list with Tab, an arrow key
+// and Enter; Enter on OK then joins it over 127.0.0.1. The browser goes with the dialog.
+void TestClientWindowLoopback::aHostChosenFromTheListIsJoinedByKeysAlone() {
+    const ReservedPort reserved;
+    const quint16 port = reserved.number();
+    ScriptedDialogs hostDialogs;
+    auto host = hostWindow(hostDialogs);
+    host->show();
+    ModalDriver::when("kamiro::StartServerDialog", [port](QWidget* dialog) {
+        find<QLineEdit>(dialog, startNames::handleBox)->setText(u"先生"_qs);
+        find<QLineEdit>(dialog, startNames::portBox)->setText(QString::number(port));
+        find<QPushButton>(dialog, startNames::okButton)->click();
+    });
+    find<QAction>(host.get(), hostNames::startItem)->trigger();
+
+    test::FakeBrowsers browsers;
+    ScriptedDialogs dialogs;
+    ClientRole role(dialogs, ClientRole::tcpEndpoint(), browsers.maker());
+    ParticipantWindow& form = role.window();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    bool listed = false;
+    ModalDriver::when("kamiro::ConnectDialog", [&](QWidget* dialog) {
+        if (browsers.current() == nullptr) {
+            static_cast<QDialog*>(dialog)->reject();  // so that the test goes on to fail
+            return;
+        }
+        FoundHost found = test::FakeBrowser::host(u"先生"_qs, u"kyoushitsu"_qs, port);
+        found.freePlaces = 50;
+        browsers.current()->find(found);
+        browsers.current()->find(test::FakeBrowser::host(u"別"_qs, u"other"_qs, 1, u"10.0.0.9"_qs));
+        find<QLineEdit>(dialog, connectNames::handleBox)->setText(u"太郎"_qs);
+        auto* portBox = find<QLineEdit>(dialog, connectNames::portBox);
+        portBox->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(portBox, Qt::Key_Tab);
+        auto* list = find<QTreeView>(dialog, connectNames::hostList);
+        listed = dialog->focusWidget() == list;
+        if (!listed) {
+            static_cast<QDialog*>(dialog)->reject();  // so that the test goes on to fail
+            return;
+        }
+        // The row of 先生, first by the handle's order, is where the arrow keys start.
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+        if (dialog->isVisible()) {
+            static_cast<QDialog*>(dialog)->reject();  // the keys did not join
+        }
+    });
+    find<QAction>(&form, participantNames::connectItem)->trigger();
+    QVERIFY(listed);
+    QVERIFY(browsers.current() == nullptr);
+    QCOMPARE(browsers.made(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(positionName(host.get(), 1), u"太郎"_qs, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(text(&form, participantNames::hostNameLabel), u"先生"_qs, kWaitMs);
+    QCOMPARE(text(&form, chatNames::ownNameLabel), u"太郎"_qs);
 }
 
 QTEST_MAIN(TestClientWindowLoopback)

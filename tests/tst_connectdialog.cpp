@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,14 +10,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 
 #include "connectdialog.h"
 #include "controlnames.h"
+#include "fakebrowser.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "pressway.h"
 
 using namespace kamiro;
+using kamiro::test::FakeBrowser;
 using kamiro::test::ModalDriver;
 using kamiro::test::PressWay;
 namespace connectNames = kamiro::controlNames::connectDialog;
@@ -24,19 +28,23 @@ namespace connectNames = kamiro::controlNames::connectDialog;
 namespace {
 
 // The dialog over a window, with press and release steps that keep what they got; the press
-// answers whether it showed a message as the test says.
+// answers whether it showed a message as the test says. Its hosts come from a fake browser,
+// which reports nothing until the test says, unless the dialog is made without one.
 struct Fixture {
     QWidget window;
     QStringList calls;
     bool pressShowsMessage = false;
-    ConnectDialog* dialog = new ConnectDialog(
-        [this](const QString& handle, const QString& address, const QString& port) {
-            calls << u"press "_qs + handle + u'|' + address + u'|' + port;
-            return pressShowsMessage;
-        },
-        [this](const QString& handle) { calls << u"release "_qs + handle; }, &window);
+    test::FakeBrowsers browsers;
+    ConnectDialog* dialog;
 
-    Fixture() {
+    explicit Fixture(bool discovery = true)
+        : dialog(new ConnectDialog(
+              [this](const QString& handle, const QString& address, const QString& port) {
+                  calls << u"press "_qs + handle + u'|' + address + u'|' + port;
+                  return pressShowsMessage;
+              },
+              [this](const QString& handle) { calls << u"release "_qs + handle; }, &window,
+              discovery ? browsers.maker() : BrowserMaker())) {
         window.resize(650, 440);
         window.show();
         dialog->show();
@@ -44,6 +52,7 @@ struct Fixture {
             qFatal("dialog not active");
         }
     }
+    FakeBrowser& browser() { return *browsers.current(); }
     template <typename T>
     T* get(const QString& name) {
         return dialog->findChild<T*>(name);
@@ -56,6 +65,8 @@ struct Fixture {
     }
     QPushButton* ok() { return get<QPushButton>(connectNames::okButton); }
     QPushButton* cancel() { return get<QPushButton>(connectNames::cancelButton); }
+    QTreeView* list() { return get<QTreeView>(connectNames::hostList); }
+    QLabel* status() { return get<QLabel>(connectNames::discoveryStatus); }
     void fill() {
         text(1)->setText(u"太郎"_qs);
         text(2)->setText(u"127.0.0.1"_qs);
@@ -83,6 +94,46 @@ void tabToOk(Fixture& f) {
     }
 }
 
+// The rows as the list shows them, "handle/machine/address/port/free", top to bottom.
+QStringList shownRows(QTreeView* list) {
+    QStringList rows;
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            cells << model->index(row, column).data().toString();
+        }
+        rows << cells.join(u'/');
+    }
+    return rows;
+}
+
+// A point near the row's left end, in the list's viewport however wide its columns are.
+QPoint rowPlace(QTreeView* list, int row) {
+    return {8, list->visualRect(list->model()->index(row, 0)).center().y()};
+}
+
+// From the handle to the list, as a user goes there: five Tabs.
+void tabToList(Fixture& f) {
+    for (int n = 0; n < 5; ++n) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    if (QApplication::focusWidget() != f.list()) {
+        qFatal("Tab did not reach the list");
+    }
+}
+
+// Two hosts, found in the order that does not sort them.
+const FoundHost kSuzuki =
+    FakeBrowser::host(u"すずき"_qs, u"suzuki-pc"_qs, 6000, u"192.168.1.40"_qs);
+const FoundHost kSensei =
+    FakeBrowser::host(u"せんせい"_qs, u"kyoushitsu"_qs, 5000, u"192.168.1.23"_qs);
+
+void findTwo(Fixture& f) {
+    f.browser().find(kSensei);
+    f.browser().find(kSuzuki);
+}
+
 }  // namespace
 
 class TestConnectDialog : public QObject {
@@ -107,19 +158,39 @@ class TestConnectDialog : public QObject {
     void keysElsewhereActivateNothing();
     void cancelAndCloseBoxDiscard_data();
     void cancelAndCloseBoxDiscard();
+    void thePartsControlsKeepTheirPlaces_data();
+    void thePartsControlsKeepTheirPlaces();
+    void rowsAreSortedAndFollowTheBrowser();
+    void choosingARowFillsTheAddressAndPort_data();
+    void choosingARowFillsTheAddressAndPort();
+    void rowsThatMoveUnderTheChoiceFillNothing();
+    void takingARowMovesToOkAndOkJoins_data();
+    void takingARowMovesToOkAndOkJoins();
+    void hostileNamesAreShownCutAndClean();
+    void aThousandServicesFillTheListAndTypingGoesOn();
+    void unavailableShowsTheLineAndTypingStillWorks_data();
+    void unavailableShowsTheLineAndTypingStillWorks();
+    void withoutABrowserTheListStaysEmpty();
+    void theBrowserLivesWhileTheDialogDoes();
 };
 
 void TestConnectDialog::layout() {
     Fixture f;
     QCOMPARE(f.dialog->windowTitle(), u"Serverに接続する"_qs);
-    QCOMPARE(f.dialog->size(), QSize(233, 155));
+    // The fields' 233 × 155 at the top left, and the hosts found under them.
+    QCOMPARE(f.dialog->size(), QSize(376, 348));
+    for (QWidget* partOf : QList<QWidget*>{f.ok(), f.cancel(), f.text(3)}) {
+        QVERIFY(QRect(0, 0, 233, 155).contains(partOf->geometry()));
+    }
     QCOMPARE(f.dialog->minimumSize(), f.dialog->maximumSize());
     QVERIFY(!(f.dialog->windowFlags() & Qt::WindowMaximizeButtonHint));
     QStringList captions;
     for (QLabel* label : f.dialog->findChildren<QLabel*>()) {
         captions << label->text();
     }
-    QCOMPARE(captions, (QStringList{u"ハンドルネーム"_qs, u"IPアドレス"_qs, u"ポート番号"_qs}));
+    // The list's caption, and the line under the list, empty while hosts can be found.
+    QCOMPARE(captions, (QStringList{u"ハンドルネーム"_qs, u"IPアドレス"_qs, u"ポート番号"_qs,
+                                    u"見つかったホスト"_qs, QString()}));
     for (int n = 1; n <= 3; ++n) {
         QVERIFY(f.text(n)->text().isEmpty());
         QCOMPARE(f.text(n)->x(), 80);
@@ -137,7 +208,7 @@ void TestConnectDialog::layout() {
 void TestConnectDialog::focusStartsInTheHandleAndTabsThroughInOrder() {
     Fixture f;
     QCOMPARE(QApplication::focusWidget(), f.text(1));
-    const QList<QWidget*> order{f.text(2), f.ok(), f.cancel(), f.text(3), f.text(1)};
+    const QList<QWidget*> order{f.text(2), f.ok(), f.cancel(), f.text(3), f.list(), f.text(1)};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -370,6 +441,289 @@ void TestConnectDialog::cancelAndCloseBoxDiscard() {
     QVERIFY(!f.dialog->isVisible());
     QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
     QCOMPARE(f.calls, QStringList());
+}
+
+void TestConnectDialog::thePartsControlsKeepTheirPlaces_data() {
+    QTest::addColumn<QString>("discovery");
+    QTest::newRow("without a browser") << u"none"_qs;
+    QTest::newRow("hosts found") << u"hosts"_qs;
+    QTest::newRow("hosts cannot be found") << u"unavailable"_qs;
+}
+
+// The fields, their captions and the buttons where they always were, whatever the list shows;
+// what is new lies under them.
+void TestConnectDialog::thePartsControlsKeepTheirPlaces() {
+    QFETCH(QString, discovery);
+    Fixture f(discovery != u"none");
+    if (discovery == u"hosts") {
+        findTwo(f);
+    } else if (discovery == u"unavailable") {
+        f.browser().fail(BrowserEvents::Unavailable::NoResponder);
+    }
+    QStringList places;
+    for (int n = 1; n <= 3; ++n) {
+        QLabel* caption = nullptr;
+        for (QLabel* label : f.dialog->findChildren<QLabel*>()) {
+            if (label->buddy() == f.text(n)) {
+                caption = label;
+            }
+        }
+        QVERIFY(caption != nullptr);
+        const QRect c = caption->geometry();
+        const QRect t = f.text(n)->geometry();
+        places << QStringLiteral("%1 %2,%3 %4x%5 | %6,%7 %8x%9")
+                      .arg(caption->text())
+                      .arg(c.x())
+                      .arg(c.y())
+                      .arg(c.width())
+                      .arg(c.height())
+                      .arg(t.x())
+                      .arg(t.y())
+                      .arg(t.width())
+                      .arg(t.height());
+    }
+    for (QPushButton* button : {f.ok(), f.cancel()}) {
+        const QRect b = button->geometry();
+        places << QStringLiteral("%1 %2,%3 %4x%5")
+                      .arg(button->text())
+                      .arg(b.x())
+                      .arg(b.y())
+                      .arg(b.width())
+                      .arg(b.height());
+    }
+    QCOMPARE(places, (QStringList{u"ハンドルネーム 0,8 76x25 | 80,8 145x25"_qs,
+                                  u"IPアドレス 0,40 76x25 | 80,40 145x25"_qs,
+                                  u"ポート番号 0,72 76x25 | 80,72 145x25"_qs, u"OK 80,112 65x33"_qs,
+                                  u"キャンセル 160,112 65x33"_qs}));
+    for (const char* below :
+         {connectNames::hostListCaption, connectNames::hostList, connectNames::discoveryStatus}) {
+        QWidget* widget = f.get<QWidget>(below);
+        QVERIFY2(widget->y() >= 155, below);
+        QVERIFY2(f.dialog->rect().contains(widget->geometry()), below);
+    }
+}
+
+void TestConnectDialog::rowsAreSortedAndFollowTheBrowser() {
+    Fixture f;
+    QCOMPARE(f.list()->model()->rowCount(), 0);
+    FoundHost third = FakeBrowser::host(u"あおき"_qs, u"aoki"_qs, 5001, u"10.0.0.5"_qs);
+    third.freePlaces = 3;
+    f.browser().find(kSuzuki);
+    f.browser().find(third);
+    f.browser().find(kSensei);
+    QCOMPARE(shownRows(f.list()), (QStringList{u"あおき/aoki/10.0.0.5/5001/3"_qs,
+                                               u"すずき/suzuki-pc/192.168.1.40/6000/"_qs,
+                                               u"せんせい/kyoushitsu/192.168.1.23/5000/"_qs}));
+    QCOMPARE(f.list()->header()->count(), 5);
+    QCOMPARE(f.list()->model()->headerData(2, Qt::Horizontal).toString(), u"IPアドレス"_qs);
+    third.freePlaces = 2;
+    f.browser().find(third);
+    f.browser().lose(kSuzuki.key);
+    QCOMPARE(shownRows(f.list()), (QStringList{u"あおき/aoki/10.0.0.5/5001/2"_qs,
+                                               u"せんせい/kyoushitsu/192.168.1.23/5000/"_qs}));
+}
+
+void TestConnectDialog::choosingARowFillsTheAddressAndPort_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("click") << u"click"_qs;
+    QTest::newRow("arrow key") << u"down"_qs;
+    QTest::newRow("Space") << u"space"_qs;
+}
+
+// The row's address and port go into their boxes over what was typed; the handle stays.
+void TestConnectDialog::choosingARowFillsTheAddressAndPort() {
+    QFETCH(QString, how);
+    Fixture f;
+    findTwo(f);
+    f.text(1)->setText(u"太郎"_qs);
+    f.text(2)->setText(u"10.9.9.9"_qs);
+    f.text(3)->setText(u"1"_qs);
+    if (how == u"click") {
+        QTest::mouseClick(f.list()->viewport(), Qt::LeftButton, {}, rowPlace(f.list(), 1));
+    } else {
+        tabToList(f);
+        QTest::keyClick(f.list(), how == u"down" ? Qt::Key_Down : Qt::Key_Space);
+    }
+    const int row = f.list()->currentIndex().row();
+    QVERIFY(row >= 0);
+    QVERIFY(f.list()->selectionModel()->isRowSelected(row));
+    const QStringList cells = shownRows(f.list()).at(row).split(u'/');
+    QCOMPARE(f.text(2)->text(), cells.at(2));
+    QCOMPARE(f.text(3)->text(), cells.at(3));
+    QCOMPARE(f.text(1)->text(), u"太郎"_qs);
+    QCOMPARE(f.calls, QStringList());
+
+    // Another row, chosen by a click, fills in its own.
+    const int other = 1 - row;
+    QTest::mouseClick(f.list()->viewport(), Qt::LeftButton, {}, rowPlace(f.list(), other));
+    const QStringList otherCells = shownRows(f.list()).at(other).split(u'/');
+    QCOMPARE(f.text(2)->text(), otherCells.at(2));
+    QCOMPARE(f.text(3)->text(), otherCells.at(3));
+    // The same row clicked again fills in again what the user typed over.
+    f.text(2)->setText(u"10.9.9.9"_qs);
+    QTest::mouseClick(f.list()->viewport(), Qt::LeftButton, {}, rowPlace(f.list(), other));
+    QCOMPARE(f.text(2)->text(), otherCells.at(2));
+    QCOMPARE(f.text(1)->text(), u"太郎"_qs);
+}
+
+// Hosts that come, change and go move the selection; only the user chooses.
+void TestConnectDialog::rowsThatMoveUnderTheChoiceFillNothing() {
+    Fixture f;
+    findTwo(f);
+    QTest::mouseClick(f.list()->viewport(), Qt::LeftButton, {}, rowPlace(f.list(), 0));
+    QCOMPARE(f.text(2)->text(), kSuzuki.address);
+    f.text(2)->setText(u"10.1.1.1"_qs);
+    f.text(3)->setText(u"7"_qs);
+    f.browser().find(FakeBrowser::host(u"あ"_qs, u"a"_qs, 1, u"10.0.0.1"_qs));  // above it
+    FoundHost moved = kSuzuki;
+    moved.handle = u"ん"_qs;  // below the others now
+    f.browser().find(moved);
+    f.browser().lose(kSuzuki.key);
+    f.browser().find(FakeBrowser::host(u"い"_qs, u"i"_qs, 2, u"10.0.0.2"_qs));
+    f.browser().fail(BrowserEvents::Unavailable::NoResponder);
+    QCOMPARE(f.text(2)->text(), u"10.1.1.1"_qs);
+    QCOMPARE(f.text(3)->text(), u"7"_qs);
+}
+
+void TestConnectDialog::takingARowMovesToOkAndOkJoins_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Enter") << u"enter"_qs;
+    QTest::newRow("keypad Enter") << u"keypad"_qs;
+    QTest::newRow("double-click") << u"double"_qs;
+}
+
+void TestConnectDialog::takingARowMovesToOkAndOkJoins() {
+    QFETCH(QString, how);
+    Fixture f;
+    f.text(1)->setText(u"太郎"_qs);
+    if (how != u"double") {
+        // On an empty list Enter does nothing.
+        tabToList(f);
+        QTest::keyClick(f.list(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.list());
+        QCOMPARE(f.calls, QStringList());
+    }
+    findTwo(f);
+    int row = 1;
+    if (how == u"double") {
+        QTest::mouseDClick(f.list()->viewport(), Qt::LeftButton, {}, rowPlace(f.list(), row));
+    } else {
+        QTest::keyClick(f.list(), Qt::Key_Down);
+        row = f.list()->currentIndex().row();
+        QTest::keyClick(f.list(), how == u"enter" ? Qt::Key_Return : Qt::Key_Enter);
+    }
+    const QStringList cells = shownRows(f.list()).at(row).split(u'/');
+    QCOMPARE(QApplication::focusWidget(), f.ok());
+    QCOMPARE(f.text(2)->text(), cells.at(2));
+    QCOMPARE(f.text(3)->text(), cells.at(3));
+    // Taking the row pressed nothing; Enter on OK now joins, as always.
+    QCOMPARE(f.calls, QStringList());
+    QTest::keyClick(f.ok(), Qt::Key_Return);
+    const QString press = u"press 太郎|"_qs + cells.at(2) + u'|' + cells.at(3);
+    QCOMPARE(f.calls, (QStringList{press, u"release 太郎"_qs}));
+}
+
+// A host that means harm gets a name of a line, cut short, with nothing that turns the text.
+void TestConnectDialog::hostileNamesAreShownCutAndClean() {
+    Fixture f;
+    FoundHost hostile = FakeBrowser::host(
+        u"\u202Eexe.gnp\u0007\r\n"_qs + QString(10000, u'あ'),
+        u"\u2067m\u0000\u001b[2J"_qs + QString(10000, u'm') + u"\u2069"_qs, 5000, u"10.0.0.1"_qs);
+    f.browser().find(hostile);
+    f.browser().find(kSensei);
+    const QStringList row = shownRows(f.list()).at(0).split(u'/');
+    QCOMPARE(row.at(0), u"exe.gnp"_qs + QString(24, u'あ') + QChar(0x2026));
+    QCOMPARE(row.at(1), u"m[2J"_qs + QString(59, u'm') + QChar(0x2026));
+    for (const QString& cell : row) {
+        for (QChar c : cell) {
+            QVERIFY2(c.category() != QChar::Other_Control && c.category() != QChar::Other_Format,
+                     qPrintable(QString::number(c.unicode(), 16)));
+        }
+    }
+    // One line high, as the other rows.
+    const QAbstractItemModel* model = f.list()->model();
+    QCOMPARE(f.list()->visualRect(model->index(0, 0)).height(),
+             f.list()->visualRect(model->index(1, 0)).height());
+    QTest::mouseClick(f.list()->viewport(), Qt::LeftButton, {}, rowPlace(f.list(), 0));
+    QCOMPARE(f.text(2)->text(), u"10.0.0.1"_qs);
+    QCOMPARE(f.text(1)->text(), QString());
+}
+
+// A host that announces a thousand services, and tells of each again, fills the list; the
+// dialog goes on taking keys (how long it takes: bench_foundhosts).
+void TestConnectDialog::aThousandServicesFillTheListAndTypingGoesOn() {
+    Fixture f;
+    for (int round = 0; round < 2; ++round) {
+        for (int n = 0; n < 1000; ++n) {
+            FoundHost host = FakeBrowser::host(QStringLiteral("s%1").arg(n), u"flood"_qs,
+                                               quint16(1000 + n), u"10.0.0.1"_qs);
+            host.freePlaces = round;
+            f.browser().find(host);
+        }
+    }
+    QCOMPARE(f.list()->model()->rowCount(), 100);
+    QTest::keyClicks(f.text(2), u"192.168.1.5"_qs);
+    QCOMPARE(f.text(2)->text(), u"192.168.1.5"_qs);
+}
+
+void TestConnectDialog::unavailableShowsTheLineAndTypingStillWorks_data() {
+    QTest::addColumn<int>("why");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("no responder") << int(BrowserEvents::Unavailable::NoResponder) << QString()
+                                  << u"ホストを自動で探せません（avahi-daemon が動いていません）。"
+                                     "IPアドレスとポート番号を入力してください。"_qs;
+    QTest::newRow("refused")
+        << int(BrowserEvents::Unavailable::Failed) << u"Not permitted"_qs
+        << u"ホストを自動で探せません（Not permitted）。IPアドレスとポート番号を入力してください。"_qs;
+    QTest::newRow("refused at length")
+        << int(BrowserEvents::Unavailable::Failed) << QString(200, u'長')
+        << u"ホストを自動で探せません（"_qs + QString(63, u'長') + QChar(0x2026) +
+               u"）。IPアドレスとポート番号を入力してください。"_qs;
+}
+
+void TestConnectDialog::unavailableShowsTheLineAndTypingStillWorks() {
+    QFETCH(int, why);
+    QFETCH(QString, detail);
+    QFETCH(QString, line);
+    Fixture f;
+    QCOMPARE(f.status()->text(), QString());
+    findTwo(f);
+    f.browser().fail(BrowserEvents::Unavailable(why), detail);
+    QCOMPARE(f.list()->model()->rowCount(), 0);
+    QCOMPARE(f.status()->text(), line);
+    QVERIFY(f.status()->isVisible());
+    // Whole in its place: no line of it cut off.
+    QVERIFY(f.status()->heightForWidth(f.status()->width()) <= f.status()->height());
+    QCOMPARE(f.list()->accessibleDescription(), line);
+
+    QTest::keyClicks(f.text(1), u"taro"_qs);
+    QTest::keyClicks(f.text(2), u"127.0.0.1"_qs);
+    QTest::keyClicks(f.text(3), u"5000"_qs);
+    QTest::mouseClick(f.ok(), Qt::LeftButton);
+    QCOMPARE(f.calls, (QStringList{u"press taro|127.0.0.1|5000"_qs, u"release taro"_qs}));
+
+    f.browser().restore();
+    QCOMPARE(f.status()->text(), QString());
+    QCOMPARE(f.list()->accessibleDescription(), QString());
+    f.browser().find(kSensei);
+    QCOMPARE(f.list()->model()->rowCount(), 1);
+}
+
+void TestConnectDialog::withoutABrowserTheListStaysEmpty() {
+    Fixture f(false);
+    QCOMPARE(f.browsers.made(), 0);
+    QVERIFY(f.list()->isVisible());
+    QCOMPARE(f.list()->model()->rowCount(), 0);
+    QCOMPARE(f.status()->text(), QString());
+}
+
+void TestConnectDialog::theBrowserLivesWhileTheDialogDoes() {
+    Fixture f;
+    QCOMPARE(f.browsers.made(), 1);
+    QVERIFY(f.browsers.current() != nullptr);
+    delete f.dialog;
+    QVERIFY(f.browsers.current() == nullptr);
 }
 
 QTEST_MAIN(TestConnectDialog)

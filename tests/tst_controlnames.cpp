@@ -132,6 +132,9 @@ void TestControlNames::everyRoleKeepsItsObjectName_data() {
     row("connect dialog", connectNames::portBox, "Text3");
     row("connect dialog", connectNames::okButton, "Command1");
     row("connect dialog", connectNames::cancelButton, "Command2");
+    row("connect dialog", connectNames::hostListCaption, "hostListCaption");
+    row("connect dialog", connectNames::hostList, "hostList");
+    row("connect dialog", connectNames::discoveryStatus, "discoveryStatus");
     row("about box", aboutNames::window, "Form8");
     row("about box", aboutNames::picture, "Image1");
     row("about box", aboutNames::programName, "Label1");

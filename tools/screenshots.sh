@@ -4,7 +4,9 @@
 # Takes the screenshots under docs/ of the real program: a host and two participants talking
 # over 127.0.0.1, the contact frame a moment apart, the about box and the help window. Run it
 # under a virtual display after tools/build.sh build:
-#   xvfb-run -a -s "-screen 0 1600x1000x24" bash tools/screenshots.sh
+#   xvfb-run -a -s "-screen 0 1600x1000x24" bash tools/screenshots.sh [connect-dialog]
+# With connect-dialog, only the connect dialog's two: with the hosts a browser found, and with
+# no responder, as a fake browser in tests/showconnectdialog.cpp reports them.
 # The clicks go to places given in pixels, as the windows lay out their controls in twips.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,6 +28,19 @@ newest() { # newest visible window with the title, not in the given list
   done
 }
 typeto() { xdotool type --delay 30 "$1"; }
+
+connect_dialog() {
+  for what in hosts no-responder; do
+    "$root/build/tests/show_connectdialog" $what & pids+=($!)
+    local d; d=$(newest '^Serverに接続する$' ""); sleep 0.5
+    import -window $d $out/connect-dialog-$what.png
+    kill $!; wait $! 2>/dev/null
+  done
+}
+if [ "${1:-}" = connect-dialog ]; then
+  connect_dialog
+  exit
+fi
 
 # Host
 $K & pids+=($!)
@@ -85,3 +100,4 @@ xdotool key Return; sleep 0.5
 # Help window from the participant's help menu, on a page with a picture.
 xdotool mousemove --window $c1 207 8 click 1; sleep 0.4; xdotool key Down Return; sleep 1.5
 hw=$(newest '^KAMIROのヘルプ$' ""); import -window $hw $out/help-window.png
+connect_dialog

@@ -8,8 +8,9 @@
 
 namespace kamiro {
 
-ClientRole::ClientRole(Dialogs& dialogs, const EndpointMaker& makeEndpoint)
-    : window_(dialogs),
+ClientRole::ClientRole(Dialogs& dialogs, const EndpointMaker& makeEndpoint,
+                       const BrowserMaker& makeBrowser)
+    : window_(dialogs, makeBrowser),
       session_(std::make_unique<ClientSession>(window_, pending_.listing(makeEndpoint),
                                                EventYield(pending_))) {
     window_.attach(*session_);
@@ -21,6 +22,10 @@ EndpointMaker ClientRole::tcpEndpoint() {
     return [](int index, EndpointEvents& events) -> std::unique_ptr<Endpoint> {
         return std::make_unique<TcpEndpoint>(index, events, participantHandles);
     };
+}
+
+BrowserMaker ClientRole::networkBrowser() {
+    return {};
 }
 
 }  // namespace kamiro

@@ -10,6 +10,7 @@
 #include "endpoint.h"
 #include "participantwindow.h"
 #include "pendingoutput.h"
+#include "servicebrowser.h"
 
 namespace kamiro {
 
@@ -17,14 +18,18 @@ class Dialogs;
 
 // A participant as the program runs it: the participant window, the participant logic over the
 // endpoint that it is given (a real TCP socket unless a test gives another) and the program's
-// yield.
+// yield. The window's connect dialog looks for hosts with the browser that it is given.
 class ClientRole final : public ChatRole {
   public:
-    explicit ClientRole(Dialogs& dialogs, const EndpointMaker& makeEndpoint = tcpEndpoint());
+    explicit ClientRole(Dialogs& dialogs, const EndpointMaker& makeEndpoint = tcpEndpoint(),
+                        const BrowserMaker& makeBrowser = networkBrowser());
     ~ClientRole() override;
 
     // The endpoint of the program: a real TCP socket.
     static EndpointMaker tcpEndpoint();
+    // The browser of the program, which looks for hosts on the network: none yet, so the
+    // connect dialog's list stays empty.
+    static BrowserMaker networkBrowser();
 
     ParticipantWindow& window() override { return window_; }
     ClientSession& session() { return *session_; }

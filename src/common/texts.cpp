@@ -36,6 +36,12 @@ QString peerDisconnected(const QString& name) {
     return shownName(name) + QStringLiteral("を切断しました");
 }
 
+QString browsingFailed(const QString& detail) {
+    const QString why = detail.isEmpty() ? QString() : QStringLiteral("（%1）").arg(detail);
+    return QStringLiteral("ホストを自動で探せません%1。IPアドレスとポート番号を入力してください。")
+        .arg(why);
+}
+
 QString listeningOn(const QString& port) {
     return QStringLiteral("ポート") + port + QStringLiteral("を監視中...");
 }

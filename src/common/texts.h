@@ -119,6 +119,18 @@ inline const QString kPortCaption = QStringLiteral("ポート番号");
 inline const QString kOk = QStringLiteral("OK");
 inline const QString kCancel = QStringLiteral("キャンセル");
 
+// The connect dialog's list of the hosts found on the network, its columns (the handle and the
+// address are headed by the captions of their boxes) and the line under it when hosts cannot
+// be found. A failure is told in the responder's own words.
+inline const QString kFoundHostsCaption = QStringLiteral("見つかったホスト");
+inline const QString kMachineColumn = QStringLiteral("マシン");
+inline const QString kPortColumn = QStringLiteral("ポート");
+inline const QString kFreePlacesColumn = QStringLiteral("空き");
+inline const QString kNoResponder = QStringLiteral(
+    "ホストを自動で探せません（avahi-daemon が動いていません）。"
+    "IPアドレスとポート番号を入力してください。");
+QString browsingFailed(const QString& detail);
+
 // --- The chooser -----------------------------------------------------------------------
 
 inline const QString kRoleFrameCaption = QStringLiteral("接続形態");

@@ -3,14 +3,17 @@
 
 #include "connectdialog.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "controlnames.h"
 #include "controls.h"
+#include "hostlist.h"
 #include "layout.h"
 #include "pressbutton.h"
 #include "texts.h"
+#include "twips.h"
 
 namespace kamiro {
 
@@ -18,10 +21,18 @@ namespace {
 
 namespace names = controlNames::connectDialog;
 
+QFont captionFont(QWidget* widget) {
+    QFont font = widget->font();
+    font.setPointSizeF(layout::kCaptionPoints);
+    return font;
+}
+
 }  // namespace
 
-ConnectDialog::ConnectDialog(Press press, Release release, QWidget* parent)
-    : InputDialog(names::window, texts::kConnectDialogTitle, 3495, 2325, parent),
+ConnectDialog::ConnectDialog(Press press, Release release, QWidget* parent,
+                             const BrowserMaker& makeBrowser)
+    : InputDialog(names::window, texts::kConnectDialogTitle, layout::kConnectDialogWidth,
+                  layout::kConnectDialogHeight, parent),
       press_(std::move(press)),
       release_(std::move(release)) {
     using namespace layout;
@@ -37,19 +48,66 @@ ConnectDialog::ConnectDialog(Press press, Release release, QWidget* parent)
     okButton->setObjectName(QLatin1String(names::okButton));
     okButton->setGeometry(buttonPlace(kOkLeft, kConnectButtonsTop));
     okButton->setAutoDefault(false);
+    okButton_ = okButton;
     QPushButton* cancelButton = controls::button(
         names::cancelButton, texts::kCancel, buttonPlace(kCancelLeft, kConnectButtonsTop), this);
+    addHostList();
 
-    // Handle, address, the two buttons, and the port last.
+    // Handle, address, the two buttons, the port, and the hosts found last.
     setTabOrder(handleBox_, addressBox_);
     setTabOrder(addressBox_, okButton);
     setTabOrder(okButton, cancelButton);
     setTabOrder(cancelButton, portBox_);
+    setTabOrder(portBox_, hostList_);
     handleBox_->setFocus(Qt::OtherFocusReason);
 
     connect(okButton, &PressButton::pressStarted, this, &ConnectDialog::pressed);
     connect(okButton, &PressButton::pressEnded, this, &ConnectDialog::released);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    connect(&hosts_, &FoundHosts::availabilityChanged, this, &ConnectDialog::showAvailability);
+    showAvailability();
+    if (makeBrowser) {
+        browser_ = makeBrowser(hosts_);
+    }
+}
+
+// The browser goes first: it may still report while it goes.
+ConnectDialog::~ConnectDialog() {
+    browser_.reset();
+}
+
+void ConnectDialog::addHostList() {
+    using namespace layout;
+    auto* listCaption = new QLabel(texts::kFoundHostsCaption, this);
+    listCaption->setObjectName(QLatin1String(names::hostListCaption));
+    listCaption->setGeometry(
+        twips::rect(kHostListLeft, kHostListCaptionTop, kHostListWidth, kHostListCaptionHeight));
+    listCaption->setFont(captionFont(listCaption));
+
+    hostList_ = new HostList(this);
+    hostList_->setObjectName(QLatin1String(names::hostList));
+    hostList_->setAccessibleName(texts::kFoundHostsCaption);
+    hostList_->setGeometry(
+        twips::rect(kHostListLeft, kHostListTop, kHostListWidth, kHostListHeight));
+    hostList_->setModel(&hosts_);
+    int column = 0;
+    for (int width : kHostListColumns) {
+        hostList_->header()->resizeSection(column++, twips::toPixels(width));
+    }
+    listCaption->setBuddy(hostList_);
+
+    discoveryStatus_ = new QLabel(this);
+    discoveryStatus_->setObjectName(QLatin1String(names::discoveryStatus));
+    discoveryStatus_->setGeometry(
+        twips::rect(kHostListLeft, kDiscoveryStatusTop, kHostListWidth, kDiscoveryStatusHeight));
+    discoveryStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    discoveryStatus_->setWordWrap(true);
+    discoveryStatus_->setTextFormat(Qt::PlainText);
+    discoveryStatus_->setFont(captionFont(discoveryStatus_));
+
+    connect(hostList_, &HostList::chosen, this, &ConnectDialog::fillFrom);
+    connect(hostList_, &HostList::taken, this, &ConnectDialog::take);
 }
 
 void ConnectDialog::pressed() {
@@ -61,6 +119,25 @@ void ConnectDialog::released() {
     if (!pressShowedMessage_) {
         release_(handleBox_->text());
     }
+}
+
+void ConnectDialog::fillFrom(int row) {
+    const FoundHost& host = hosts_.host(row);
+    addressBox_->setText(host.address);
+    portBox_->setText(QString::number(host.port));
+}
+
+void ConnectDialog::take(int row) {
+    fillFrom(row);
+    okButton_->setFocus(Qt::OtherFocusReason);
+}
+
+// The list says why it is empty to a screen reader that comes to it, as the line under it does.
+// While hosts can be found the line is hidden: an empty label is a nameless one on the bus.
+void ConnectDialog::showAvailability() {
+    discoveryStatus_->setText(hosts_.unavailableReason());
+    discoveryStatus_->setVisible(!hosts_.unavailableReason().isEmpty());
+    hostList_->setAccessibleDescription(hosts_.unavailableReason());
 }
 
 }  // namespace kamiro

@@ -4,18 +4,29 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
+#include "foundhosts.h"
 #include "inputdialog.h"
+#include "servicebrowser.h"
 
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace kamiro {
+
+class HostList;
 
 // The connect dialog: handle name, the host's address and port. Its OK acts in two steps, from
 // the mouse or Space: the press hands the three texts to the participant logic and the release
 // of that press sends the join, unless the press showed a message; Enter and the accessibility
 // press are both steps at once. The logic closes the dialog when it is done with it; Cancel and
 // the close box discard it.
+//
+// Under the fields, the hosts that a browser finds while the dialog is open: choosing one fills
+// in its address and port, taking one (Enter, double-click) also moves on to OK. The handle
+// stays the user's. Without a browser the list stays empty.
 class ConnectDialog final : public InputDialog {
     Q_OBJECT
 
@@ -25,11 +36,17 @@ class ConnectDialog final : public InputDialog {
         std::function<bool(const QString& handle, const QString& address, const QString& portText)>;
     using Release = std::function<void(const QString& handle)>;
 
-    ConnectDialog(Press press, Release release, QWidget* parent);
+    ConnectDialog(Press press, Release release, QWidget* parent,
+                  const BrowserMaker& makeBrowser = {});
+    ~ConnectDialog() override;
 
   private:
+    void addHostList();
     void pressed();
     void released();
+    void fillFrom(int row);
+    void take(int row);
+    void showAvailability();
 
     Press press_;
     Release release_;
@@ -37,6 +54,12 @@ class ConnectDialog final : public InputDialog {
     QLineEdit* handleBox_;
     QLineEdit* addressBox_;
     QLineEdit* portBox_;
+    QPushButton* okButton_;
+    HostList* hostList_ = nullptr;
+    QLabel* discoveryStatus_ = nullptr;
+    FoundHosts hosts_;
+    // Made after the hosts it reports to and destroyed before them.
+    std::unique_ptr<ServiceBrowser> browser_;
 };
 
 }  // namespace kamiro

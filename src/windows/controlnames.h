@@ -92,6 +92,10 @@ inline constexpr const char* addressBox = "Text2";
 inline constexpr const char* portBox = "Text3";
 inline constexpr const char* okButton = "Command1";
 inline constexpr const char* cancelButton = "Command2";
+// The hosts found on the network, under the fields.
+inline constexpr const char* hostListCaption = "hostListCaption";
+inline constexpr const char* hostList = "hostList";
+inline constexpr const char* discoveryStatus = "discoveryStatus";
 }  // namespace connectDialog
 
 namespace startServerDialog {

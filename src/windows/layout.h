@@ -108,6 +108,26 @@ constexpr int kButtonHeight = 495;  // the chooser's buttons too
 constexpr int kStartButtonsTop = 1080;
 constexpr int kConnectButtonsTop = 1680;
 
+// The connect dialog: the fields and buttons at the top left, in 3495 × 2325 as they always
+// were; under them, across a dialog made wider for it, the list of the hosts found under its
+// caption, wide enough for the five columns of a host with a long address, and a line of up to
+// three rows of text under the list that says why hosts cannot be found.
+constexpr int kConnectFieldsWidth = 3495;
+constexpr int kConnectFieldsHeight = 2325;
+constexpr int kConnectDialogWidth = 5640;
+constexpr int kHostListLeft = 120;
+constexpr int kHostListWidth = kConnectDialogWidth - 2 * kHostListLeft;
+constexpr int kHostListCaptionTop = kConnectFieldsHeight;
+constexpr int kHostListCaptionHeight = 255;
+constexpr int kHostListTop = kHostListCaptionTop + kHostListCaptionHeight;
+constexpr int kHostListHeight = 1800;  // the header and five rows
+// The list's columns: handle, machine, address, port, free places. Fixed, so that hosts that
+// come and go do not have every row measured again.
+constexpr int kHostListColumns[] = {1230, 1650, 1350, 600, 480};
+constexpr int kDiscoveryStatusTop = kHostListTop + kHostListHeight + 60;
+constexpr int kDiscoveryStatusHeight = 660;
+constexpr int kConnectDialogHeight = kDiscoveryStatusTop + kDiscoveryStatusHeight + 120;
+
 // --- The chooser ------------------------------------------------------------------------
 
 // The title picture and the frame of the two roles side by side, the buttons under the frame

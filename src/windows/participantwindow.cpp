@@ -42,8 +42,8 @@ ChatWindow::Shape shape() {
 
 }  // namespace
 
-ParticipantWindow::ParticipantWindow(Dialogs& dialogs, QWidget* parent)
-    : ChatWindow(dialogs, shape(), parent) {}
+ParticipantWindow::ParticipantWindow(Dialogs& dialogs, BrowserMaker makeBrowser, QWidget* parent)
+    : ChatWindow(dialogs, shape(), parent), makeBrowser_(std::move(makeBrowser)) {}
 
 ParticipantWindow::~ParticipantWindow() = default;
 
@@ -73,7 +73,7 @@ void ParticipantWindow::openConnectDialog() {
         [this](const QString& handle, const QString& address, const QString& portText) {
             return session_->pressConnect(handle, address, portText);
         },
-        [this](const QString& handle) { session_->releaseConnect(handle); }, this);
+        [this](const QString& handle) { session_->releaseConnect(handle); }, this, makeBrowser_);
     connectDialog_ = &dialog;
     dialog.exec();
 }

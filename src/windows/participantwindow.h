@@ -7,6 +7,7 @@
 
 #include "chatwindow.h"
 #include "clientview.h"
+#include "servicebrowser.h"
 
 namespace kamiro {
 
@@ -21,7 +22,10 @@ class ParticipantWindow final : public ChatWindow, public ClientView {
     Q_OBJECT
 
   public:
-    explicit ParticipantWindow(Dialogs& dialogs, QWidget* parent = nullptr);
+    // The connect dialog lists the hosts that a browser of makeBrowser finds while it is open;
+    // without one its list stays empty.
+    explicit ParticipantWindow(Dialogs& dialogs, BrowserMaker makeBrowser = {},
+                               QWidget* parent = nullptr);
     ~ParticipantWindow() override;
 
     // Hands the window's events to the participant logic from now on; the logic outlives the
@@ -42,6 +46,7 @@ class ParticipantWindow final : public ChatWindow, public ClientView {
     void routeEvents();
     void load();
 
+    BrowserMaker makeBrowser_;
     QPointer<ConnectDialog> connectDialog_;  // while it is open
     ClientSession* session_ = nullptr;
 };
