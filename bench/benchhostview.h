@@ -18,6 +18,7 @@ class BenchHostView : public kamiro::HostView {
     void setSlotName(int, const QString&) override {}
     void setSlotButtonEnabled(int, bool) override {}
     void setStartItemEnabled(bool) override {}
+    void setAddressDetail(const QString&) override {}
     void setDisconnectItemEnabled(bool) override {}
     void setLogEnabled(bool) override {}
     void appendLogLine(const QString&) override { ++logLines; }

@@ -10,6 +10,9 @@
 //
 // Checked after every event, at any depth:
 // - memberCount equals the number of occupied slots;
+// - while the host listens, its announcement on the network offers the places a newcomer could
+//   take (none once slot 50 has been handed out, else every slot without a connection); while
+//   it does not, nothing is announced;
 // - a JOIN, a chat line or the host's own line that arrives while another message is being
 //   handled sends nothing and yields nothing before it returns: it waits, handlers never nest;
 //   the same for deferred work that the event loop runs then.
@@ -42,6 +45,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "chatline.h"
@@ -539,6 +543,10 @@ void HostHarness::checkTable() const {
         occupied += table.slot(n).occupied() ? 1 : 0;
     }
     require(table.memberCount() == occupied, "memberCount is not the number of occupied slots");
+    const int takeable = table.highSlot() == kSlotCount ? 0 : kSlotCount - occupied;
+    const std::optional<int>& announced = host_.published->announcedFree;
+    require(host_.listener->listening ? announced == takeable : !announced,
+            "the announcement is not the places a newcomer could take");
 }
 
 void HostHarness::checkOpenConnections() {

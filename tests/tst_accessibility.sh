@@ -64,6 +64,8 @@ if [ "${1:-}" = --on-display ]; then
   xdotool type --delay 30 "$port"
   xdotool mousemove --window "$dialog" 112 88 click 1 # OK
   "${walk[@]}" chat "$port" || fail "the received line and the slot of its writer"
+  "${walk[@]}" shows "KAMIRO Server" "待ち受けているアドレス: " ||
+    fail "the address box's description of the addresses listened on"
   menu "$host" 207 2
   "${walk[@]}" check "バージョン情報" || fail "the about box"
   xdotool key Return

@@ -195,7 +195,7 @@ void TestHelp::indexAndSearchFindPages() {
     QVERIFY(shownText(help).contains(u"ポート"));
 
     // Japanese words are found inside running text, where nothing sets them apart.
-    for (const QString& word : {u"ポート"_qs, u"切断"_qs, u"firewall"_qs}) {
+    for (const QString& word : {u"ポート"_qs, u"切断"_qs, u"firewall"_qs, u"avahi"_qs}) {
         auto* input = help->findChild<QLineEdit*>(u"helpSearchInput"_qs);
         input->setText(word);
         QTest::keyClick(input, Qt::Key_Return);

@@ -108,6 +108,8 @@ void TestHelpFile::contentsListTheMainTopics_data() {
                               << "firewall.html";
     QTest::newRow("connect") << "サーバに接続する"
                              << "connect.html";
+    QTest::newRow("finding hosts") << "ネットワークのサーバを見つける"
+                                   << "find.html";
     QTest::newRow("chat") << "チャットする"
                           << "chat.html";
     QTest::newRow("input method") << "日本語を入力する"
@@ -158,6 +160,14 @@ void TestHelpFile::indexLeadsToTheTopic_data() {
                             << "server.html";
     QTest::newRow("connect") << "Serverに接続する"
                              << "connect.html";
+    QTest::newRow("host list") << "サーバの一覧"
+                               << "find.html";
+    QTest::newRow("responder") << "avahi-daemon"
+                               << "find.html";
+    QTest::newRow("mDNS port") << "5353"
+                               << "find.html";
+    QTest::newRow("not listed") << "一覧に出ない"
+                                << "find.html";
     QTest::newRow("input method") << "日本語入力"
                                   << "chat.html";
     QTest::newRow("disconnect") << "切断"

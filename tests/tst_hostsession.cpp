@@ -90,6 +90,8 @@ class TestHostSession : public QObject {
     void startServer_data();
     void startServer();
     void startServerInUseMessage();
+    void addressDetailFollowsTheListening_data();
+    void addressDetailFollowsTheListening();
 };
 
 void TestHostSession::firstParticipant() {
@@ -1148,6 +1150,9 @@ void TestHostSession::startServer() {
     if (started) {
         QCOMPARE(host.listener->localPort, 8080);
     }
+    // The network hears of the host only once it listens.
+    QCOMPARE(host.published->calls,
+             started ? QStringList{u"publish %1 8080 50"_qs.arg(handle)} : QStringList{});
 }
 
 void TestHostSession::startServerInUseMessage() {
@@ -1156,6 +1161,42 @@ void TestHostSession::startServerInUseMessage() {
     host.listener->listenResult = SocketError{10048, u"in use"_qs};
     QVERIFY(!host.session.startServer(u"h"_qs, u" 80 "_qs));
     QCOMPARE(host.view.messages, L({u"ポート 80 は使用されています。"}));
+}
+
+void TestHostSession::addressDetailFollowsTheListening_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("detail");
+
+    const QString listened = u"待ち受けているアドレス: 192.0.2.7, 127.0.0.1"_qs;
+    QTest::newRow("listening") << L({u"start"}) << listened;
+    QTest::newRow("port in use") << L({u"in use", u"start"}) << QString();
+    QTest::newRow("port not a number") << L({u"start abc"}) << QString();
+    QTest::newRow("everybody disconnected") << L({u"start", u"disconnect all"}) << QString();
+    QTest::newRow("listening failed") << L({u"start", u"listener error"}) << QString();
+    QTest::newRow("listening again") << L({u"start", u"disconnect all", u"start"}) << listened;
+}
+
+// The address box tells every address that connections are taken on while, and only while, the
+// host listens.
+void TestHostSession::addressDetailFollowsTheListening() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, detail);
+
+    HostFixture host;
+    for (const QString& step : steps) {
+        if (step == u"start") {
+            host.session.startServer(u"h"_qs, u"8080"_qs);
+        } else if (step == u"start abc") {
+            host.session.startServer(u"h"_qs, u"abc"_qs);
+        } else if (step == u"in use") {
+            host.listener->listenResult = SocketError{10048, u"in use"_qs};
+        } else if (step == u"disconnect all") {
+            host.session.disconnectAllClicked();
+        } else if (step == u"listener error") {
+            host.session.listenerError({10050, u"network"_qs});
+        }
+    }
+    QCOMPARE(host.view.addressDetail, detail);
 }
 
 QTEST_GUILESS_MAIN(TestHostSession)

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -9,20 +10,22 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <memory>
+#include <vector>
 
 #include "controlnames.h"
 #include "hostrole.h"
 #include "hostwindow.h"
 #include "japaneseui.h"
+#include "localaddress.h"
 #include "modaldriver.h"
 #include "namedchild.h"
 #include "rawpeer.h"
 #include "reservedport.h"
 #include "scripteddialogs.h"
 #include "startserverdialog.h"
-#include "tcpendpoint.h"
 
 using namespace kamiro;
 using kamiro::test::ModalDriver;
@@ -109,6 +112,7 @@ class TestHostWindow : public QObject {
     void cancelAfterAFailedStartKeepsWhatItLeft();
     void countLabel();
     void socketEventsGoOnWhileTheDialogIsOpen();
+    void addressBoxTellsTheAddressesListenedOn();
 };
 
 void TestHostWindow::stateAfterLoad() {
@@ -117,7 +121,7 @@ void TestHostWindow::stateAfterLoad() {
          {chatNames::ownNameLabel, hostNames::memberCountLabel, chatNames::statusLabel}) {
         QVERIFY2(f.label(name)->text().isEmpty(), name);
     }
-    QCOMPARE(f.label(chatNames::addressLabel)->text(), TcpEndpoint::firstLocalIPv4());
+    QCOMPARE(f.label(chatNames::addressLabel)->text(), LocalAddress::shownOnMachine());
     auto* log = f.get<QPlainTextEdit>(chatNames::log);
     QVERIFY(!log->isEnabled());
     QVERIFY(log->toPlainText().isEmpty());
@@ -253,6 +257,38 @@ void TestHostWindow::socketEventsGoOnWhileTheDialogIsOpen() {
     QVERIFY(peer);
     QVERIFY(peer->hasReceived(MSG_HOST_NAME, u"host"_qs));
     QCOMPARE(quit.size(), 0);
+}
+
+// While the host listens, the address box tells every address that it takes connections on, the
+// one it shows first, and a peer reaches it at each of them; once it no longer listens, none.
+void TestHostWindow::addressBoxTellsTheAddressesListenedOn() {
+    Fixture f;
+    QLabel* box = f.label(chatNames::addressLabel);
+    QCOMPARE(box->toolTip(), QString());
+    QCOMPARE(box->accessibleDescription(), QString());
+
+    const quint16 port = f.listen();
+    const QString opening = u"待ち受けているアドレス: "_qs;
+    QVERIFY2(box->toolTip().startsWith(opening), qPrintable(box->toolTip()));
+    QCOMPARE(box->accessibleDescription(), box->toolTip());
+    const QStringList addresses = box->toolTip().mid(opening.size()).split(u", "_qs);
+    QCOMPARE(addresses, LocalAddress::listenedOnMachine());
+    QCOMPARE(addresses.first(), box->text());
+    QVERIFY(addresses.contains(u"127.0.0.1"_qs));
+    std::vector<std::unique_ptr<QTcpSocket>> peers;
+    for (const QString& address : addresses) {
+        peers.push_back(std::make_unique<QTcpSocket>());
+        peers.back()->connectToHost(address, port);
+        QVERIFY2(peers.back()->waitForConnected(5000), qPrintable(address));
+    }
+    // The address itself is still what a screen reader names the box by.
+    QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name), box->text());
+
+    QVERIFY(f.join(port, u"a"_qs, static_cast<int>(peers.size()) + 1));
+    f.action(chatNames::disconnectItem)->trigger();
+    QCOMPARE(box->toolTip(), QString());
+    QCOMPARE(box->accessibleDescription(), QString());
+    QCOMPARE(box->text(), LocalAddress::shownOnMachine());
 }
 
 QTEST_MAIN(TestHostWindow)

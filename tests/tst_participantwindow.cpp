@@ -17,13 +17,13 @@
 #include "clientrole.h"
 #include "controlnames.h"
 #include "japaneseui.h"
+#include "localaddress.h"
 #include "modaldriver.h"
 #include "namedchild.h"
 #include "participantwindow.h"
 #include "pressway.h"
 #include "reservedport.h"
 #include "scripteddialogs.h"
-#include "tcpendpoint.h"
 #include "wiremessage.h"
 
 using namespace kamiro;
@@ -185,7 +185,7 @@ void TestParticipantWindow::stateAfterLoad() {
          {chatNames::ownNameLabel, participantNames::hostNameLabel, chatNames::statusLabel}) {
         QVERIFY2(f.text(name).isEmpty(), name);
     }
-    QCOMPARE(f.text(chatNames::addressLabel), TcpEndpoint::firstLocalIPv4());
+    QCOMPARE(f.text(chatNames::addressLabel), LocalAddress::shownOnMachine());
     QCOMPARE(f.text(chatNames::secondCaption), u"主催者の名前"_qs);
     const QFont hostFont = f.get<QLabel>(participantNames::hostNameLabel)->font();
     QCOMPARE(hostFont.family(), QString::fromUtf8(JapaneseUi::kGothic));

@@ -79,6 +79,21 @@ types() {
     sleep 0.2 # the input method answers each key on its own bus
   done
 }
+# types_into TITLE NAME TEXT KEYS...: types the keys into the text box of that name and waits
+# for it to show the text. The input method takes a box's focus on its own bus, after the box
+# has it: under load a first key can come before, and stay unconverted. Then the box is emptied
+# and the keys are typed once more; an input method that converts nothing fails both times.
+types_into() {
+  local title=$1 name=$2 text=$3
+  shift 3
+  types "$@"
+  "${walk[@]}" shows "$title" "$text" >>"$work/walk.log" 2>&1 && return 0
+  echo "note: the input method missed a first key in «$name»; typed again" >&2
+  "${walk[@]}" write "$title" text "$name" "" || return 1
+  sleep 2
+  types "$@"
+  "${walk[@]}" shows "$title" "$text"
+}
 # Converted and committed: 日本語, 東京
 nihongo=(n i h o n g o space Return)
 toukyou=(t o u k y o u space Return)
@@ -120,8 +135,7 @@ host() {
   if [ -n "$japanese" ]; then
     handle=日本語
     "${walk[@]}" focus "Serverを開始する" text ハンドルネーム || fail "$1: the handle box's focus"
-    types "${nihongo[@]}"
-    "${walk[@]}" shows "Serverを開始する" "$handle" ||
+    types_into "Serverを開始する" ハンドルネーム "$handle" "${nihongo[@]}" ||
       fail "$1: the handle typed through the input method"
   else
     "${walk[@]}" write "Serverを開始する" text ハンドルネーム "$handle" || fail "$1: the handle"
@@ -140,8 +154,8 @@ host() {
   local peer=$!
   "${walk[@]}" shows "KAMIRO Server" "（peer）" || fail "$1: the peer did not join"
   if [ -n "$japanese" ]; then
-    types "${toukyou[@]}"
-    "${walk[@]}" shows "KAMIRO Server" 東京 || fail "$1: the line typed through the input method"
+    types_into "KAMIRO Server" 入力ボックス 東京 "${toukyou[@]}" ||
+      fail "$1: the line typed through the input method"
     types Return
     "${walk[@]}" shows "KAMIRO Server" "$line" || fail "$1: the typed line in the log"
   fi

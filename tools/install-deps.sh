@@ -34,6 +34,8 @@ packages=(
   "${run_loaded[@]}" "${run_linked[@]}" "${run_recommended[@]}"
   # headless display for GUI runs and screenshots
   xvfb xauth imagemagick xdotool
+  # network namespaces with made-up interfaces and routes (tests/tst_localaddress.sh)
+  iproute2
   # checking the installed desktop entry
   desktop-file-utils
   # building the Debian package (CPack's DEB generator: dpkg-shlibdeps, file) and checking it:

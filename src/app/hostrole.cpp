@@ -10,10 +10,11 @@
 namespace kamiro {
 
 HostRole::HostRole(Dialogs& dialogs, const ListenerMaker& makeListener,
-                   const EndpointMaker& makeEndpoint)
+                   const EndpointMaker& makeEndpoint, const PublisherMaker& makePublisher)
     : window_(dialogs),
       session_(std::make_unique<HostSession>(window_, makeListener, pending_.listing(makeEndpoint),
-                                             EventYield(pending_), &EventYield::later)) {
+                                             EventYield(pending_), &EventYield::later,
+                                             MessageGate::Order::Turns, makePublisher)) {
     window_.attach(*session_);
 }
 
@@ -29,6 +30,10 @@ EndpointMaker HostRole::tcpEndpoints() {
     return [](int index, EndpointEvents& events) -> std::unique_ptr<Endpoint> {
         return std::make_unique<TcpEndpoint>(index, events, hostHandles);
     };
+}
+
+PublisherMaker HostRole::networkPublisher() {
+    return [] { return std::unique_ptr<ServicePublisher>(); };
 }
 
 }  // namespace kamiro

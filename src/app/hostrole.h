@@ -10,22 +10,27 @@
 #include "hostsession.h"
 #include "hostwindow.h"
 #include "pendingoutput.h"
+#include "servicepublisher.h"
 
 namespace kamiro {
 
 class Dialogs;
 
 // The host as the program runs it: the host window, the host logic over the 51 endpoints that
-// it is given (real TCP sockets unless a test gives others) and the program's yield.
+// it is given (real TCP sockets unless a test gives others), the publisher that tells the
+// network of it, and the program's yield.
 class HostRole final : public ChatRole {
   public:
     explicit HostRole(Dialogs& dialogs, const ListenerMaker& makeListener = tcpListener(),
-                      const EndpointMaker& makeEndpoint = tcpEndpoints());
+                      const EndpointMaker& makeEndpoint = tcpEndpoints(),
+                      const PublisherMaker& makePublisher = networkPublisher());
     ~HostRole() override;
 
     // The listener and the endpoints of the program: real TCP sockets.
     static ListenerMaker tcpListener();
     static EndpointMaker tcpEndpoints();
+    // The program's announcement of the host on the network; none yet.
+    static PublisherMaker networkPublisher();
 
     HostWindow& window() override { return window_; }
     HostSession& session() { return *session_; }

@@ -40,6 +40,13 @@ QString listeningOn(const QString& port) {
     return QStringLiteral("ポート") + port + QStringLiteral("を監視中...");
 }
 
+QString listenedAddresses(const QStringList& addresses) {
+    if (addresses.isEmpty()) {
+        return QString();
+    }
+    return QStringLiteral("待ち受けているアドレス: ") + addresses.join(QStringLiteral(", "));
+}
+
 QString logNotSaved(const QString& path, const QString& reason) {
     return QStringLiteral("ログを保存できませんでした。\n%1\n%2").arg(path, reason);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Every text the program shows, in one place, grouped by where it shows. The texts are the
 // program's own and go out as they stand, trailing blanks and half-width kana included; a text
@@ -58,6 +59,8 @@ QString disconnectOneQuestion(const QString& name);
 QString peerDisconnected(const QString& name);
 inline const QString kDisconnectAllQuestion = QStringLiteral("ｸﾗｲｱﾝﾄを全部切断しますか?");
 inline const QString kAllDisconnected = QStringLiteral("ｸﾗｲｱﾝﾄを全部切断しました");
+// The address box's tooltip and description while listening; empty for no addresses.
+QString listenedAddresses(const QStringList& addresses);
 QString listeningOn(const QString& port);
 
 // --- The participant -------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +34,9 @@ class Listener {
 
     // The machine's own address as dotted text.
     virtual QString localIP() const = 0;
+    // Every address, as dotted text, that connections are taken on while listening, the one
+    // localIP gives first; empty while not listening.
+    virtual QStringList listenedAddresses() const = 0;
     virtual Result setLocalPort(qint32 port) = 0;
     virtual Result listen() = 0;
     // Stops listening; harmless when not listening.

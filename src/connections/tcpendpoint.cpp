@@ -5,9 +5,9 @@
 
 #include <sys/ioctl.h>
 
-#include <QNetworkInterface>
 #include <QTcpSocket>
 
+#include "localaddress.h"
 #include "socketfailure.h"
 
 namespace kamiro {
@@ -22,16 +22,7 @@ TcpEndpoint::TcpEndpoint(int index, EndpointEvents& events, Framer::Handles hand
 TcpEndpoint::~TcpEndpoint() = default;
 
 QString TcpEndpoint::localIP() const {
-    return firstLocalIPv4();
-}
-
-QString TcpEndpoint::firstLocalIPv4() {
-    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
-        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback()) {
-            return address.toString();
-        }
-    }
-    return QStringLiteral("127.0.0.1");
+    return LocalAddress::shownOnMachine();
 }
 
 Endpoint::Result TcpEndpoint::setRemoteHost(const QString& host) {

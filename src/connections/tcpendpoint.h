@@ -51,9 +51,6 @@ class TcpEndpoint final : public QObject, public Endpoint {
     void holdInput(bool held) override;
     void close() override;
 
-    // The machine's first non-loopback IPv4 address, 127.0.0.1 where there is none.
-    static QString firstLocalIPv4();
-
   private:
     enum class State { Closed, Connecting, Connected };
 

@@ -5,8 +5,8 @@
 
 #include <unistd.h>
 
+#include "localaddress.h"
 #include "socketfailure.h"
-#include "tcpendpoint.h"
 
 namespace kamiro {
 
@@ -18,7 +18,11 @@ TcpListener::TcpListener(ListenerEvents& events) : events_(events) {
 }
 
 QString TcpListener::localIP() const {
-    return TcpEndpoint::firstLocalIPv4();
+    return LocalAddress::shownOnMachine();
+}
+
+QStringList TcpListener::listenedAddresses() const {
+    return isListening() ? LocalAddress::listenedOnMachine() : QStringList();
 }
 
 Listener::Result TcpListener::setLocalPort(qint32 port) {

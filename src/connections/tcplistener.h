@@ -19,6 +19,7 @@ class TcpListener final : public QTcpServer, public Listener {
     explicit TcpListener(ListenerEvents& events);
 
     QString localIP() const override;
+    QStringList listenedAddresses() const override;
     Result setLocalPort(qint32 port) override;
     Result listen() override;
     void close() override;

@@ -6,6 +6,7 @@
 #include "chatline.h"
 #include "confirmation.h"
 #include "cp932.h"
+#include "servicerecord.h"
 #include "startfields.h"
 #include "texts.h"
 #include "wiremessage.h"
@@ -30,17 +31,23 @@ bool opensWith(QByteArrayView line, QByteArrayView handle) {
 
 HostSession::HostSession(HostView& view, const ListenerMaker& makeListener,
                          const EndpointMaker& makeEndpoint, Yield yield, Defer defer,
-                         MessageGate::Order order)
+                         MessageGate::Order order, const PublisherMaker& makePublisher)
     : view_(view),
       yield_(std::move(yield)),
       listener_(makeListener(*this)),
+      publisher_(makePublisher ? makePublisher() : nullptr),
       gate_(std::move(defer), order) {
     for (int n = 1; n <= kSlotCount; ++n) {
         endpoints_.at(n - 1) = makeEndpoint(n, *this);
     }
 }
 
-HostSession::~HostSession() = default;
+// Browsers drop the host at once, not when the announcement would have run out.
+HostSession::~HostSession() {
+    if (announcedFree_) {
+        publisher_->withdraw();
+    }
+}
 
 QString HostSession::localIP() const {
     return listener_->localIP();
@@ -118,6 +125,39 @@ void HostSession::showOwnName(const QString& name) {
     view_.setOwnName(name);
 }
 
+// --- The announcement on the network ------------------------------------------------------
+
+static_assert(ServiceRecord::kMostFreePlaces == kSlotCount);
+
+void HostSession::announce(quint16 port) {
+    if (!publisher_) {
+        return;
+    }
+    announcedFree_ = table_.freePlaces();
+    publisher_->publish(ownHandle_, port, *announcedFree_);
+}
+
+// Called where the count can change (an accept, the end of a slot), never from the relay; a
+// count that did not change is not sent again.
+void HostSession::showFreePlaces() {
+    if (!announcedFree_ || *announcedFree_ == table_.freePlaces()) {
+        return;
+    }
+    announcedFree_ = table_.freePlaces();
+    publisher_->setFreePlaces(*announcedFree_);
+}
+
+// Newcomers are no longer taken: the addresses listened on and the announcement go with the
+// listening.
+void HostSession::stopListening() {
+    listener_->close();
+    view_.setAddressDetail(QString());
+    if (announcedFree_) {
+        announcedFree_.reset();
+        publisher_->withdraw();
+    }
+}
+
 // --- Acceptance ---------------------------------------------------------------------------
 
 bool HostSession::connectionRequest(qintptr requestId) {
@@ -131,6 +171,7 @@ bool HostSession::connectionRequest(qintptr requestId) {
     }
     table_.occupy(reused);
     showMemberCount();
+    showFreePlaces();
     if (reused == 0) {
         view_.setStatus(texts::kChatReady);
         view_.setDisconnectItemEnabled(true);
@@ -304,6 +345,7 @@ void HostSession::endSlot(int n, const QString& status) {
     endpoint(n).close();
     table_.end(n);
     showMemberCount();
+    showFreePlaces();
     showSlotName(n, QString());
     view_.setSlotButtonEnabled(n, false);
     view_.setStatus(status);
@@ -347,7 +389,7 @@ void HostSession::disconnectAllClicked() {
             return !slot.closed() || slot.panel.holdsNames();
         },
         [this](int s) { table_.slot(s).panel.toldAllClosed(); });
-    listener_->close();
+    stopListening();
     for (auto& connection : endpoints_) {
         connection->close();
     }
@@ -380,7 +422,7 @@ void HostSession::socketError(int index, const SocketError& error) {
 
 void HostSession::listenerError(const SocketError& error) {
     view_.setStatus(error.description);
-    listener_->close();
+    stopListening();
     view_.setStartItemEnabled(true);
 }
 
@@ -396,8 +438,11 @@ bool HostSession::startServer(const QString& handleText, const QString& portText
     ownHandle_ = handleText;
     showOwnName(handleText);
 
-    if (const auto error = StartFields::usePort(
-            portText, [this](qint32 port) { return listener_->setLocalPort(port); })) {
+    quint16 port = 0;
+    if (const auto error = StartFields::usePort(portText, [this, &port](qint32 number) {
+            port = static_cast<quint16>(number);  // in range once the listener takes it
+            return listener_->setLocalPort(number);
+        })) {
         startFailed(*error, portText);
         return false;
     }
@@ -407,6 +452,8 @@ bool HostSession::startServer(const QString& handleText, const QString& portText
         return false;
     }
     view_.setStatus(texts::listeningOn(portText));
+    view_.setAddressDetail(texts::listenedAddresses(listener_->listenedAddresses()));
+    announce(port);
     return true;
 }
 

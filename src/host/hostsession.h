@@ -7,11 +7,13 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "endpoint.h"
 #include "hostview.h"
 #include "listener.h"
 #include "messagegate.h"
+#include "servicepublisher.h"
 #include "slottable.h"
 
 namespace kamiro {
@@ -23,10 +25,12 @@ namespace kamiro {
 class HostSession final : public ListenerEvents, public EndpointEvents {
   public:
     // Messages that waited for another one's handling are taken through defer when it is given,
-    // and in turns unless a benchmark's baseline asks otherwise (see MessageGate).
+    // and in turns unless a benchmark's baseline asks otherwise (see MessageGate). With a
+    // publisher, the network is told of the host while it listens.
     HostSession(HostView& view, const ListenerMaker& makeListener,
                 const EndpointMaker& makeEndpoint, Yield yield, Defer defer = {},
-                MessageGate::Order order = MessageGate::Order::Turns);
+                MessageGate::Order order = MessageGate::Order::Turns,
+                const PublisherMaker& makePublisher = {});
 
     // Messages of one participant that may wait their turn before its connection is no longer
     // read, so that a participant that floods is slowed by TCP instead of filling the host; with
@@ -82,6 +86,9 @@ class HostSession final : public ListenerEvents, public EndpointEvents {
     void showMemberCount();
     void showSlotName(int n, const QString& name);
     void showOwnName(const QString& name);
+    void announce(quint16 port);
+    void showFreePlaces();
+    void stopListening();
 
     HostView& view_;
     Yield yield_;
@@ -92,6 +99,10 @@ class HostSession final : public ListenerEvents, public EndpointEvents {
     Endpoint& endpoint(int slot) { return *endpoints_.at(slot - 1); }
 
     std::unique_ptr<Listener> listener_;
+    std::unique_ptr<ServicePublisher> publisher_;
+    // The free places the publisher was last told; none while nothing is announced (not
+    // listening, or no publisher).
+    std::optional<int> announcedFree_;
     std::array<std::unique_ptr<Endpoint>, kSlotCount> endpoints_;
     MessageGate gate_;
 };

@@ -17,6 +17,8 @@ class HostView : public virtual ChatView {
     virtual void setSlotName(int slot, const QString& text) = 0;
     virtual void setSlotButtonEnabled(int slot, bool on) = 0;
     virtual void setStartItemEnabled(bool on) = 0;
+    // What the address box tells beside the address it shows; empty for nothing.
+    virtual void setAddressDetail(const QString& text) = 0;
 };
 
 }  // namespace kamiro

@@ -74,6 +74,9 @@ class SlotTable {
     // that the room it was sending to is gone, even once new connections hold its slots.
     const Generation& room() const { return room_; }
     bool full() const { return highSlot_ == kSlotCount; }
+    // The places a newcomer can still take: none once the last slot has been handed out (until
+    // everybody is disconnected), otherwise every slot without a connection.
+    int freePlaces() const { return full() ? 0 : kSlotCount - memberCount_; }
 
   private:
     std::array<Slot, kSlotCount> slots_{};

@@ -104,4 +104,10 @@ void HostWindow::setStartItemEnabled(bool on) {
     connectItem()->setEnabled(on);
 }
 
+// The box is named by the address it shows; the detail is what a screen reader says after it.
+void HostWindow::setAddressDetail(const QString& text) {
+    bottom().addressLabel()->setToolTip(text);
+    bottom().addressLabel()->setAccessibleDescription(text);
+}
+
 }  // namespace kamiro

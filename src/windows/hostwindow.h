@@ -38,6 +38,7 @@ class HostWindow final : public ChatWindow, public HostView {
     void setSlotName(int slot, const QString& text) override;
     void setSlotButtonEnabled(int slot, bool on) override;
     void setStartItemEnabled(bool on) override;
+    void setAddressDetail(const QString& text) override;
 
   private:
     void routeEvents();

@@ -18,6 +18,10 @@ Listener::Result FakeListener::listen() {
     return std::nullopt;
 }
 
+QStringList FakeListener::listenedAddresses() const {
+    return listening ? addresses : QStringList();
+}
+
 void FakeListener::close() {
     ++closeCount;
     listening = false;

@@ -12,12 +12,15 @@ namespace kamiro::test {
 class FakeListener final : public Listener {
   public:
     QString localIP() const override { return QStringLiteral("192.0.2.7"); }
+    QStringList listenedAddresses() const override;
     Result setLocalPort(qint32 port) override;
     Result listen() override;
     void close() override;
 
     // What the test sets up.
     Result listenResult;
+    // What listenedAddresses gives while listening.
+    QStringList addresses{QStringLiteral("192.0.2.7"), QStringLiteral("127.0.0.1")};
 
     // What the test reads back.
     bool listening = false;

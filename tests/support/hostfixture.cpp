@@ -31,7 +31,7 @@ HostFixture::HostFixture(Defer defer)
               }
               --depth;
           },
-          std::move(defer)) {}
+          std::move(defer), MessageGate::Order::Turns, RecordingPublisher::into(published)) {}
 
 void HostFixture::start(const QString& handle) {
     session.startServer(handle, QStringLiteral("8080"));

@@ -11,13 +11,14 @@
 #include "fakelistener.h"
 #include "hostsession.h"
 #include "recordinghostview.h"
+#include "recordingpublisher.h"
 
 namespace kamiro::test {
 
 // A host session over a fake listener, 50 fake endpoints and a recording view, with a yield that
 // the test can script: onYield runs at every yield with the yield's number. With a defer, the
 // messages that wait for the one being handled are taken through it, as the program takes them
-// from its event loop.
+// from its event loop. Its announcement goes to a recording publisher.
 class HostFixture {
   public:
     explicit HostFixture(Defer defer = {});
@@ -52,6 +53,8 @@ class HostFixture {
     int depth = 0;     // yields running now
     int maxDepth = 0;  // the deepest nesting of handlers seen through yields
     std::function<void(int)> onYield;
+    // What the session told its publisher; it outlives the session.
+    std::shared_ptr<Publications> published = std::make_shared<Publications>();
     HostSession session;
 
   private:

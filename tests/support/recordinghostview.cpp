@@ -25,4 +25,9 @@ void RecordingHostView::setStartItemEnabled(bool on) {
     calls << QStringLiteral("setStartItemEnabled(%1)").arg(onOff(on));
 }
 
+void RecordingHostView::setAddressDetail(const QString& text) {
+    addressDetail = text;
+    calls << QStringLiteral("setAddressDetail(%1)").arg(text);
+}
+
 }  // namespace kamiro::test

@@ -19,12 +19,14 @@ class RecordingHostView : public HostView, public RecordingChatView {
     QString slotName(int slot) const { return slotNames.at(slot); }
     void setSlotButtonEnabled(int slot, bool on) override;
     void setStartItemEnabled(bool on) override;
+    void setAddressDetail(const QString& text) override;
 
     // What the host's own elements show.
     QString memberCount;
     std::array<QString, kSlotCount + 1> slotNames{};
     std::array<bool, kSlotCount + 1> slotButtons{};
     bool startItem = true;
+    QString addressDetail;
 };
 
 }  // namespace kamiro::test

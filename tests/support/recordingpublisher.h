@@ -1,0 +1,38 @@
+// SPDX-FileCopyrightText: 2026 KAMIRO Project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+#include "servicepublisher.h"
+
+namespace kamiro::test {
+
+// What a publisher was told, kept apart from it so that it outlives the session that owns it.
+struct Publications {
+    // Every call in order: "publish <handle> <port> <free>", "free <n>", "withdraw".
+    QStringList calls;
+    // The free places announced now; none while nothing is announced.
+    std::optional<int> announcedFree;
+};
+
+// A publisher that records its calls, and what a browser would now see.
+class RecordingPublisher final : public ServicePublisher {
+  public:
+    explicit RecordingPublisher(std::shared_ptr<Publications> record);
+
+    void publish(const QString& handle, quint16 port, int freePlaces) override;
+    void setFreePlaces(int freePlaces) override;
+    void withdraw() override;
+
+    // A maker of publishers that all record into the one record.
+    static PublisherMaker into(std::shared_ptr<Publications> record);
+
+  private:
+    std::shared_ptr<Publications> record_;
+};
+
+}  // namespace kamiro::test
