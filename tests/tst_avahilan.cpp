@@ -182,13 +182,13 @@ class Witness {
 
 // avahi-browse -rpt on this machine: the resolved lines of the hosts' services that its
 // responder knows now.
-QStringList resolvedNow() {
+QStringList resolvedNow(bool resolve = true) {
     QProcess browse;
-    browse.start(QStringLiteral("avahi-browse"), {"-rpt", "_kamiro._tcp"});
+    browse.start(QStringLiteral("avahi-browse"), {resolve ? "-rpt" : "-pt", "_kamiro._tcp"});
     browse.waitForFinished(10000);
     QStringList lines;
     for (const QByteArray& line : browse.readAllStandardOutput().split('\n')) {
-        if (line.startsWith('=')) {
+        if (line.startsWith(resolve ? '=' : '+')) {
             lines << QString::fromUtf8(line);
         }
     }
@@ -252,7 +252,7 @@ void TestAvahiLan::cleanup() {
     // once they are gone.
     QElapsedTimer clock;
     clock.start();
-    while (!resolvedNow().isEmpty() && clock.elapsed() < 5000) {
+    while (!resolvedNow(false).isEmpty() && clock.elapsed() < 5000) {
         QTest::qWait(100);
     }
 }
@@ -264,9 +264,10 @@ void TestAvahiLan::anAnnouncedHostIsSeenByAvahiBrowse_data() {
                            << "teacher (lan-a)";
     QTest::newRow("japanese") << "先生"
                               << "先生 (lan-a)";
-    // 20 characters of three bytes each: the handle is cut so that the name keeps 63 bytes.
-    const QString longHandle(20, QChar(0x3042));
-    QTest::newRow("cut to 63 bytes") << longHandle << QString(18, QChar(0x3042)) + " (lan-a)";
+    // Characters of three bytes each: the machine's part goes first, then the handle is cut.
+    QTest::newRow("no room for the machine")
+        << QString(20, QChar(0x3042)) << QString(20, QChar(0x3042));
+    QTest::newRow("cut to 63 bytes") << QString(22, QChar(0x3042)) << QString(21, QChar(0x3042));
 }
 
 void TestAvahiLan::anAnnouncedHostIsSeenByAvahiBrowse() {
@@ -329,14 +330,14 @@ void TestAvahiLan::theBrowserReadsWhatAnotherAnnouncerSends_data() {
     QTest::addColumn<QStringList>("txt");
     QTest::addColumn<QString>("handle");
     QTest::addColumn<int>("free");  // -1: none
-    const QString name = QStringLiteral("先生 (elsewhere)");
     QTest::newRow("full") << QStringList{"txtvers=1", "handle=先生", "free=3"} << "先生" << 3;
-    QTest::newRow("no handle: the instance name")
-        << QStringList{"txtvers=1", "free=3"} << name << 3;
+    QTest::newRow("no handle: the instance name's")
+        << QStringList{"txtvers=1", "free=3"} << "先生" << 3;
     QTest::newRow("no free places") << QStringList{"handle=先生"} << "先生" << -1;
     QTest::newRow("free places not a number")
         << QStringList{"handle=先生", "free=many"} << "先生" << -1;
-    QTest::newRow("empty handle") << QStringList{"handle=", "free=1"} << "" << 1;
+    QTest::newRow("empty handle: the instance name's")
+        << QStringList{"handle=", "free=1"} << "先生" << 1;
 }
 
 void TestAvahiLan::theBrowserReadsWhatAnotherAnnouncerSends() {

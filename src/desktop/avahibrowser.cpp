@@ -91,9 +91,9 @@ void AvahiBrowser::startBrowsing() {
     if (browser_) {
         return;
     }
-    browser_ =
-        avahi_service_browser_new(client_, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, avahiRecord::kType,
-                                  nullptr, AvahiLookupFlags(0), &browsed, this);
+    browser_ = avahi_service_browser_new(client_, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET,
+                                         ServiceRecord::kServiceType, nullptr, AvahiLookupFlags(0),
+                                         &browsed, this);
     if (!browser_) {
         unavailable(BrowserEvents::Unavailable::Failed, avahi_client_errno(client_));
         return;
@@ -199,9 +199,9 @@ void AvahiBrowser::resolved(AvahiServiceResolver* resolver, AvahiIfIndex interfa
     }
     char text[AVAHI_ADDRESS_STR_MAX];
     avahi_address_snprint(text, sizeof text, address);
-    const avahiRecord::Read record = avahiRecord::read(txt);
+    const ServiceRecord::Contents record = avahiRecord::read(txt);
     FoundHost host{key,
-                   record.handle.value_or(QString::fromUtf8(name)),
+                   record.handle.value_or(ServiceRecord::handleOfInstance(QString::fromUtf8(name))),
                    machineOf(hostName, domain),
                    QString::fromLatin1(text),
                    port,

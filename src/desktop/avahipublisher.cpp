@@ -176,8 +176,10 @@ void AvahiPublisher::announce() {
         return;
     }
     if (name_.isEmpty()) {
-        name_ = avahiRecord::instanceName(wanted_->handle,
-                                          QString::fromUtf8(avahi_client_get_host_name(client_)));
+        // The machine as the network knows it, which browsers show beside the address.
+        name_ = ServiceRecord::instanceName(wanted_->handle,
+                                            QString::fromUtf8(avahi_client_get_host_name(client_)))
+                    .toUtf8();
     }
     const StringList txt(avahiRecord::textRecord(wanted_->handle, wanted_->freePlaces));
     int result = AVAHI_ERR_COLLISION;
@@ -185,7 +187,7 @@ void AvahiPublisher::announce() {
     for (int i = 0; i < kNameTries && result == AVAHI_ERR_COLLISION; ++i) {
         result = avahi_entry_group_add_service_strlst(
             group_, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, AvahiPublishFlags(0), name_.constData(),
-            avahiRecord::kType, nullptr, nullptr, wanted_->port, txt.get());
+            ServiceRecord::kServiceType, nullptr, nullptr, wanted_->port, txt.get());
         if (result == AVAHI_ERR_COLLISION) {
             name_ = alternative(name_);
         }
@@ -216,7 +218,7 @@ void AvahiPublisher::sendFreePlaces() {
     const StringList txt(avahiRecord::textRecord(wanted_->handle, wanted_->freePlaces));
     const int result = avahi_entry_group_update_service_txt_strlst(
         group_, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, AvahiPublishFlags(0), name_.constData(),
-        avahiRecord::kType, nullptr, txt.get());
+        ServiceRecord::kServiceType, nullptr, txt.get());
     if (result != AVAHI_OK) {
         qWarning("The free places cannot be announced: %s", avahi_strerror(result));
         return;
