@@ -61,6 +61,12 @@ grep -qE "(^|, )qt6-base-abi \(= [0-9.]+\)" <<<"$depends" ||
   fail "Depends lacks the Qt whose private text data the program reads: $depends"
 [ "$(field Recommends)" = "$(bash "$root/tools/install-deps.sh" --recommends)" ] ||
   fail "Recommends is $(field Recommends)"
+# Hosts are announced and found through the responder's client library, linked; the responder
+# itself is only recommended: without it, addresses are typed as before.
+grep -qE "(^|, )libavahi-client3 \(>= [^)]+\)" <<<"$depends" ||
+  fail "Depends lacks the responder's client library: $depends"
+grep -qE "(^|, )avahi-daemon(,|$)" <<<"$(field Recommends)" ||
+  fail "Recommends lacks the responder: $(field Recommends)"
 
 # Debian's own checks. No lintian warning is kept, so any warning fails (as root, lintian says
 # that it does not like to run as root; that line is not a tag).

@@ -12,17 +12,19 @@ set -euo pipefail
 run_loaded=(
   qt6-qpa-plugins qt6-translations-l10n libqt6sql6-sqlite fonts-ipafont-gothic fonts-ipafont-mincho
 )
-# Run: the libraries of the sound (with its multimedia plugins), of the help window and of the
-# desktop notifications, which dpkg-shlibdeps finds in the program's links.
-run_linked=(libqt6multimedia6 libqt6help6 libqt6dbus6)
+# Run: the libraries of the sound (with its multimedia plugins), of the help window, of the
+# desktop notifications and of the responder's client (announcing and finding hosts), which
+# dpkg-shlibdeps finds in the program's links.
+run_linked=(libqt6multimedia6 libqt6help6 libqt6dbus6 libavahi-client3)
 # Run: exactly the Qt the program was built with, as Qt's core library names it: the chat log
 # reaches into Qt's private text data (src/widgets/layoutpruner.cpp), whose shape may change
 # with any release of Qt.
 run_built_qt() { dpkg-query -W -f='${Provides}' libqt6core6 | grep -oE 'qt6-base-abi \(= [^)]+\)'; }
 # Run, but not needed (the package's Recommends): the Qt 6 front end of the Fcitx 5 input method
 # (the IBus front end comes with Qt), and Qt's Wayland plugin, with which the program runs on a
-# Wayland desktop as a Wayland program rather than through XWayland.
-run_recommended=(fcitx5-frontend-qt6 qt6-wayland)
+# Wayland desktop as a Wayland program rather than through XWayland; and the responder that
+# announces hosts on the network and finds them (without it, addresses are typed).
+run_recommended=(fcitx5-frontend-qt6 qt6-wayland avahi-daemon)
 
 packages=(
   # build
@@ -31,6 +33,8 @@ packages=(
   # Qt's private headers: the chat log lets go of text layouts that only they reach
   qt6-base-private-dev
   libgl-dev
+  # the responder's client library: announcing and finding hosts on the network
+  libavahi-client-dev
   "${run_loaded[@]}" "${run_linked[@]}" "${run_recommended[@]}"
   # headless display for GUI runs and screenshots
   xvfb xauth imagemagick xdotool
@@ -43,6 +47,9 @@ packages=(
   dpkg-dev file lintian appstream man-db
   # checking that every file says its licence
   reuse
+  # two machines of a LAN on this one, each with its system bus and responder, and the
+  # responder's own browser as a witness (tests/lan.sh)
+  iproute2 dbus avahi-utils
 )
 
 # With --depends or --recommends, only prints that relation of the Debian package, comma

@@ -3,6 +3,7 @@
 
 #include "hostrole.h"
 
+#include "avahipublisher.h"
 #include "eventyield.h"
 #include "tcpendpoint.h"
 #include "tcplistener.h"
@@ -33,7 +34,7 @@ EndpointMaker HostRole::tcpEndpoints() {
 }
 
 PublisherMaker HostRole::networkPublisher() {
-    return [] { return std::unique_ptr<ServicePublisher>(); };
+    return [] { return std::unique_ptr<ServicePublisher>(std::make_unique<AvahiPublisher>()); };
 }
 
 }  // namespace kamiro

@@ -29,7 +29,7 @@ class HostRole final : public ChatRole {
     // The listener and the endpoints of the program: real TCP sockets.
     static ListenerMaker tcpListener();
     static EndpointMaker tcpEndpoints();
-    // The program's announcement of the host on the network; none yet.
+    // The program's announcement of the host on the network: through the system's responder.
     static PublisherMaker networkPublisher();
 
     HostWindow& window() override { return window_; }

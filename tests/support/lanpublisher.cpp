@@ -1,0 +1,118 @@
+// SPDX-FileCopyrightText: 2026 KAMIRO Project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A host's announcement on its own, driven line by line from standard input, for the tests that
+// run it on the other machine of a LAN:
+//   publish HANDLE PORT FREE | free N | withdraw | quit
+//   flood N PORT     N services of made-up hosts at once, through the responder's library itself
+// It writes "announced NAME" whenever the responder takes the announcement.
+
+#include <avahi-client/client.h>
+#include <avahi-client/publish.h>
+#include <avahi-common/error.h>
+#include <avahi-common/strlst.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <cstdio>
+#include <memory>
+
+#include "avahipublisher.h"
+#include "avahiqtpoll.h"
+
+using namespace kamiro;
+
+namespace {
+
+// Many services in one entry group of one client, as a host that means harm could announce.
+class Flood {
+  public:
+    Flood(int count, quint16 port) : count_(count), port_(port) {
+        int error = 0;
+        client_ = avahi_client_new(poll_.api(), AvahiClientFlags(0), &changed, this, &error);
+        if (!client_) {
+            std::printf("flood failed %s\n", avahi_strerror(error));
+        }
+    }
+    ~Flood() {
+        if (client_) {
+            avahi_client_free(client_);
+        }
+    }
+
+  private:
+    static void changed(AvahiClient* client, AvahiClientState state, void* self) {
+        if (state == AVAHI_CLIENT_S_RUNNING) {
+            static_cast<Flood*>(self)->add(client);
+        }
+    }
+    // A responder takes at most 32 entries a group: groups of 25.
+    void add(AvahiClient* client) {
+        int added = 0;
+        for (int first = 0; first < count_; first += 25) {
+            AvahiEntryGroup* group = avahi_entry_group_new(client, nullptr, nullptr);
+            for (int i = first; i < qMin(first + 25, count_); ++i) {
+                const QByteArray name = "flood " + QByteArray::number(i);
+                if (avahi_entry_group_add_service(group, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET,
+                                                  AvahiPublishFlags(0), name.constData(),
+                                                  "_kamiro._tcp", nullptr, nullptr, port_,
+                                                  "txtvers=1", "free=1", nullptr) == AVAHI_OK) {
+                    ++added;
+                }
+            }
+            avahi_entry_group_commit(group);
+        }
+        std::printf("flooded %d\n", added);
+        std::fflush(stdout);
+    }
+
+    AvahiQtPoll poll_;
+    AvahiClient* client_ = nullptr;
+    int count_;
+    quint16 port_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    auto publisher = std::make_unique<AvahiPublisher>();
+    std::unique_ptr<Flood> flood;
+    QObject::connect(publisher.get(), &AvahiPublisher::announced, [](const QString& name) {
+        std::printf("announced %s\n", name.toUtf8().constData());
+        std::fflush(stdout);
+    });
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QByteArray pending;
+    const auto run = [&](const QString& line) {
+        const QStringList words = line.split(QLatin1Char(' '));
+        const QString command = words.value(0);
+        if (command == QLatin1String("quit")) {
+            input.setEnabled(false);
+            app.quit();
+        } else if (command == QLatin1String("publish") && words.size() == 4) {
+            publisher->publish(words[1], quint16(words[2].toUInt()), words[3].toInt());
+        } else if (command == QLatin1String("free") && words.size() == 2) {
+            publisher->setFreePlaces(words[1].toInt());
+        } else if (command == QLatin1String("withdraw")) {
+            publisher->withdraw();
+        } else if (command == QLatin1String("flood") && words.size() == 3) {
+            flood = std::make_unique<Flood>(words[1].toInt(), quint16(words[2].toUInt()));
+        }
+    };
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char chunk[4096];
+        const ssize_t got = read(0, chunk, sizeof chunk);
+        if (got <= 0) {
+            run(QStringLiteral("quit"));
+            return;
+        }
+        pending.append(chunk, got);
+        for (qsizetype end; (end = pending.indexOf('\n')) >= 0;) {
+            run(QString::fromUtf8(pending.left(end)));
+            pending.remove(0, end + 1);
+        }
+    });
+    return app.exec();
+}
