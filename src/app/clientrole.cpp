@@ -3,6 +3,7 @@
 
 #include "clientrole.h"
 
+#include "avahibrowser.h"
 #include "eventyield.h"
 #include "tcpendpoint.h"
 
@@ -25,7 +26,9 @@ EndpointMaker ClientRole::tcpEndpoint() {
 }
 
 BrowserMaker ClientRole::networkBrowser() {
-    return {};
+    return [](BrowserEvents& events) {
+        return std::unique_ptr<ServiceBrowser>(std::make_unique<AvahiBrowser>(events));
+    };
 }
 
 }  // namespace kamiro

@@ -27,8 +27,7 @@ class ClientRole final : public ChatRole {
 
     // The endpoint of the program: a real TCP socket.
     static EndpointMaker tcpEndpoint();
-    // The browser of the program, which looks for hosts on the network: none yet, so the
-    // connect dialog's list stays empty.
+    // The browser of the program: the hosts the system's responder finds on the network.
     static BrowserMaker networkBrowser();
 
     ParticipantWindow& window() override { return window_; }
