@@ -174,7 +174,7 @@ EOF
   heard "$at" "入力ボックス" "the input box reached by Tab"
 
   # A participant: the connect dialog, Tab through its fields (handle, address, the two
-  # buttons, the port).
+  # buttons, the port) and the list of the hosts found.
   at=$(mark)
   start program-participant
   heard "$at" "KAMIRO frame" "the participant's chooser"
@@ -196,6 +196,11 @@ EOF
   at=$(mark)
   key Tab
   heard "$at" "ポート番号 text" "the port field reached by Tab"
+  # Then the hosts found, said with why none can be found: no responder runs here.
+  at=$(mark)
+  key Tab
+  heard "$at" "見つかったホスト tree" "the list of the hosts found reached by Tab"
+  heard "$at" "ホストを自動で探せません" "why no host can be found, with the list"
   at=$(mark)
   key Tab
   heard "$at" "ハンドルネーム text" "the handle field reached by Tab again"
