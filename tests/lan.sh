@@ -72,7 +72,7 @@ lan_spawn() {
   (
     export DBUS_SYSTEM_BUS_ADDRESS=$(lan_bus "$m")
     exec ip netns exec "$(lan_ns "$m")" "$@"
-  ) &
+  ) <&0 & # a command put in the background reads nothing unless told to read the caller's input
 }
 
 # The system bus of Debian's own configuration, on a socket of the machine's own: its policy
