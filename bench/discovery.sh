@@ -93,18 +93,19 @@ done
 rate() { awk -v a="$1" -v b="$2" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.2f", (b - a) / (t1 - t0) }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 printf "%-26s %12s %12s %14s %14s\n" window "wake/s" "GUI wake/s" "ratio (all)" "ratio (GUI)"
+declare -A all gui
+for kind in "${kinds[@]}"; do
+  all[$kind]=$(rate "${w0[$kind]}" "${w1[$kind]}")
+  gui[$kind]=$(rate "${g0[$kind]}" "${g1[$kind]}")
+done
 record="discovery_idle seconds=$seconds"
 for pair in "participant-dialog participant-dialog-quiet" "host-listening host-listening-quiet"; do
   read -r on off <<<"$pair"
-  for kind in $on $off; do
-    all=$(rate "${w0[$kind]}" "${w1[$kind]}")
-    gui=$(rate "${g0[$kind]}" "${g1[$kind]}")
-    eval "all_$(tr '-' '_' <<<"$kind")=$all gui_$(tr '-' '_' <<<"$kind")=$gui"
-  done
-  on_=$(tr '-' '_' <<<"$on") off_=$(tr '-' '_' <<<"$off")
-  eval "aon=\$all_$on_ aoff=\$all_$off_ gon=\$gui_$on_ goff=\$gui_$off_"
-  printf "%-26s %12s %12s %14s %14s\n" "$on" "$aon" "$gon" "$(ratio "$aon" "$aoff")" "$(ratio "$gon" "$goff")"
-  printf "%-26s %12s %12s %14s %14s\n" "$off" "$aoff" "$goff" 1 1
-  record+=" ${on_}_wakeups=$aon ${off_}_wakeups=$aoff ${on_}_ratio=$(ratio "$aon" "$aoff") ${on_}_gui_ratio=$(ratio "$gon" "$goff")"
+  printf "%-26s %12s %12s %14s %14s\n" "$on" "${all[$on]}" "${gui[$on]}" \
+    "$(ratio "${all[$on]}" "${all[$off]}")" "$(ratio "${gui[$on]}" "${gui[$off]}")"
+  printf "%-26s %12s %12s %14s %14s\n" "$off" "${all[$off]}" "${gui[$off]}" 1 1
+  key=${on//-/_}
+  record+=" ${key}_wakeups=${all[$on]} ${key}_without_wakeups=${all[$off]}"
+  record+=" ${key}_ratio=$(ratio "${all[$on]}" "${all[$off]}")"
 done
 echo "$record"

@@ -70,7 +70,8 @@ lan_spawn() {
   local m=$1
   shift
   (
-    export DBUS_SYSTEM_BUS_ADDRESS=$(lan_bus "$m")
+    DBUS_SYSTEM_BUS_ADDRESS=$(lan_bus "$m")
+    export DBUS_SYSTEM_BUS_ADDRESS
     exec ip netns exec "$(lan_ns "$m")" "$@"
   ) <&0 & # a command put in the background reads nothing unless told to read the caller's input
 }
