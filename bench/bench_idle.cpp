@@ -9,7 +9,14 @@
 //   bare               a plain window of the same size, with a menu bar: the baseline;
 //   bare-timer         the same with a 10 ms timer that does nothing: the wake-ups alone;
 //   bare-strip         the same moving a pre-drawn strip by a pixel on every tick, over a
-//                      transparent parent: the plain way of animating it.
+//                      transparent parent: the plain way of animating it;
+//   host-listening PORT, host-listening-quiet PORT
+//                      the host window listening on the port, announced on the network
+//                      through the system's responder, and the same without an announcement;
+//   participant-dialog, participant-dialog-quiet
+//                      the participant window with its connect dialog open, looking for hosts
+//                      through the system's responder, and the same without looking.
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -24,6 +31,7 @@
 #include <string_view>
 
 #include "clientrole.h"
+#include "controlnames.h"
 #include "hostrole.h"
 #include "japaneseui.h"
 #include "qtdialogs.h"
@@ -77,7 +85,41 @@ std::shared_ptr<QWidget> windowOf(kamiro::Dialogs& dialogs) {
     return std::shared_ptr<QWidget>(role, &role->window());
 }
 
-std::shared_ptr<QWidget> make(const char* kind, kamiro::Dialogs& dialogs) {
+// The host window listening on the port, with the program's publisher or none.
+std::shared_ptr<QWidget> listeningHost(kamiro::Dialogs& dialogs, bool announced, const char* port) {
+    using kamiro::HostRole;
+    auto role = std::make_shared<HostRole>(
+        dialogs, HostRole::tcpListener(), HostRole::tcpEndpoints(),
+        announced ? HostRole::networkPublisher() : kamiro::PublisherMaker{});
+    if (!role->session().startServer(QStringLiteral("先生"), QString::fromLatin1(port))) {
+        std::fprintf(stderr, "cannot listen on %s\n", port);
+        return nullptr;
+    }
+    return std::shared_ptr<QWidget>(role, &role->window());
+}
+
+// The participant window, its connect dialog opened from its menu once it is shown, with the
+// program's browser or none.
+std::shared_ptr<QWidget> participantInDialog(kamiro::Dialogs& dialogs, bool looking) {
+    using kamiro::ClientRole;
+    auto role = std::make_shared<ClientRole>(
+        dialogs, ClientRole::tcpEndpoint(),
+        looking ? ClientRole::networkBrowser() : kamiro::BrowserMaker{});
+    QAction* connectItem =
+        role->window().findChild<QAction*>(kamiro::controlNames::participantWindow::connectItem);
+    QTimer::singleShot(0, connectItem, &QAction::trigger);
+    return std::shared_ptr<QWidget>(role, &role->window());
+}
+
+std::shared_ptr<QWidget> make(const char* kind, const char* port, kamiro::Dialogs& dialogs) {
+    if (std::strcmp(kind, "host-listening") == 0 ||
+        std::strcmp(kind, "host-listening-quiet") == 0) {
+        return listeningHost(dialogs, std::strcmp(kind, "host-listening") == 0, port);
+    }
+    if (std::strcmp(kind, "participant-dialog") == 0 ||
+        std::strcmp(kind, "participant-dialog-quiet") == 0) {
+        return participantInDialog(dialogs, std::strcmp(kind, "participant-dialog") == 0);
+    }
     if (std::strcmp(kind, "host") == 0) {
         return windowOf<kamiro::HostRole>(dialogs);
     }
@@ -108,10 +150,11 @@ int main(int argc, char** argv) {
     if (minimized) {
         kind.resize(kind.size() - kMinimized.size());
     }
-    std::shared_ptr<QWidget> window = make(kind.c_str(), dialogs);
+    std::shared_ptr<QWidget> window = make(kind.c_str(), argc > 2 ? argv[2] : "5000", dialogs);
     if (!window) {
         std::fprintf(stderr,
-                     "usage: bench_idle host|participant[-minimized]|bare|bare-timer|bare-strip\n");
+                     "usage: bench_idle host|participant[-minimized]|bare|bare-timer|bare-strip|"
+                     "host-listening[-quiet] PORT|participant-dialog[-quiet]\n");
         return 2;
     }
     window->show();

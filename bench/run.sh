@@ -11,7 +11,9 @@
 # in and when they flood (bench_logmemory, 20000 lines; bench/hostmemory.sh, 500 lines/s for
 # 60 s), how long input waited for the windows during the relay's throughput runs and the two
 # floods, and what the chat windows cost while nobody talks, shown and minimized
-# (bench/idle.sh, IDLE_SECONDS each, default 20). Every step notes the machine's load when it
+# (bench/idle.sh, IDLE_SECONDS each, default 20), and, as root, how fast a host on another
+# machine of a LAN is listed and unlisted and what looking and announcing cost while idle
+# (bench/discovery.sh, on two network namespaces). Every step notes the machine's load when it
 # starts. Builds nothing. Each flood stops at 120 s when it does not reach its end before; the
 # whole takes about 11 minutes.
 #   bash bench/run.sh      after tools/build.sh build and tools/install-deps.sh --bench;
@@ -63,6 +65,13 @@ step hostmemory "What a line costs the host window's memory, trickled and floode
     bash "$root/bench/hostmemory.sh" 500 60
 step idle "The chat windows while nobody talks" env KINDS="host participant host-minimized \
 participant-minimized" bash "$root/bench/idle.sh" "${IDLE_SECONDS:-20}"
+if [ "$(id -u)" -eq 0 ]; then
+    step discovery "Finding hosts on a LAN of two machines" bash "$root/bench/discovery.sh" 10 \
+        "${IDLE_SECONDS:-20}"
+else
+    echo
+    echo "== Finding hosts on a LAN: not run, its network namespaces need root"
+fi
 
 relay=$(record relay)
 relayhog=$(record relayhog)
@@ -219,3 +228,23 @@ grep '^idle ' "$work/idle.out" 2>/dev/null | while read -r row; do
         "$(field "$row" window)" "$(field "$row" cpu_pct)" "$(field "$row" bare_pct)" \
         "$(field "$row" wakeups)" "$(field "$row" bare_wakeups)"
 done
+discovery=$(grep '^discovery ' "$work/discovery.out" 2>/dev/null | tail -n 1)
+discovery_idle=$(grep '^discovery_idle ' "$work/discovery.out" 2>/dev/null | tail -n 1)
+if [ -n "$discovery" ]; then
+    echo "Finding hosts on a LAN, load $(loadof discovery): median / worst of $(field "$discovery" runs) rounds (goal: medians 1.5 s)"
+    printf "  listed after listening %s / %s ms; unlisted after disconnect-all %s / %s ms,\n" \
+        "$(field "$discovery" start_median_ms)" "$(field "$discovery" start_worst_ms)" \
+        "$(field "$discovery" stop_median_ms)" "$(field "$discovery" stop_worst_ms)"
+    printf "  after the quit %s / %s ms (%s / %s ms after the process ended)\n" \
+        "$(field "$discovery" quit_median_ms)" "$(field "$discovery" quit_worst_ms)" \
+        "$(field "$discovery" ended_median_ms)" "$(field "$discovery" ended_worst_ms)"
+    printf "  idle wake-ups a second with discovery / without: participant dialog %s / %s (%s),\n" \
+        "$(field "$discovery_idle" participant_dialog_wakeups)" \
+        "$(field "$discovery_idle" participant_dialog_without_wakeups)" \
+        "$(field "$discovery_idle" participant_dialog_ratio)"
+    printf "  host listening %s / %s (%s)\n" "$(field "$discovery_idle" host_listening_wakeups)" \
+        "$(field "$discovery_idle" host_listening_without_wakeups)" \
+        "$(field "$discovery_idle" host_listening_ratio)"
+else
+    echo "Finding hosts on a LAN: no figures"
+fi

@@ -8,6 +8,7 @@
 #   lan_avahi_start a|b  starts that machine's responder and waits until it answers
 #   lan_avahi_stop a|b   ends it
 #   lan_in a|b CMD...    runs the command on that machine, on its system bus
+#   lan_spawn a|b CMD... the same in the background, as a process whose pid ($!) is the command's
 #   lan_down             ends everything lan_up and lan_avahi_start made (call it from a trap)
 #   lan_clean a|b        ends every program on that machine but its bus and responder
 #   lan_control FILE     writes a command that does the three above from another program:
@@ -63,6 +64,16 @@ lan_in() {
   local m=$1
   shift
   DBUS_SYSTEM_BUS_ADDRESS=$(lan_bus "$m") ip netns exec "$(lan_ns "$m")" "$@"
+}
+
+lan_spawn() {
+  local m=$1
+  shift
+  (
+    DBUS_SYSTEM_BUS_ADDRESS=$(lan_bus "$m")
+    export DBUS_SYSTEM_BUS_ADDRESS
+    exec ip netns exec "$(lan_ns "$m")" "$@"
+  ) <&0 & # a command put in the background reads nothing unless told to read the caller's input
 }
 
 # The system bus of Debian's own configuration, on a socket of the machine's own: its policy

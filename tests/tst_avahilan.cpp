@@ -14,94 +14,30 @@
 
 #include "avahibrowser.h"
 #include "avahipublisher.h"
+#include "lanmachines.h"
 
 using namespace kamiro;
 
 namespace {
 
-// Everything seen on the other machine arrives within this (the responders answer in about a
-// second).
-constexpr int kSeen = 5000;
-// What must go at once: a goodbye, not the records' time to live running out.
-constexpr int kGone = 3000;
+using kamiro::test::Remote;
+using kamiro::test::lan::kAddressA;
+using kamiro::test::lan::kGone;
+using kamiro::test::lan::kMachineA;
+using kamiro::test::lan::kSeen;
 
-const QString kAddressA = QStringLiteral("10.77.0.1");
-const QString kMachineA = QStringLiteral("lan-a");
-
-// The command that reaches the machines: "in a|b COMMAND…", "start a|b", "stop a|b".
 QStringList lan(const QStringList& words) {
-    return QStringList{qEnvironmentVariable("KAMIRO_LAN")} + words;
+    return kamiro::test::lan::command(words);
 }
 
 bool lanRun(const QStringList& words) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    const QStringList command = lan(words);
-    process.start(QStringLiteral("bash"), command);
-    return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
+    return kamiro::test::lan::run(words);
 }
-
-// A program on a machine, its output read by lines.
-class Remote {
-  public:
-    explicit Remote(const QStringList& command) {
-        process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start(QStringLiteral("bash"), command);
-    }
-    ~Remote() {
-        if (process_.state() != QProcess::NotRunning) {
-            terminate();
-        }
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(3000);
-        }
-    }
-    void send(const QString& line) {
-        process_.write(line.toUtf8() + '\n');
-        process_.waitForBytesWritten(1000);
-    }
-    // Waits for a line that starts so, and gives the rest of it.
-    std::optional<QString> await(const QString& start, int ms = kSeen) {
-        QElapsedTimer clock;
-        clock.start();
-        for (;;) {
-            while (process_.canReadLine()) {
-                const QString line = QString::fromUtf8(process_.readLine()).chopped(1);
-                lines_ << line;
-                if (line.startsWith(start)) {
-                    return line.mid(start.size());
-                }
-            }
-            if (clock.elapsed() > ms || process_.state() == QProcess::NotRunning) {
-                return std::nullopt;
-            }
-            process_.waitForReadyRead(50);
-            QCoreApplication::processEvents();
-        }
-    }
-    QStringList lines() const { return lines_; }
-    // Ends the program as the desktop does (SIGTERM), with no word to it.
-    void terminate() {
-        process_.terminate();
-        process_.waitForFinished(3000);
-    }
-    // Ends it through its own quit, which runs its destructors.
-    void quit() {
-        send(QStringLiteral("quit"));
-        process_.waitForFinished(3000);
-    }
-
-  private:
-    QProcess process_;
-    QStringList lines_;
-};
 
 // The host's announcement on machine a.
 std::unique_ptr<Remote> publisherOnA() {
-    return std::make_unique<Remote>(lan(
-        {QStringLiteral("in"), QStringLiteral("a"), qEnvironmentVariable("KAMIRO_LAN_PUBLISHER")}));
+    return std::make_unique<Remote>(
+        lan({QStringLiteral("in"), QStringLiteral("a"), kamiro::test::lan::programForA()}));
 }
 
 // What a browser reported, by key.
@@ -180,19 +116,8 @@ class Witness {
     QProcess browse_;
 };
 
-// avahi-browse -rpt on this machine: the resolved lines of the hosts' services that its
-// responder knows now.
-QStringList resolvedNow(bool resolve = true) {
-    QProcess browse;
-    browse.start(QStringLiteral("avahi-browse"), {resolve ? "-rpt" : "-pt", "_kamiro._tcp"});
-    browse.waitForFinished(10000);
-    QStringList lines;
-    for (const QByteArray& line : browse.readAllStandardOutput().split('\n')) {
-        if (line.startsWith(resolve ? '=' : '+')) {
-            lines << QString::fromUtf8(line);
-        }
-    }
-    return lines;
+QStringList resolvedNow() {
+    return kamiro::test::lan::servicesNow();
 }
 
 // avahi-browse -p escapes a name's bytes outside letters and digits as \DDD (decimal).
@@ -247,14 +172,7 @@ void TestAvahiLan::init() {
 void TestAvahiLan::cleanup() {
     // What a test left running on the other machine would be found by the next (this one's
     // are children of the test, ended with it).
-    QVERIFY(lanRun({QStringLiteral("clean"), QStringLiteral("a")}));
-    // Services said goodbye to stay in the responder's cache for a second: the next test starts
-    // once they are gone.
-    QElapsedTimer clock;
-    clock.start();
-    while (!resolvedNow(false).isEmpty() && clock.elapsed() < 5000) {
-        QTest::qWait(100);
-    }
+    QVERIFY(kamiro::test::lan::clean());
 }
 
 void TestAvahiLan::anAnnouncedHostIsSeenByAvahiBrowse_data() {

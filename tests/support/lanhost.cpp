@@ -1,0 +1,99 @@
+// SPDX-FileCopyrightText: 2026 KAMIRO Project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The host as the program makes it (its window, session and announcement on the network), on
+// the offscreen platform, driven line by line from standard input by the tests and the
+// benchmark that run it on the other machine of a LAN:
+//   start HANDLE PORT   the start-server dialog's OK; writes "listening T" once it returns
+//   names               writes "names A|B|…", the names of the first three slots as shown
+//   disconnect          the disconnect-all menu item, answered yes
+//   quit                the quit menu item, answered yes: writes "quitting T" and ends the
+//                       program as the program does, at once, without its destructors
+// T is the monotonic clock in microseconds, which both machines share. With --quiet the host
+// does not announce itself, as the baseline of the idle benchmark.
+
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QSocketNotifier>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "controlnames.h"
+#include "hostrole.h"
+#include "quit.h"
+#include "scripteddialogs.h"
+
+using namespace kamiro;
+
+namespace {
+
+long long nowUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void say(const QString& line) {
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+QString names(const HostWindow& window) {
+    QStringList shown;
+    for (int n = 1; n <= 3; ++n) {
+        const auto* box = window.findChild<QLabel*>(controlNames::chatWindow::slotNameBox(n));
+        shown << (box ? box->text() : QStringLiteral("?"));
+    }
+    return shown.join(QLatin1Char('|'));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const bool quiet = app.arguments().contains(QStringLiteral("--quiet"));
+    test::ScriptedDialogs dialogs;
+    auto role = quiet ? std::make_unique<HostRole>(dialogs, HostRole::tcpListener(),
+                                                   HostRole::tcpEndpoints(), PublisherMaker{})
+                      : std::make_unique<HostRole>(dialogs);
+    role->window().show();
+    QObject::connect(&role->window(), &ChatWindow::quitRequested, [](const QString& title) {
+        say(QStringLiteral("quitting %1").arg(nowUs()));
+        confirmQuit(title, [](const QString&, const QString&) { return true; });
+    });
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QByteArray pending;
+    const auto run = [&](const QString& line) {
+        const QStringList words = line.split(QLatin1Char(' '));
+        const QString command = words.value(0);
+        if (command == QLatin1String("start") && words.size() == 3) {
+            const bool listening = role->session().startServer(words[1], words[2]);
+            say(listening ? QStringLiteral("listening %1").arg(nowUs())
+                          : QStringLiteral("not listening"));
+        } else if (command == QLatin1String("names")) {
+            say(QStringLiteral("names ") + names(role->window()));
+        } else if (command == QLatin1String("disconnect")) {
+            role->session().disconnectAllClicked();
+        } else if (command == QLatin1String("quit")) {
+            role->window().findChild<QAction*>(controlNames::chatWindow::quitItem)->trigger();
+        }
+    };
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char chunk[4096];
+        const ssize_t got = read(0, chunk, sizeof chunk);
+        if (got <= 0) {
+            run(QStringLiteral("quit"));
+            return;
+        }
+        pending.append(chunk, got);
+        for (qsizetype end; (end = pending.indexOf('\n')) >= 0;) {
+            run(QString::fromUtf8(pending.left(end)));
+            pending.remove(0, end + 1);
+        }
+    });
+    return app.exec();
+}
