@@ -32,32 +32,18 @@ QString machineOf(const char* hostName, const char* domain) {
 
 }  // namespace
 
-AvahiBrowser::AvahiBrowser(BrowserEvents& events) : events_(events) {
-    connectClient();
+AvahiBrowser::AvahiBrowser(BrowserEvents& events)
+    : events_(events), connection_([this](AvahiClientState state) { clientState(state); }) {
+    if (!client()) {
+        unavailable(BrowserEvents::Unavailable::NoResponder, connection_.error());
+    }
 }
 
 AvahiBrowser::~AvahiBrowser() {
     dropAll();
-    if (client_) {
-        avahi_client_free(client_);
-    }
 }
 
-void AvahiBrowser::connectClient() {
-    int error = 0;
-    client_ = avahi_client_new(poll_.api(), AVAHI_CLIENT_NO_FAIL, &clientChanged, this, &error);
-    if (!client_) {
-        unavailable(BrowserEvents::Unavailable::NoResponder, error);
-    }
-}
-
-void AvahiBrowser::clientChanged(AvahiClient* client, AvahiClientState state, void* self) {
-    static_cast<AvahiBrowser*>(self)->clientState(client, state);
-}
-
-void AvahiBrowser::clientState(AvahiClient* client, AvahiClientState state) {
-    // Called from inside avahi_client_new too, before client_ is set.
-    client_ = client;
+void AvahiBrowser::clientState(AvahiClientState state) {
     switch (state) {
         case AVAHI_CLIENT_S_RUNNING:
             startBrowsing();
@@ -70,19 +56,9 @@ void AvahiBrowser::clientState(AvahiClient* client, AvahiClientState state) {
             unavailable(BrowserEvents::Unavailable::NoResponder, AVAHI_ERR_NO_DAEMON);
             break;
         case AVAHI_CLIENT_FAILURE:
+            // A new client waits for the bus and the responder.
             dropAll();
-            unavailable(BrowserEvents::Unavailable::NoResponder, avahi_client_errno(client));
-            // A new client waits for the bus and the responder; not from inside the library.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (client_ && avahi_client_get_state(client_) == AVAHI_CLIENT_FAILURE) {
-                        avahi_client_free(client_);
-                        client_ = nullptr;
-                        connectClient();
-                    }
-                },
-                Qt::QueuedConnection);
+            unavailable(BrowserEvents::Unavailable::NoResponder, connection_.error());
             break;
     }
 }
@@ -91,11 +67,11 @@ void AvahiBrowser::startBrowsing() {
     if (browser_) {
         return;
     }
-    browser_ = avahi_service_browser_new(client_, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET,
+    browser_ = avahi_service_browser_new(client(), AVAHI_IF_UNSPEC, AVAHI_PROTO_INET,
                                          ServiceRecord::kServiceType, nullptr, AvahiLookupFlags(0),
                                          &browsed, this);
     if (!browser_) {
-        unavailable(BrowserEvents::Unavailable::Failed, avahi_client_errno(client_));
+        unavailable(BrowserEvents::Unavailable::Failed, avahi_client_errno(client()));
         return;
     }
     if (unavailable_) {
@@ -117,7 +93,7 @@ void AvahiBrowser::browsed(AvahiServiceBrowser*, AvahiIfIndex interface, AvahiPr
             browser->serviceRemoved(keyOf(interface, protocol, name, domain));
             break;
         case AVAHI_BROWSER_FAILURE: {
-            const int error = avahi_client_errno(browser->client_);
+            const int error = avahi_client_errno(browser->client());
             browser->dropAll();
             browser->unavailable(BrowserEvents::Unavailable::Failed, error);
             break;
@@ -165,7 +141,7 @@ void AvahiBrowser::resolveWaiting() {
         Service& service = services_.at(key);
         // The address asked for is IPv4, which the connect dialog's address box takes.
         service.resolver = avahi_service_resolver_new(
-            client_, service.interface, service.protocol, service.name.constData(),
+            client(), service.interface, service.protocol, service.name.constData(),
             service.type.constData(), service.domain.constData(), AVAHI_PROTO_INET,
             AvahiLookupFlags(0), &resolved, this);
         if (service.resolver) {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <map>
 
-#include "avahiqtpoll.h"
+#include "avahiconnection.h"
 #include "servicebrowser.h"
 
 namespace kamiro {
@@ -44,7 +44,6 @@ class AvahiBrowser final : public QObject, public ServiceBrowser {
         bool reported = false;
     };
 
-    static void clientChanged(AvahiClient* client, AvahiClientState state, void* self);
     static void browsed(AvahiServiceBrowser* browser, AvahiIfIndex interface,
                         AvahiProtocol protocol, AvahiBrowserEvent event, const char* name,
                         const char* type, const char* domain, AvahiLookupResultFlags flags,
@@ -55,8 +54,8 @@ class AvahiBrowser final : public QObject, public ServiceBrowser {
                          const AvahiAddress* address, uint16_t port, AvahiStringList* txt,
                          AvahiLookupResultFlags flags, void* self);
 
-    void connectClient();
-    void clientState(AvahiClient* client, AvahiClientState state);
+    AvahiClient* client() const { return connection_.client(); }
+    void clientState(AvahiClientState state);
     void startBrowsing();
     void serviceNew(const QString& key, Service service);
     void serviceRemoved(const QString& key);
@@ -67,14 +66,14 @@ class AvahiBrowser final : public QObject, public ServiceBrowser {
     void deliver(std::function<void(BrowserEvents&)> report);
 
     BrowserEvents& events_;
-    AvahiQtPoll poll_;
-    AvahiClient* client_ = nullptr;
     AvahiServiceBrowser* browser_ = nullptr;
     std::map<QString, Service> services_;
     // The services found and not yet resolved, in the order they came.
     std::deque<QString> waiting_;
     int resolving_ = 0;
     bool unavailable_ = false;
+    // Last: its changes of state reach the members above from its making on.
+    AvahiConnection connection_;
 };
 
 }  // namespace kamiro

@@ -33,27 +33,19 @@ QByteArray alternative(const QByteArray& name) {
 
 }  // namespace
 
-AvahiPublisher::AvahiPublisher() {
+AvahiPublisher::AvahiPublisher()
+    : connection_([this](AvahiClientState state) { clientState(state); }) {
     freeTimer_.setSingleShot(true);
     connect(&freeTimer_, &QTimer::timeout, this, &AvahiPublisher::sendFreePlaces);
-    connectClient();
+    if (!client()) {
+        qWarning("The host cannot be announced on the network: %s",
+                 avahi_strerror(connection_.error()));
+    }
 }
 
 AvahiPublisher::~AvahiPublisher() {
     withdraw();
     dropGroup();
-    if (client_) {
-        avahi_client_free(client_);
-    }
-}
-
-void AvahiPublisher::connectClient() {
-    int error = 0;
-    // Without a responder, the client waits for one to come.
-    client_ = avahi_client_new(poll_.api(), AVAHI_CLIENT_NO_FAIL, &clientChanged, this, &error);
-    if (!client_) {
-        qWarning("The host cannot be announced on the network: %s", avahi_strerror(error));
-    }
 }
 
 void AvahiPublisher::publish(const QString& handle, quint16 port, int freePlaces) {
@@ -88,17 +80,11 @@ QString AvahiPublisher::announcedName() const {
     return established_ ? QString::fromUtf8(name_) : QString();
 }
 
-void AvahiPublisher::clientChanged(AvahiClient* client, AvahiClientState state, void* self) {
-    static_cast<AvahiPublisher*>(self)->clientState(client, state);
-}
-
 void AvahiPublisher::groupChanged(AvahiEntryGroup*, AvahiEntryGroupState state, void* self) {
     static_cast<AvahiPublisher*>(self)->groupState(state);
 }
 
-void AvahiPublisher::clientState(AvahiClient* client, AvahiClientState state) {
-    // Called from inside avahi_client_new too, before client_ is set.
-    client_ = client;
+void AvahiPublisher::clientState(AvahiClientState state) {
     switch (state) {
         case AVAHI_CLIENT_S_RUNNING:
             announce();
@@ -116,19 +102,8 @@ void AvahiPublisher::clientState(AvahiClient* client, AvahiClientState state) {
             dropGroup();
             break;
         case AVAHI_CLIENT_FAILURE:
-            // The bus went away: a new client waits for it and the responder. Not from inside
-            // the library's own call.
+            // The bus went away: a new client waits for it and the responder.
             dropGroup();
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (client_ && avahi_client_get_state(client_) == AVAHI_CLIENT_FAILURE) {
-                        avahi_client_free(client_);
-                        client_ = nullptr;
-                        connectClient();
-                    }
-                },
-                Qt::QueuedConnection);
             break;
     }
 }
@@ -149,7 +124,7 @@ void AvahiPublisher::groupState(AvahiEntryGroupState state) {
             break;
         case AVAHI_ENTRY_GROUP_FAILURE:
             qWarning("The responder could not announce the host: %s",
-                     avahi_strerror(avahi_client_errno(client_)));
+                     avahi_strerror(avahi_client_errno(client())));
             established_ = false;
             break;
         case AVAHI_ENTRY_GROUP_UNCOMMITED:
@@ -159,14 +134,14 @@ void AvahiPublisher::groupState(AvahiEntryGroupState state) {
 }
 
 void AvahiPublisher::announce() {
-    if (!client_ || avahi_client_get_state(client_) != AVAHI_CLIENT_S_RUNNING) {
+    if (!connection_.running()) {
         return;
     }
     if (!group_) {
-        group_ = avahi_entry_group_new(client_, &groupChanged, this);
+        group_ = avahi_entry_group_new(client(), &groupChanged, this);
         if (!group_) {
             qWarning("The host cannot be announced: %s",
-                     avahi_strerror(avahi_client_errno(client_)));
+                     avahi_strerror(avahi_client_errno(client())));
             return;
         }
     }
@@ -178,7 +153,7 @@ void AvahiPublisher::announce() {
     if (name_.isEmpty()) {
         // The machine as the network knows it, which browsers show beside the address.
         name_ = ServiceRecord::instanceName(wanted_->handle,
-                                            QString::fromUtf8(avahi_client_get_host_name(client_)))
+                                            QString::fromUtf8(avahi_client_get_host_name(client())))
                     .toUtf8();
     }
     const StringList txt(avahiRecord::textRecord(wanted_->handle, wanted_->freePlaces));

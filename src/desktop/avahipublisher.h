@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <optional>
 
-#include "avahiqtpoll.h"
+#include "avahiconnection.h"
 #include "servicepublisher.h"
 
 namespace kamiro {
@@ -50,17 +50,14 @@ class AvahiPublisher final : public QObject, public ServicePublisher {
         int freePlaces;
     };
 
-    static void clientChanged(AvahiClient* client, AvahiClientState state, void* self);
     static void groupChanged(AvahiEntryGroup* group, AvahiEntryGroupState state, void* self);
-    void connectClient();
-    void clientState(AvahiClient* client, AvahiClientState state);
+    AvahiClient* client() const { return connection_.client(); }
+    void clientState(AvahiClientState state);
     void groupState(AvahiEntryGroupState state);
     void announce();
     void dropGroup();
     void sendFreePlaces();
 
-    AvahiQtPoll poll_;
-    AvahiClient* client_ = nullptr;
     AvahiEntryGroup* group_ = nullptr;
     std::optional<Wanted> wanted_;
     // The instance name asked for: the host's own, or the responder's alternative after a
@@ -72,6 +69,8 @@ class AvahiPublisher final : public QObject, public ServicePublisher {
     QElapsedTimer sinceFreeSent_;
     // Armed only while a change of free places waits for the interval to pass.
     QTimer freeTimer_;
+    // Last: its changes of state reach the members above from its making on.
+    AvahiConnection connection_;
 };
 
 }  // namespace kamiro
