@@ -12,18 +12,16 @@
 // T is the monotonic clock in microseconds, which both machines share. With --quiet the host
 // does not announce itself, as the baseline of the idle benchmark.
 
-#include <unistd.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QSocketNotifier>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 
 #include "controlnames.h"
 #include "hostrole.h"
+#include "inputcommands.h"
 #include "quit.h"
 #include "scripteddialogs.h"
 
@@ -65,8 +63,6 @@ int main(int argc, char** argv) {
         say(QStringLiteral("quitting %1").arg(nowUs()));
         confirmQuit(title, [](const QString&, const QString&) { return true; });
     });
-    QSocketNotifier input(0, QSocketNotifier::Read);
-    QByteArray pending;
     const auto run = [&](const QString& line) {
         const QStringList words = line.split(QLatin1Char(' '));
         const QString command = words.value(0);
@@ -82,18 +78,6 @@ int main(int argc, char** argv) {
             role->window().findChild<QAction*>(controlNames::chatWindow::quitItem)->trigger();
         }
     };
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char chunk[4096];
-        const ssize_t got = read(0, chunk, sizeof chunk);
-        if (got <= 0) {
-            run(QStringLiteral("quit"));
-            return;
-        }
-        pending.append(chunk, got);
-        for (qsizetype end; (end = pending.indexOf('\n')) >= 0;) {
-            run(QString::fromUtf8(pending.left(end)));
-            pending.remove(0, end + 1);
-        }
-    });
+    const InputCommands commands(run);
     return app.exec();
 }

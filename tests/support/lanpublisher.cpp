@@ -11,15 +11,14 @@
 #include <avahi-client/publish.h>
 #include <avahi-common/error.h>
 #include <avahi-common/strlst.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
-#include <QSocketNotifier>
 #include <cstdio>
 #include <memory>
 
 #include "avahipublisher.h"
 #include "avahiqtpoll.h"
+#include "inputcommands.h"
 
 using namespace kamiro;
 
@@ -83,13 +82,10 @@ int main(int argc, char** argv) {
         std::printf("announced %s\n", name.toUtf8().constData());
         std::fflush(stdout);
     });
-    QSocketNotifier input(0, QSocketNotifier::Read);
-    QByteArray pending;
     const auto run = [&](const QString& line) {
         const QStringList words = line.split(QLatin1Char(' '));
         const QString command = words.value(0);
         if (command == QLatin1String("quit")) {
-            input.setEnabled(false);
             app.quit();
         } else if (command == QLatin1String("publish") && words.size() == 4) {
             publisher->publish(words[1], quint16(words[2].toUInt()), words[3].toInt());
@@ -101,18 +97,6 @@ int main(int argc, char** argv) {
             flood = std::make_unique<Flood>(words[1].toInt(), quint16(words[2].toUInt()));
         }
     };
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char chunk[4096];
-        const ssize_t got = read(0, chunk, sizeof chunk);
-        if (got <= 0) {
-            run(QStringLiteral("quit"));
-            return;
-        }
-        pending.append(chunk, got);
-        for (qsizetype end; (end = pending.indexOf('\n')) >= 0;) {
-            run(QString::fromUtf8(pending.left(end)));
-            pending.remove(0, end + 1);
-        }
-    });
+    const InputCommands commands(run);
     return app.exec();
 }
