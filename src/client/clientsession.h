@@ -13,6 +13,7 @@
 #include "endpoint.h"
 #include "generation.h"
 #include "messagegate.h"
+#include "slotcount.h"
 
 namespace kamiro {
 

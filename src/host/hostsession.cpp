@@ -53,6 +53,9 @@ QString HostSession::localIP() const {
     return listener_->localIP();
 }
 
+// A slot's leave notice is its number as the code.
+static_assert(MSG_LEFT_FIRST == 1 && MSG_LEFT_LAST == kSlotCount);
+
 bool HostSession::sendTo(int slot, MessageCode code, const QString& text) {
     return endpoint(slot).send(code, text);
 }

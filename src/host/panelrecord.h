@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "generation.h"
-#include "messagecode.h"
+#include "slotcount.h"
 
 namespace kamiro {
 

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "generation.h"
-#include "messagecode.h"
 #include "panelrecord.h"
+#include "slotcount.h"
 
 namespace kamiro {
 

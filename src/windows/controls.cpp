@@ -14,7 +14,6 @@
 #include <QScreen>
 #include <QStyle>
 
-#include "japaneseui.h"
 #include "layout.h"
 
 namespace kamiro::controls {
@@ -68,7 +67,7 @@ QFont face(const char* family, qreal points, bool bold) {
 }
 
 QFont gothic(qreal points, bool bold) {
-    return face(JapaneseUi::kGothic, points, bold);
+    return face(kGothic, points, bold);
 }
 
 QLabel* caption(const char* name, const QString& text, const QRect& place, QWidget* parent) {

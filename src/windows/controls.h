@@ -25,6 +25,10 @@ namespace kamiro::controls {
 // maximise box; a minimise box where asked for.
 Qt::WindowFlags fixedWindow(Qt::WindowType kind, bool minimiseBox);
 
+// The faces the windows were laid out for; the application maps them to installed fonts.
+inline constexpr const char* kGothic = "ＭＳ Ｐゴシック";
+inline constexpr const char* kKaisho = "HG正楷書体-PRO";
+
 QFont face(const char* family, qreal points, bool bold = false);
 QFont gothic(qreal points, bool bold = false);
 

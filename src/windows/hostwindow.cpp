@@ -11,7 +11,6 @@
 #include "controlnames.h"
 #include "controls.h"
 #include "hostsession.h"
-#include "japaneseui.h"
 #include "layout.h"
 #include "startserverdialog.h"
 #include "texts.h"
@@ -29,7 +28,7 @@ ChatWindow::Shape shape() {
         .clientHeight = layout::kHostClientHeight,
         .bottomTop = layout::kHostBottomTop,
         .second = {texts::kMemberCountCaption,
-                   controls::face(JapaneseUi::kKaisho, layout::kLeftValuePoints, true)},
+                   controls::face(controls::kKaisho, layout::kLeftValuePoints, true)},
         .columns = {.buttonLeft = {0, layout::kHostSecondColumnLeft},
                     .labelOffset = layout::kHostNameOffset},
         .slotButtons = ParticipantPanel::Buttons::Act,

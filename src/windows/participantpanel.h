@@ -3,9 +3,10 @@
 
 #pragma once
 
+#include <QString>
 #include <array>
 
-#include "messagecode.h"
+#include "slotcount.h"
 
 class QLabel;
 class QPushButton;

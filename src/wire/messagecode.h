@@ -18,8 +18,6 @@ inline constexpr MessageCode MSG_ALL_CLOSED = 3000;
 inline constexpr MessageCode MSG_LEFT_FIRST = 1;
 inline constexpr MessageCode MSG_LEFT_LAST = 50;
 
-inline constexpr int kSlotCount = 50;
-
 constexpr bool isLeftCode(int code) {
     return code >= MSG_LEFT_FIRST && code <= MSG_LEFT_LAST;
 }

@@ -6,8 +6,8 @@
 #include <array>
 
 #include "clientview.h"
-#include "messagecode.h"
 #include "recordingchatview.h"
+#include "slotcount.h"
 
 namespace kamiro::test {
 

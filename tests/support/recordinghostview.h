@@ -6,8 +6,8 @@
 #include <array>
 
 #include "hostview.h"
-#include "messagecode.h"
 #include "recordingchatview.h"
+#include "slotcount.h"
 
 namespace kamiro::test {
 

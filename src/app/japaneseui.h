@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "controls.h"
+
 class QApplication;
 
 namespace kamiro {
@@ -11,8 +13,8 @@ namespace kamiro {
 // and the font names that the windows ask for mapped to fonts that are installed.
 class JapaneseUi {
   public:
-    static constexpr const char* kGothic = "ＭＳ Ｐゴシック";
-    static constexpr const char* kKaisho = "HG正楷書体-PRO";
+    static constexpr const char* kGothic = controls::kGothic;
+    static constexpr const char* kKaisho = controls::kKaisho;
 
     static void install(QApplication& app);
 };
