@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "controls.h"
+#include "faces.h"
 
 class QApplication;
 
@@ -13,8 +13,8 @@ namespace kamiro {
 // and the font names that the windows ask for mapped to fonts that are installed.
 class JapaneseUi {
   public:
-    static constexpr const char* kGothic = controls::kGothic;
-    static constexpr const char* kKaisho = controls::kKaisho;
+    static constexpr const char* kGothic = faces::kGothic;
+    static constexpr const char* kKaisho = faces::kKaisho;
 
     static void install(QApplication& app);
 };

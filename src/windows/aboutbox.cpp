@@ -10,6 +10,7 @@
 #include "author.h"
 #include "controlnames.h"
 #include "controls.h"
+#include "faces.h"
 #include "layout.h"
 #include "texts.h"
 #include "twips.h"
@@ -80,27 +81,26 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent, controls::fixedWindow(Qt::
     setFixedSize(twips::rect(0, 0, 5070, 3780).size());
 
     picture(this);
-    autoLabel(names::programName, texts::kProgramName, 1560, 120, this,
-              controls::gothic(21.75, true));
+    autoLabel(names::programName, texts::kProgramName, 1560, 120, this, faces::gothic(21.75, true));
     autoLabel(names::version, texts::aboutVersion(Author::version()), 1630, 720, this,
-              controls::gothic(9, true));
+              faces::gothic(9, true));
     autoLabel(names::descriptionCaption, texts::kAboutDescriptionCaption, 1680, 1080, this);
     wrapped(names::description, texts::kAboutDescription,
             twips::rect(kAboutTextLeft, 1320, 5055, 615), this);
 
     autoLabel(names::authorCaption, texts::kAuthorCaption, kAboutCaptionLeft, kAuthorNameTop, this,
-              controls::gothic(kAboutCaptionPoints));
+              faces::gothic(kAboutCaptionPoints));
     autoLabel(names::authorName, Author::name(), kAboutValueLeft, kAuthorNameTop, this,
-              controls::gothic(kAboutValuePoints));
+              faces::gothic(kAboutValuePoints));
     autoLabel(names::emailCaption, texts::kEmailCaption, kAboutCaptionLeft, 2205, this,
-              controls::gothic(kAboutCaptionPoints));
+              faces::gothic(kAboutCaptionPoints));
     paint(autoLabel(names::email, shownEmail(Author::email()), kAboutValueLeft, 2175, this,
-                    controls::gothic(kAboutValuePoints)),
+                    faces::gothic(kAboutValuePoints)),
           kBlue);
     autoLabel(names::homePageCaption, texts::kHomePageCaption, 0, 2520, this,
-              controls::gothic(kAboutCaptionPoints));
+              faces::gothic(kAboutCaptionPoints));
     paint(autoLabel(names::homePage, Author::homePage(), kAboutValueLeft, 2490, this,
-                    controls::gothic(11.25)),
+                    faces::gothic(11.25)),
           kBlue);
     rule(this);
 

@@ -11,6 +11,7 @@
 #include "contactticker.h"
 #include "controlnames.h"
 #include "controls.h"
+#include "faces.h"
 #include "layout.h"
 #include "picturepanel.h"
 #include "texts.h"
@@ -19,8 +20,8 @@
 namespace kamiro {
 
 using controls::caption;
-using controls::gothic;
 using controls::valueBox;
+using faces::gothic;
 namespace names = controlNames::chatWindow;
 
 namespace {

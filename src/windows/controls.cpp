@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "faces.h"
 #include "layout.h"
 
 namespace kamiro::controls {
@@ -59,22 +60,11 @@ Qt::WindowFlags fixedWindow(Qt::WindowType kind, bool minimiseBox) {
     return flags;
 }
 
-QFont face(const char* family, qreal points, bool bold) {
-    QFont f(QString::fromUtf8(family));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-QFont gothic(qreal points, bool bold) {
-    return face(kGothic, points, bold);
-}
-
 QLabel* caption(const char* name, const QString& text, const QRect& place, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(place);
-    label->setFont(gothic(layout::kCaptionPoints));
+    label->setFont(faces::gothic(layout::kCaptionPoints));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);

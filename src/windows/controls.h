@@ -25,13 +25,6 @@ namespace kamiro::controls {
 // maximise box; a minimise box where asked for.
 Qt::WindowFlags fixedWindow(Qt::WindowType kind, bool minimiseBox);
 
-// The faces the windows were laid out for; the application maps them to installed fonts.
-inline constexpr const char* kGothic = "ＭＳ Ｐゴシック";
-inline constexpr const char* kKaisho = "HG正楷書体-PRO";
-
-QFont face(const char* family, qreal points, bool bold = false);
-QFont gothic(qreal points, bool bold = false);
-
 // A caption drawn straight on the panel's picture.
 QLabel* caption(const char* name, const QString& text, const QRect& place, QWidget* parent);
 

@@ -10,6 +10,7 @@
 #include "chatlog.h"
 #include "controlnames.h"
 #include "controls.h"
+#include "faces.h"
 #include "hostsession.h"
 #include "layout.h"
 #include "startserverdialog.h"
@@ -28,7 +29,7 @@ ChatWindow::Shape shape() {
         .clientHeight = layout::kHostClientHeight,
         .bottomTop = layout::kHostBottomTop,
         .second = {texts::kMemberCountCaption,
-                   controls::face(controls::kKaisho, layout::kLeftValuePoints, true)},
+                   faces::face(faces::kKaisho, layout::kLeftValuePoints, true)},
         .columns = {.buttonLeft = {0, layout::kHostSecondColumnLeft},
                     .labelOffset = layout::kHostNameOffset},
         .slotButtons = ParticipantPanel::Buttons::Act,

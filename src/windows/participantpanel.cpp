@@ -9,6 +9,7 @@
 #include "accessiblerole.h"
 #include "controlnames.h"
 #include "controls.h"
+#include "faces.h"
 #include "layout.h"
 #include "picturepanel.h"
 #include "texts.h"
@@ -28,7 +29,7 @@ ParticipantPanel::ParticipantPanel(QWidget* client, const Columns& columns, Butt
     auto* heading = new QLabel(texts::kParticipantsHeading, panel_);
     heading->setObjectName(QLatin1String(controlNames::chatWindow::participantsHeading));
     heading->setGeometry(twips::rect(0, 0, kParticipantPanelWidth, kFirstSlotTop));
-    heading->setFont(controls::gothic(kHeadingPoints, true));
+    heading->setFont(faces::gothic(kHeadingPoints, true));
     heading->setAlignment(Qt::AlignCenter);
 
     for (int n = 1; n <= kSlotCount; ++n) {
@@ -38,7 +39,7 @@ ParticipantPanel::ParticipantPanel(QWidget* client, const Columns& columns, Butt
         // The name box first, so that a button that reaches into the box beside it stays whole.
         auto* label = controls::valueBox(
             "", twips::rect(left + columns.labelOffset, top, kSlotNameWidth, kSlotNameHeight),
-            controls::gothic(kSlotNamePoints, true), Qt::AlignCenter, panel_);
+            faces::gothic(kSlotNamePoints, true), Qt::AlignCenter, panel_);
         label->setObjectName(controlNames::chatWindow::slotNameBox(n));
         label->setAccessibleName(texts::slotNameBoxName(n));
         names_[n] = label;
@@ -55,7 +56,7 @@ ParticipantPanel::ParticipantPanel(QWidget* client, const Columns& columns, Butt
         button->setObjectName(controlNames::chatWindow::slotButton(n));
         button->setGeometry(twips::rect(left, top, kSlotButtonSize, kSlotButtonSize));
         button->setFont(
-            controls::gothic(n <= kLargeNumberSlots ? kSlotNumberPoints : kSmallSlotNumberPoints));
+            faces::gothic(n <= kLargeNumberSlots ? kSlotNumberPoints : kSmallSlotNumberPoints));
         // The caption is a bare number: a screen reader says what the button is for instead.
         button->setAccessibleName(buttonName_(n, QString()));
         buttons_[n] = button;

@@ -12,6 +12,7 @@
 #include "connectdialog.h"
 #include "controlnames.h"
 #include "controls.h"
+#include "faces.h"
 #include "layout.h"
 #include "texts.h"
 
@@ -27,7 +28,7 @@ ChatWindow::Shape shape() {
         .clientWidth = layout::kParticipantClientWidth,
         .clientHeight = layout::kParticipantClientHeight,
         .bottomTop = layout::kParticipantBottomTop,
-        .second = {texts::kHostNameCaption, controls::gothic(layout::kLeftValuePoints, true)},
+        .second = {texts::kHostNameCaption, faces::gothic(layout::kLeftValuePoints, true)},
         .columns = {.buttonLeft = {0, layout::kParticipantSecondColumnLeft},
                     .labelOffset = layout::kParticipantNameOffset},
         .slotButtons = ParticipantPanel::Buttons::Mark,

@@ -14,6 +14,7 @@
 #include "controlnames.h"
 #include "controls.h"
 #include "dialogs.h"
+#include "faces.h"
 #include "helpfile.h"
 #include "helpwindow.h"
 #include "layout.h"
@@ -50,7 +51,7 @@ QRadioButton* option(const char* name, const QString& text, const QString& spoke
     radio->setAccessibleName(spokenName);
     radio->setGeometry(
         twips::rect(layout::kOptionLeft, top, layout::kOptionWidth, layout::kOptionHeight));
-    radio->setFont(controls::gothic(12));
+    radio->setFont(faces::gothic(12));
     return radio;
 }
 

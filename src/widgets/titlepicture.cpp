@@ -6,7 +6,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "controls.h"
+#include "faces.h"
 #include "texts.h"
 
 namespace kamiro {
@@ -40,12 +40,12 @@ QImage TitlePicture::draw(const QString& version, const QString& author) {
     const int margin = 8;
     const int inner = kWidth - 2 * margin;
     painter.setPen(Qt::white);
-    line(painter, QRect(margin, 14, inner, 52), controls::face("Arial Black", 30, true),
+    line(painter, QRect(margin, 14, inner, 52), faces::face("Arial Black", 30, true),
          texts::kProgramName);
     painter.setPen(QColor(225, 235, 255));
-    line(painter, QRect(margin, 76, inner, 20), controls::gothic(9),
+    line(painter, QRect(margin, 76, inner, 20), faces::gothic(9),
          texts::titlePictureVersion(version));
-    line(painter, QRect(margin, 100, inner, 20), controls::gothic(9, true), author);
+    line(painter, QRect(margin, 100, inner, 20), faces::gothic(9, true), author);
     return image;
 }
 
