@@ -108,7 +108,7 @@ class Room {
 
 }  // namespace
 
-class TestLoopback : public QObject {
+class TestRoomLoopback : public QObject {
     Q_OBJECT
 
   private slots:
@@ -117,7 +117,7 @@ class TestLoopback : public QObject {
     void aRefusedConnectionEndsInTheSocketsError();
 };
 
-void TestLoopback::aRoomOfFifty() {
+void TestRoomLoopback::aRoomOfFifty() {
     Room room;
     QVERIFY(room.start());
     QVERIFY(room.fill());
@@ -188,7 +188,7 @@ void TestLoopback::aRoomOfFifty() {
     QCOMPARE(room.hostView.memberCount, QStringLiteral("1"));
 }
 
-void TestLoopback::fiftyFloodTheRoomAtOnce() {
+void TestRoomLoopback::fiftyFloodTheRoomAtOnce() {
     Room room;
     QVERIFY(room.start());
     QVERIFY(room.fill());
@@ -230,7 +230,7 @@ void TestLoopback::fiftyFloodTheRoomAtOnce() {
     }
 }
 
-void TestLoopback::aRefusedConnectionEndsInTheSocketsError() {
+void TestRoomLoopback::aRefusedConnectionEndsInTheSocketsError() {
     Room room;  // not started: nothing listens on its port
     Participant& p = room.connect(QStringLiteral("一人"));
 
@@ -243,5 +243,5 @@ void TestLoopback::aRefusedConnectionEndsInTheSocketsError() {
     QCOMPARE(p.session.ownHandle(), QStringLiteral("一人"));
 }
 
-QTEST_GUILESS_MAIN(TestLoopback)
-#include "tst_loopback.moc"
+QTEST_GUILESS_MAIN(TestRoomLoopback)
+#include "tst_roomloopback.moc"

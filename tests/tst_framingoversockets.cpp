@@ -124,7 +124,7 @@ Q_DECLARE_METATYPE(Writes)
 
 // Lines that reach a receiver split into several reads, some of them with a pause inside, over
 // real sockets on 127.0.0.1, at the host and at a participant.
-class TestSplitLines : public QObject {
+class TestFramingOverSockets : public QObject {
     Q_OBJECT
 
   private slots:
@@ -137,7 +137,7 @@ class TestSplitLines : public QObject {
     static void cases();
 };
 
-void TestSplitLines::cases() {
+void TestFramingOverSockets::cases() {
     QTest::addColumn<Writes>("writes");
     QTest::addColumn<QStringList>("lines");
 
@@ -171,7 +171,7 @@ void TestSplitLines::cases() {
         << linesShown + QStringList{u"A>>hello world"_qs};
 }
 
-void TestSplitLines::hostTakes() {
+void TestFramingOverSockets::hostTakes() {
     QFETCH(Writes, writes);
     QFETCH(QStringList, lines);
 
@@ -198,7 +198,7 @@ void TestSplitLines::hostTakes() {
     QCOMPARE(host.session.table().memberCount(), qint16(1));
 }
 
-void TestSplitLines::participantTakes() {
+void TestFramingOverSockets::participantTakes() {
     QFETCH(Writes, writes);
     QFETCH(QStringList, lines);
 
@@ -215,5 +215,5 @@ void TestSplitLines::participantTakes() {
     QCOMPARE(participant.view.hostName, u"host"_qs);
 }
 
-QTEST_GUILESS_MAIN(TestSplitLines)
-#include "tst_splitlines.moc"
+QTEST_GUILESS_MAIN(TestFramingOverSockets)
+#include "tst_framingoversockets.moc"
