@@ -27,8 +27,8 @@
 #include "controlnames.h"
 #include "japaneseui.h"
 #include "namedchild.h"
+#include "pollingpeer.h"
 #include "scripteddialogs.h"
-#include "socketpeer.h"
 #include "texts.h"
 #include "wiremessage.h"
 

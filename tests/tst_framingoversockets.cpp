@@ -9,8 +9,8 @@
 
 #include "clientsession.h"
 #include "cp932.h"
+#include "eventlooppeer.h"
 #include "livehost.h"
-#include "rawpeer.h"
 #include "recordingclientview.h"
 #include "tcpendpoint.h"
 #include "wiremessage.h"
@@ -179,7 +179,7 @@ void TestFramingOverSockets::hostTakes() {
     QVERIFY(host.start());
     const auto joined = host.join(u"A"_qs);
     QVERIFY(joined);
-    RawPeer& a = *joined;
+    EventLoopPeer& a = *joined;
     a.socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     QVERIFY(a.waitFor(WireMessage::encode(MSG_HOST_NAME, u"host"_qs) +
                       WireMessage::encode(MSG_JOIN, u"A"_qs)));

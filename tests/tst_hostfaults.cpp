@@ -27,10 +27,10 @@
 #include "hostrole.h"
 #include "japaneseui.h"
 #include "namedchild.h"
+#include "pollingpeer.h"
 #include "reservedport.h"
 #include "residentmemory.h"
 #include "scripteddialogs.h"
-#include "socketpeer.h"
 #include "tcpendpoint.h"
 #include "wiremessage.h"
 
@@ -61,7 +61,7 @@ struct Writes {
 
 // Writes the pieces on a thread of its own, each piece as a segment of its own, while the
 // host's event loop runs.
-bool writeInPieces(SocketPeer& peer, const Writes& writes) {
+bool writeInPieces(PollingPeer& peer, const Writes& writes) {
     const int on = 1;
     ::setsockopt(peer.descriptor(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     std::atomic<bool> done{false};
@@ -127,7 +127,7 @@ class TestHostFaults : public QObject {
         return lines;
     }
     // A participant on a socket of the test's own thread, joined as the host's slot n.
-    std::unique_ptr<SocketPeer> join(const QByteArray& handle, int slot, int receiveBuffer = 0);
+    std::unique_ptr<PollingPeer> join(const QByteArray& handle, int slot, int receiveBuffer = 0);
 
     ScriptedDialogs dialogs_;
     std::shared_ptr<HostRole> role_;
@@ -150,9 +150,9 @@ void TestHostFaults::cleanup() {
     port_ = 0;
 }
 
-std::unique_ptr<SocketPeer> TestHostFaults::join(const QByteArray& handle, int slot,
-                                                 int receiveBuffer) {
-    auto peer = std::make_unique<SocketPeer>(port_, receiveBuffer);
+std::unique_ptr<PollingPeer> TestHostFaults::join(const QByteArray& handle, int slot,
+                                                  int receiveBuffer) {
+    auto peer = std::make_unique<PollingPeer>(port_, receiveBuffer);
     if (!peer->waitConnected() || !peer->write(WireMessage::frame(MSG_JOIN, handle)) ||
         !QTest::qWaitFor([&] { return slotName(slot) == QString::fromLatin1(handle); }, kWaitMs)) {
         qWarning("%s did not join as slot %d", handle.constData(), slot);
@@ -409,9 +409,9 @@ void TestHostFaults::splitAndMergedWritesAreReadWholeOnce() {
 // 60 connection requests at once: 50 are taken, the other 10 see their connection end at
 // once, and the 50 go on to join and talk.
 void TestHostFaults::connectionsPastTheFiftiethAreClosedAtOnce() {
-    std::vector<std::unique_ptr<SocketPeer>> peers;
+    std::vector<std::unique_ptr<PollingPeer>> peers;
     for (int n = 0; n < kSlotCount + 10; ++n) {
-        peers.push_back(std::make_unique<SocketPeer>(port_));
+        peers.push_back(std::make_unique<PollingPeer>(port_));
     }
     const auto endedCount = [&] {
         int ended = 0;
@@ -428,7 +428,7 @@ void TestHostFaults::connectionsPastTheFiftiethAreClosedAtOnce() {
     QCOMPARE(memberCount(), QString::number(kSlotCount));
 
     // The taken ones join in the order the host took them, and one of them speaks.
-    std::vector<SocketPeer*> taken;
+    std::vector<PollingPeer*> taken;
     for (const auto& peer : peers) {
         if (!peer->ended()) {
             taken.push_back(peer.get());
@@ -448,7 +448,7 @@ void TestHostFaults::connectionsPastTheFiftiethAreClosedAtOnce() {
     }
     const QByteArray line = chat("t0>>hi");
     QVERIFY(taken.front()->write(line));
-    for (SocketPeer* peer : taken) {
+    for (PollingPeer* peer : taken) {
         QTRY_VERIFY_WITH_TIMEOUT((peer->pump(), peer->received().endsWith(line)), kWaitMs);
     }
 }
@@ -477,7 +477,7 @@ void TestHostFaults::faultyPeersLeaveTheOthersUndisturbed() {
     QVERIFY(a->write(chat("a>>before")));
     QTRY_VERIFY_WITH_TIMEOUT((b->pump(), b->received().endsWith(chat("a>>before"))), kWaitMs);
 
-    auto faulty = std::make_unique<SocketPeer>(port_);
+    auto faulty = std::make_unique<PollingPeer>(port_);
     QVERIFY(faulty->waitConnected());
     QTRY_COMPARE_WITH_TIMEOUT(memberCount(), u"3"_qs, kWaitMs);
     if (fault == u"reset") {
@@ -513,7 +513,7 @@ void TestHostFaults::faultyPeersLeaveTheOthersUndisturbed() {
     QVERIFY(a->write(chat("a>>after")));
     QVERIFY(b->write(chat("b>>after")));
     const QByteArray last = chat("a>>after") + chat("b>>after");
-    for (SocketPeer* peer : {a.get(), b.get()}) {
+    for (PollingPeer* peer : {a.get(), b.get()}) {
         QTRY_VERIFY_WITH_TIMEOUT((peer->pump(), peer->received().endsWith(last)), kWaitMs);
         QVERIFY(!peer->ended());
         QCOMPARE(occurrences(peer->received(), chat("a>>during")), 1);
@@ -529,7 +529,7 @@ void TestHostFaults::faultyPeersLeaveTheOthersUndisturbed() {
     const qsizetype cut = log.removeAll(u"f>>cut"_qs);
     QVERIFY(cut <= 1);
     QCOMPARE(log, expected);
-    for (SocketPeer* peer : {a.get(), b.get()}) {
+    for (PollingPeer* peer : {a.get(), b.get()}) {
         QCOMPARE(occurrences(peer->received(), chat("f>>cut")), cut);
     }
 }
@@ -548,7 +548,7 @@ void TestHostFaults::aSocketErrorEndsTheSlotAsALeave() {
     QVERIFY(hostEnd >= 0);
     const unsigned int timeoutMs = 300;
     QCOMPARE(::setsockopt(hostEnd, IPPROTO_TCP, TCP_USER_TIMEOUT, &timeoutMs, sizeof timeoutMs), 0);
-    for (SocketPeer* peer : {a.get(), c.get()}) {
+    for (PollingPeer* peer : {a.get(), c.get()}) {
         QTRY_VERIFY_WITH_TIMEOUT(
             (peer->pump(), peer->received().endsWith(WireMessage::frame(MSG_JOIN, "c"))), kWaitMs);
         peer->received().clear();
@@ -578,7 +578,7 @@ void TestHostFaults::aSocketErrorEndsTheSlotAsALeave() {
     for (const QByteArray& line : sent) {
         expected += chat(line);
     }
-    for (SocketPeer* peer : {a.get(), c.get()}) {
+    for (PollingPeer* peer : {a.get(), c.get()}) {
         QTRY_VERIFY_WITH_TIMEOUT((peer->pump(), peer->received().size() >= expected.size() + 2),
                                  kWaitMs);
         QByteArray got = peer->received();

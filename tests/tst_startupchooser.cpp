@@ -16,19 +16,19 @@
 
 #include "chatwindow.h"
 #include "controlnames.h"
+#include "eventlooppeer.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "namedchild.h"
-#include "rawpeer.h"
 #include "reservedport.h"
 #include "scripteddialogs.h"
 #include "startup.h"
 #include "wiremessage.h"
 
 using namespace kamiro;
+using kamiro::test::EventLoopPeer;
 using kamiro::test::ModalDriver;
 using kamiro::test::namedChild;
-using kamiro::test::RawPeer;
 using kamiro::test::ReservedPort;
 using kamiro::test::ScriptedDialogs;
 namespace chatNames = kamiro::controlNames::chatWindow;
@@ -349,7 +349,7 @@ void TestStartupChooser::noLeavesARunningHostAsItWas() {
         dialog->findChild<QPushButton*>(startNames::okButton)->click();
     });
     host->findChild<QAction*>(hostNames::startItem)->trigger();
-    RawPeer first;
+    EventLoopPeer first;
     QVERIFY(first.connectTo(port));
     first.send(MSG_JOIN, u"太郎"_qs);
     QTRY_VERIFY_WITH_TIMEOUT(first.hasReceived(MSG_JOIN, u"太郎"_qs), kWaitMs);
@@ -358,7 +358,7 @@ void TestStartupChooser::noLeavesARunningHostAsItWas() {
     QVERIFY(!host->close());
     QCOMPARE(f.dialogs.questions, QStringList{u"KAMIRO Server |終了しますか?"_qs});
     // Still listening, and the participant is still there: a newcomer is told about it.
-    RawPeer second;
+    EventLoopPeer second;
     QVERIFY(second.connectTo(port));
     second.send(MSG_JOIN, u"花子"_qs);
     QTRY_VERIFY_WITH_TIMEOUT(second.hasReceived(MSG_JOIN, u"太郎"_qs), kWaitMs);
