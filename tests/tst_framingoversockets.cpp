@@ -13,6 +13,7 @@
 #include "livehost.h"
 #include "recordingclientview.h"
 #include "tcpendpoint.h"
+#include "testtimes.h"
 #include "wiremessage.h"
 
 using namespace kamiro;
@@ -20,7 +21,6 @@ using namespace kamiro::test;
 
 namespace {
 
-constexpr int kWaitMs = 10000;
 // Five times the short quiet time and a fifth of the long one (the middle of the two, as
 // ratios; a code waits longer still for its text), so that a loaded machine stretching the
 // pause, or the receiver's look at it, still leaves it on the same side of both.

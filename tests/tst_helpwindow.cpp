@@ -26,16 +26,16 @@
 #include "participantwindow.h"
 #include "scripteddialogs.h"
 #include "startupchooser.h"
+#include "testtimes.h"
 
 using namespace kamiro;
 using kamiro::test::Kind;
+using kamiro::test::kWaitMs;
 using kamiro::test::ScriptedDialogs;
 using kamiro::test::showChatWindow;
 namespace chatNames = kamiro::controlNames::chatWindow;
 
 namespace {
-
-constexpr int kWaitMs = 10000;
 
 // The manual as the build makes it.
 const QString kManual = QString::fromUtf8(KAMIRO_MANUAL);

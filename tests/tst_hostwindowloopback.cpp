@@ -21,10 +21,12 @@
 #include "namedchild.h"
 #include "qtdialogs.h"
 #include "reservedport.h"
+#include "testtimes.h"
 
 using namespace kamiro;
 using kamiro::test::EventLoopPeer;
 using kamiro::test::hostWindow;
+using kamiro::test::kWaitMs;
 using kamiro::test::ModalDriver;
 using kamiro::test::namedChild;
 using kamiro::test::ReservedPort;
@@ -33,8 +35,6 @@ namespace hostNames = kamiro::controlNames::hostWindow;
 namespace startNames = kamiro::controlNames::startServerDialog;
 
 namespace {
-
-constexpr int kWaitMs = 10000;
 
 // Answers the next message box with the button whose Japanese text starts with `button`, and
 // keeps the box's title and text as "title|text".

@@ -25,9 +25,11 @@
 #include "quit.h"
 #include "reservedport.h"
 #include "scripteddialogs.h"
+#include "testtimes.h"
 
 using namespace kamiro;
 using kamiro::test::EventLoopPeer;
+using kamiro::test::kWaitMs;
 using kamiro::test::ModalDriver;
 using kamiro::test::ReservedPort;
 using kamiro::test::ScriptedDialogs;
@@ -38,8 +40,6 @@ namespace participantNames = kamiro::controlNames::participantWindow;
 namespace startNames = kamiro::controlNames::startServerDialog;
 
 namespace {
-
-constexpr int kWaitMs = 10000;
 
 // Child: says Yes to the question; anything that runs afterwards leaves a trace on stdout.
 int childAnswersYes() {

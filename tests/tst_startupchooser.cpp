@@ -23,10 +23,12 @@
 #include "reservedport.h"
 #include "scripteddialogs.h"
 #include "startup.h"
+#include "testtimes.h"
 #include "wiremessage.h"
 
 using namespace kamiro;
 using kamiro::test::EventLoopPeer;
+using kamiro::test::kWaitMs;
 using kamiro::test::ModalDriver;
 using kamiro::test::namedChild;
 using kamiro::test::ReservedPort;
@@ -37,8 +39,6 @@ namespace hostNames = kamiro::controlNames::hostWindow;
 namespace startNames = kamiro::controlNames::startServerDialog;
 
 namespace {
-
-constexpr int kWaitMs = 10000;
 
 // The program from its start, with the dialogs answered by the test: No to every question
 // unless told otherwise, since Yes ends the process.
