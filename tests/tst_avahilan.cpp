@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The announcement and the browser against real responders on two machines of a LAN
-// (tests/tst_discovery.sh runs this on machine b, 10.77.0.2, and gives it the command that runs
+// (tests/runonlan.sh runs this on machine b, 10.77.0.2, and gives it the command that runs
 // things on machine a, 10.77.0.1, and starts and stops either machine's responder).
 
 #include <QElapsedTimer>
@@ -162,7 +162,7 @@ class TestAvahiLan : public QObject {
 
 void TestAvahiLan::init() {
     if (qEnvironmentVariableIsEmpty("KAMIRO_LAN")) {
-        QFAIL("run by tests/tst_discovery.sh, which makes the two machines");
+        QFAIL("run by tests/runonlan.sh, which makes the two machines");
     }
     // Both responders run at every test's start.
     QVERIFY(lanRun({QStringLiteral("start"), QStringLiteral("a")}));

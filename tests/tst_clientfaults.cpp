@@ -27,8 +27,9 @@
 #include "controlnames.h"
 #include "japaneseui.h"
 #include "namedchild.h"
+#include "pollingpeer.h"
 #include "scripteddialogs.h"
-#include "socketpeer.h"
+#include "testtimes.h"
 #include "texts.h"
 #include "wiremessage.h"
 
@@ -39,7 +40,6 @@ namespace participantNames = kamiro::controlNames::participantWindow;
 
 namespace {
 
-constexpr int kWaitMs = 60000;
 // The longest the window's event loop may go without running its 10 ms timer. Its ticks come
 // at most some 50 ms apart here, about 160 ms under the sanitizers during a flood; a loop that
 // takes a whole flood or a megabyte of garbage in one go holds it up for as long as that takes.
@@ -70,7 +70,7 @@ class ScriptedHost {
             int fd = ::accept(listener_, nullptr, nullptr);
             if (fd >= 0) {
                 // A participant that stops reading cannot hold the script up for ever.
-                const timeval limit{kWaitMs / 1000, 0};
+                const timeval limit{kFaultWaitMs / 1000, 0};
                 ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
                 script(fd);
             }
@@ -260,11 +260,11 @@ void TestClientFaults::garbageBetweenLinesIsSkipped() {
     // A check that fails lets the host's script end, so that its thread can be joined.
     const auto release = qScopeGuard([&] { closeNow = true; });
     connectTo(host);
-    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 110, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 110, kFaultWaitMs);
     QTest::qWait(100);  // nothing more comes of the garbage
     QCOMPARE(logLines(), logged(0, 110));
     closeNow = true;
-    QTRY_COMPARE_WITH_TIMEOUT(status(), texts::kClosedByHost, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(status(), texts::kClosedByHost, kFaultWaitMs);
 }
 
 // A megabyte of random bytes: whatever they make, the window goes on, the lines before them
@@ -289,11 +289,11 @@ void TestClientFaults::randomBytesLeaveTheWindowRunning() {
         tickTimes_.clear();
         startTicking();
         connectTo(host);
-        QTRY_VERIFY_WITH_TIMEOUT(sent, kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(logLines().size() >= 20, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(sent, kFaultWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(logLines().size() >= 20, kFaultWaitMs);
         QCOMPARE(logLines().mid(0, 20), logged(0, 20));
         closeNow = true;
-        QTRY_COMPARE_WITH_TIMEOUT(status(), texts::kClosedByHost, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(status(), texts::kClosedByHost, kFaultWaitMs);
         // The close came after the last garbage byte: all of it has been taken meanwhile.
         ticker_.stop();
         qInfo("seed %u: largest gap between ticks %lld ms", seed, largestTickGap());
@@ -320,13 +320,13 @@ void TestClientFaults::aFloodKeepsTheWindowRunning() {
     const auto release = qScopeGuard([&] { closeNow = true; });
     startTicking();
     connectTo(host);
-    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), kLines, 10 * kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), kLines, 10 * kFaultWaitMs);
     QVERIFY2(tickedWithLogBetween(0, kLines), "the window's timer never fired during the flood");
     qInfo("largest gap between ticks %lld ms", largestTickGap());
     QVERIFY2(largestTickGap() < kMaxTickGapMs, "the window's loop was held up by the flood");
     QCOMPARE(logLines(), logged(0, kLines));
     closeNow = true;
-    QTRY_COMPARE_WITH_TIMEOUT(status(), texts::kClosedByHost, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(status(), texts::kClosedByHost, kFaultWaitMs);
     QVERIFY(logLines().isEmpty());
     QVERIFY(connectOffered());
     QVERIFY(!disconnectOffered());
@@ -347,9 +347,9 @@ void TestClientFaults::aResetEndsTheConnectionAsTheHostsClose() {
     // A check that fails lets the host's script end, so that its thread can be joined.
     const auto release = qScopeGuard([&] { resetNow = true; });
     connectTo(host);
-    QTRY_COMPARE_WITH_TIMEOUT(logLines(), logged(0, 50) << u"h>>cut in the mi"_qs, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines(), logged(0, 50) << u"h>>cut in the mi"_qs, kFaultWaitMs);
     resetNow = true;
-    QTRY_COMPARE_WITH_TIMEOUT(status(), texts::kClosedByHost, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(status(), texts::kClosedByHost, kFaultWaitMs);
     QVERIFY(logLines().isEmpty());
     QVERIFY(connectOffered());
     QVERIFY(!disconnectOffered());
@@ -367,8 +367,8 @@ void TestClientFaults::aHostThatStopsReadingEndsInTheSocketsError() {
         },
         4096);
     connectTo(host);
-    QTRY_COMPARE_WITH_TIMEOUT(logLines(), logged(0, 10), kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(participantEnd >= 0, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines(), logged(0, 10), kFaultWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(participantEnd >= 0, kFaultWaitMs);
     const unsigned int timeoutMs = 300;
     QCOMPARE(
         ::setsockopt(participantEnd, IPPROTO_TCP, TCP_USER_TIMEOUT, &timeoutMs, sizeof timeoutMs),
@@ -380,7 +380,7 @@ void TestClientFaults::aHostThatStopsReadingEndsInTheSocketsError() {
         QTest::keyClick(input, Qt::Key_Return);
         QApplication::processEvents();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(status() != texts::kChatReady, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(status() != texts::kChatReady, kFaultWaitMs);
     QVERIFY(!logAtTick_.isEmpty());
     qInfo("largest gap between ticks %lld ms", largestTickGap());
     QVERIFY2(largestTickGap() < kMaxTickGapMs, "the window's loop was held up by the writes");

@@ -26,9 +26,11 @@
 #include "participantwindow.h"
 #include "reservedport.h"
 #include "scripteddialogs.h"
+#include "testtimes.h"
 
 using namespace kamiro;
 using kamiro::test::hostWindow;
+using kamiro::test::kWaitMs;
 using kamiro::test::ModalDriver;
 using kamiro::test::namedChild;
 using kamiro::test::participantWindow;
@@ -41,8 +43,6 @@ namespace participantNames = kamiro::controlNames::participantWindow;
 namespace startNames = kamiro::controlNames::startServerDialog;
 
 namespace {
-
-constexpr int kWaitMs = 10000;
 
 template <typename T>
 T* find(QWidget* window, const QString& name) {

@@ -13,20 +13,20 @@
 #include "eventyield.h"
 #include "hostsession.h"
 #include "pendingoutput.h"
+#include "pollingpeer.h"
 #include "recordinghostview.h"
 #include "reservedport.h"
 #include "residentmemory.h"
-#include "socketpeer.h"
 #include "tcpendpoint.h"
 #include "tcplistener.h"
 #include "wiremessage.h"
 
 using namespace kamiro;
 using kamiro::test::kResidentMemoryMeaningful;
+using kamiro::test::PollingPeer;
 using kamiro::test::RecordingHostView;
 using kamiro::test::ReservedPort;
 using kamiro::test::residentBytes;
-using kamiro::test::SocketPeer;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -81,7 +81,7 @@ class Room {
               line(WireMessage::encode(MSG_CHAT,
                                        handle + QStringLiteral(">>") + QString(200, u'f'))),
               mark((handle + QStringLiteral(">>")).toLatin1()) {}
-        SocketPeer peer;
+        PollingPeer peer;
         const QString handle;
         const QByteArray line;
         const QByteArray mark;  // how its own lines begin
@@ -92,7 +92,7 @@ class Room {
         for (int n = 1; n <= kFlooders; ++n) {
             flooders_.push_back(std::make_unique<Flooder>(port, n));
         }
-        SocketPeer typist(port);
+        PollingPeer typist(port);
         bool joined = typist.waitConnected() &&
                       typist.write(WireMessage::encode(MSG_JOIN, QStringLiteral("T")));
         for (auto& flooder : flooders_) {
@@ -109,7 +109,7 @@ class Room {
         done = true;
     }
 
-    void loop(SocketPeer& typist) {
+    void loop(PollingPeer& typist) {
         QByteArray awaited;
         Clock::time_point sentAt;
         const Clock::time_point start = Clock::now();
@@ -169,7 +169,7 @@ class Room {
         }
     }
 
-    void wait(SocketPeer& typist) {
+    void wait(PollingPeer& typist) {
         std::vector<pollfd> fds{{typist.descriptor(), POLLIN, 0}};
         for (auto& flooder : flooders_) {
             fds.push_back({flooder->peer.descriptor(), POLLIN | POLLOUT, 0});

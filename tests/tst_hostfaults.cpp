@@ -27,11 +27,12 @@
 #include "hostrole.h"
 #include "japaneseui.h"
 #include "namedchild.h"
+#include "pollingpeer.h"
 #include "reservedport.h"
 #include "residentmemory.h"
 #include "scripteddialogs.h"
-#include "socketpeer.h"
 #include "tcpendpoint.h"
+#include "testtimes.h"
 #include "wiremessage.h"
 
 using namespace kamiro;
@@ -40,10 +41,6 @@ namespace chatNames = kamiro::controlNames::chatWindow;
 namespace hostNames = kamiro::controlNames::hostWindow;
 
 namespace {
-
-// Long enough for a loaded machine under the sanitizers; nothing waits this long when the
-// host does what it should.
-constexpr int kWaitMs = 60000;
 
 QByteArray chat(const QByteArray& line) {
     return WireMessage::frame(MSG_CHAT, line);
@@ -61,7 +58,7 @@ struct Writes {
 
 // Writes the pieces on a thread of its own, each piece as a segment of its own, while the
 // host's event loop runs.
-bool writeInPieces(SocketPeer& peer, const Writes& writes) {
+bool writeInPieces(PollingPeer& peer, const Writes& writes) {
     const int on = 1;
     ::setsockopt(peer.descriptor(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     std::atomic<bool> done{false};
@@ -74,7 +71,7 @@ bool writeInPieces(SocketPeer& peer, const Writes& writes) {
         }
         done = true;
     });
-    const bool finished = QTest::qWaitFor([&] { return done.load(); }, kWaitMs);
+    const bool finished = QTest::qWaitFor([&] { return done.load(); }, kFaultWaitMs);
     writer.join();
     return finished;
 }
@@ -127,7 +124,7 @@ class TestHostFaults : public QObject {
         return lines;
     }
     // A participant on a socket of the test's own thread, joined as the host's slot n.
-    std::unique_ptr<SocketPeer> join(const QByteArray& handle, int slot, int receiveBuffer = 0);
+    std::unique_ptr<PollingPeer> join(const QByteArray& handle, int slot, int receiveBuffer = 0);
 
     ScriptedDialogs dialogs_;
     std::shared_ptr<HostRole> role_;
@@ -150,11 +147,12 @@ void TestHostFaults::cleanup() {
     port_ = 0;
 }
 
-std::unique_ptr<SocketPeer> TestHostFaults::join(const QByteArray& handle, int slot,
-                                                 int receiveBuffer) {
-    auto peer = std::make_unique<SocketPeer>(port_, receiveBuffer);
+std::unique_ptr<PollingPeer> TestHostFaults::join(const QByteArray& handle, int slot,
+                                                  int receiveBuffer) {
+    auto peer = std::make_unique<PollingPeer>(port_, receiveBuffer);
     if (!peer->waitConnected() || !peer->write(WireMessage::frame(MSG_JOIN, handle)) ||
-        !QTest::qWaitFor([&] { return slotName(slot) == QString::fromLatin1(handle); }, kWaitMs)) {
+        !QTest::qWaitFor([&] { return slotName(slot) == QString::fromLatin1(handle); },
+                         kFaultWaitMs)) {
         qWarning("%s did not join as slot %d", handle.constData(), slot);
         return nullptr;
     }
@@ -173,10 +171,10 @@ void TestHostFaults::fiftyFloodAtOnce() {
         peers.push_back(
             std::make_unique<FloodPeer>(port_, handle, kLines, kTextBytes, kPeers * kLines));
         // One at a time, so that every slot is known before anybody writes.
-        QTRY_COMPARE_WITH_TIMEOUT(slotName(n), QString::fromLatin1(handle), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(slotName(n), QString::fromLatin1(handle), kFaultWaitMs);
     }
     for (const auto& peer : peers) {
-        QTRY_COMPARE_WITH_TIMEOUT(peer->joinsReceived(), kPeers, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(peer->joinsReceived(), kPeers, kFaultWaitMs);
     }
     QApplication::processEvents();
     const auto readBefore = residentBytes();
@@ -189,7 +187,7 @@ void TestHostFaults::fiftyFloodAtOnce() {
         peer->start();
     }
     for (const auto& peer : peers) {
-        QTRY_VERIFY_WITH_TIMEOUT(peer->done(), 10 * kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(peer->done(), 10 * kFaultWaitMs);
     }
     const qint64 took = clock.elapsed();
     QApplication::processEvents();
@@ -199,7 +197,7 @@ void TestHostFaults::fiftyFloodAtOnce() {
 
     QCOMPARE(memberCount(), QString::number(kPeers));
     // The log takes the last frame's lines at the frame's end.
-    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), kPeers * kLines, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), kPeers * kLines, kFaultWaitMs);
     const QStringList log = logLines();
     QCOMPARE(log.size(), kPeers * kLines);
     QCryptographicHash logOrder(QCryptographicHash::Sha1);
@@ -252,13 +250,13 @@ void TestHostFaults::aPeerThatFallsBehindIsEndedAtTheOutputBound() {
         const QByteArray handle = 'w' + QByteArray::number(n);
         writers.push_back(
             std::make_unique<FloodPeer>(port_, handle, kLines, kTextBytes, kWriters * kLines));
-        QTRY_COMPARE_WITH_TIMEOUT(slotName(n), QString::fromLatin1(handle), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(slotName(n), QString::fromLatin1(handle), kFaultWaitMs);
     }
     constexpr int kSlowSlot = kWriters + 1;
     auto slow = join("slow", kSlowSlot, 4096);
     QVERIFY(slow);
     for (const auto& writer : writers) {
-        QTRY_COMPARE_WITH_TIMEOUT(writer->joinsReceived(), kSlowSlot, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(writer->joinsReceived(), kSlowSlot, kFaultWaitMs);
     }
     QTimer trickle;
     QObject::connect(&trickle, &QTimer::timeout, [&] { slow->pump(bytesPerSecond); });
@@ -288,10 +286,10 @@ void TestHostFaults::aPeerThatFallsBehindIsEndedAtTheOutputBound() {
     };
     // The slow peer is ended while the flood goes on; once the flood is over, its end will not
     // come.
-    QTRY_VERIFY_WITH_TIMEOUT(slotName(kSlowSlot).isEmpty() || floodOver(), 10 * kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(slotName(kSlowSlot).isEmpty() || floodOver(), 10 * kFaultWaitMs);
     QCOMPARE(slotName(kSlowSlot), QString());
     for (const auto& writer : writers) {
-        QTRY_VERIFY_WITH_TIMEOUT(writer->done(), 10 * kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(writer->done(), 10 * kFaultWaitMs);
     }
     sampler.stop();
     QVERIFY2(sampled, "resident memory could not be read during the flood");
@@ -304,7 +302,7 @@ void TestHostFaults::aPeerThatFallsBehindIsEndedAtTheOutputBound() {
     QCOMPARE(memberCount(), QString::number(kWriters));
     QCOMPARE(status(), u"slowが切断しました"_qs);
     // The log takes the last frame's lines at the frame's end.
-    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), kWriters * kLines, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), kWriters * kLines, kFaultWaitMs);
     const QStringList log = logLines();
     QCOMPARE(log.size(), kWriters * kLines);
     QCryptographicHash logOrder(QCryptographicHash::Sha1);
@@ -318,7 +316,7 @@ void TestHostFaults::aPeerThatFallsBehindIsEndedAtTheOutputBound() {
         QCOMPARE(writer->order(), logOrder.result());
     }
     // The slow peer sees its connection end.
-    QTRY_VERIFY_WITH_TIMEOUT(!slow->pump(qsizetype(1) << 30), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!slow->pump(qsizetype(1) << 30), kFaultWaitMs);
 
     const qint64 logBytes = qint64(kWriters) * kLines * kTextBytes * qint64(sizeof(QChar));
     qInfo(
@@ -386,7 +384,8 @@ void TestHostFaults::splitAndMergedWritesAreReadWholeOnce() {
     auto reader = join("r", 2);
     QVERIFY(reader);
     QTRY_VERIFY_WITH_TIMEOUT(
-        (reader->pump(), reader->received().contains(WireMessage::frame(MSG_JOIN, "r"))), kWaitMs);
+        (reader->pump(), reader->received().contains(WireMessage::frame(MSG_JOIN, "r"))),
+        kFaultWaitMs);
     reader->received().clear();
 
     QVERIFY(writeInPieces(*writer, writes));
@@ -398,8 +397,8 @@ void TestHostFaults::splitAndMergedWritesAreReadWholeOnce() {
     }
     // A last line that nothing follows is whole after its quiet time.
     QTRY_VERIFY_WITH_TIMEOUT((reader->pump(), reader->received().size() >= expected.size()),
-                             kWaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(logLines(), logged, kWaitMs);
+                             kFaultWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines(), logged, kFaultWaitMs);
     QTest::qWait(int(Framer::kCodeQuietMs));  // anything more would have come by now
     reader->pump();
     QCOMPARE(reader->received(), expected);
@@ -409,9 +408,9 @@ void TestHostFaults::splitAndMergedWritesAreReadWholeOnce() {
 // 60 connection requests at once: 50 are taken, the other 10 see their connection end at
 // once, and the 50 go on to join and talk.
 void TestHostFaults::connectionsPastTheFiftiethAreClosedAtOnce() {
-    std::vector<std::unique_ptr<SocketPeer>> peers;
+    std::vector<std::unique_ptr<PollingPeer>> peers;
     for (int n = 0; n < kSlotCount + 10; ++n) {
-        peers.push_back(std::make_unique<SocketPeer>(port_));
+        peers.push_back(std::make_unique<PollingPeer>(port_));
     }
     const auto endedCount = [&] {
         int ended = 0;
@@ -421,14 +420,14 @@ void TestHostFaults::connectionsPastTheFiftiethAreClosedAtOnce() {
         }
         return ended;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(memberCount(), QString::number(kSlotCount), kWaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(endedCount(), 10, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(memberCount(), QString::number(kSlotCount), kFaultWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(endedCount(), 10, kFaultWaitMs);
     QTest::qWait(100);
     QCOMPARE(endedCount(), 10);
     QCOMPARE(memberCount(), QString::number(kSlotCount));
 
     // The taken ones join in the order the host took them, and one of them speaks.
-    std::vector<SocketPeer*> taken;
+    std::vector<PollingPeer*> taken;
     for (const auto& peer : peers) {
         if (!peer->ended()) {
             taken.push_back(peer.get());
@@ -444,12 +443,12 @@ void TestHostFaults::connectionsPastTheFiftiethAreClosedAtOnce() {
     };
     for (std::size_t i = 0; i < taken.size(); ++i) {
         QVERIFY(taken[i]->write(WireMessage::frame(MSG_JOIN, "t" + QByteArray::number(i))));
-        QTRY_COMPARE_WITH_TIMEOUT(named(), int(i) + 1, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(named(), int(i) + 1, kFaultWaitMs);
     }
     const QByteArray line = chat("t0>>hi");
     QVERIFY(taken.front()->write(line));
-    for (SocketPeer* peer : taken) {
-        QTRY_VERIFY_WITH_TIMEOUT((peer->pump(), peer->received().endsWith(line)), kWaitMs);
+    for (PollingPeer* peer : taken) {
+        QTRY_VERIFY_WITH_TIMEOUT((peer->pump(), peer->received().endsWith(line)), kFaultWaitMs);
     }
 }
 
@@ -475,14 +474,14 @@ void TestHostFaults::faultyPeersLeaveTheOthersUndisturbed() {
     auto b = join("b", 2);
     QVERIFY(b);
     QVERIFY(a->write(chat("a>>before")));
-    QTRY_VERIFY_WITH_TIMEOUT((b->pump(), b->received().endsWith(chat("a>>before"))), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT((b->pump(), b->received().endsWith(chat("a>>before"))), kFaultWaitMs);
 
-    auto faulty = std::make_unique<SocketPeer>(port_);
+    auto faulty = std::make_unique<PollingPeer>(port_);
     QVERIFY(faulty->waitConnected());
-    QTRY_COMPARE_WITH_TIMEOUT(memberCount(), u"3"_qs, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(memberCount(), u"3"_qs, kFaultWaitMs);
     if (fault == u"reset") {
         QVERIFY(faulty->write(WireMessage::frame(MSG_JOIN, "f")));
-        QTRY_COMPARE_WITH_TIMEOUT(slotName(3), u"f"_qs, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(slotName(3), u"f"_qs, kFaultWaitMs);
         QVERIFY(faulty->write(chat("f>>cut in the middle").first(8)));
         QVERIFY(a->write(chat("a>>during")));
         faulty->reset();
@@ -496,25 +495,25 @@ void TestHostFaults::faultyPeersLeaveTheOthersUndisturbed() {
         random.fillRange(reinterpret_cast<quint32*>(garbage.data()), garbage.size() / 4);
         std::thread writer([&] { faulty->write(garbage); });
         QVERIFY(a->write(chat("a>>during")));
-        QTRY_VERIFY_WITH_TIMEOUT(logLines().contains(u"a>>during"_qs), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(logLines().contains(u"a>>during"_qs), kFaultWaitMs);
         writer.join();
         faulty->close();
     } else {
         QVERIFY(faulty->write(WireMessage::frame(MSG_JOIN, "f")));
-        QTRY_COMPARE_WITH_TIMEOUT(slotName(3), u"f"_qs, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(slotName(3), u"f"_qs, kFaultWaitMs);
         QVERIFY(faulty->write(WireMessage::frame(MSG_JOIN, "g")));
         QVERIFY(a->write(chat("a>>during")));
-        QTRY_VERIFY_WITH_TIMEOUT(logLines().contains(u"a>>during"_qs), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(logLines().contains(u"a>>during"_qs), kFaultWaitMs);
         faulty->close();
     }
-    QTRY_COMPARE_WITH_TIMEOUT(memberCount(), u"2"_qs, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(memberCount(), u"2"_qs, kFaultWaitMs);
     QCOMPARE(slotName(3), QString());
     QVERIFY(!slotButton(3));
     QVERIFY(a->write(chat("a>>after")));
     QVERIFY(b->write(chat("b>>after")));
     const QByteArray last = chat("a>>after") + chat("b>>after");
-    for (SocketPeer* peer : {a.get(), b.get()}) {
-        QTRY_VERIFY_WITH_TIMEOUT((peer->pump(), peer->received().endsWith(last)), kWaitMs);
+    for (PollingPeer* peer : {a.get(), b.get()}) {
+        QTRY_VERIFY_WITH_TIMEOUT((peer->pump(), peer->received().endsWith(last)), kFaultWaitMs);
         QVERIFY(!peer->ended());
         QCOMPARE(occurrences(peer->received(), chat("a>>during")), 1);
         const qsizetype before = peer->received().indexOf(chat("a>>before"));
@@ -524,12 +523,12 @@ void TestHostFaults::faultyPeersLeaveTheOthersUndisturbed() {
     }
     // The log shows what they received, the cut line at most once and as it came.
     QStringList expected{u"a>>before"_qs, u"a>>during"_qs, u"a>>after"_qs, u"b>>after"_qs};
-    QTRY_VERIFY_WITH_TIMEOUT(logLines().contains(u"b>>after"_qs), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(logLines().contains(u"b>>after"_qs), kFaultWaitMs);
     QStringList log = logLines();
     const qsizetype cut = log.removeAll(u"f>>cut"_qs);
     QVERIFY(cut <= 1);
     QCOMPARE(log, expected);
-    for (SocketPeer* peer : {a.get(), b.get()}) {
+    for (PollingPeer* peer : {a.get(), b.get()}) {
         QCOMPARE(occurrences(peer->received(), chat("f>>cut")), cut);
     }
 }
@@ -548,9 +547,10 @@ void TestHostFaults::aSocketErrorEndsTheSlotAsALeave() {
     QVERIFY(hostEnd >= 0);
     const unsigned int timeoutMs = 300;
     QCOMPARE(::setsockopt(hostEnd, IPPROTO_TCP, TCP_USER_TIMEOUT, &timeoutMs, sizeof timeoutMs), 0);
-    for (SocketPeer* peer : {a.get(), c.get()}) {
+    for (PollingPeer* peer : {a.get(), c.get()}) {
         QTRY_VERIFY_WITH_TIMEOUT(
-            (peer->pump(), peer->received().endsWith(WireMessage::frame(MSG_JOIN, "c"))), kWaitMs);
+            (peer->pump(), peer->received().endsWith(WireMessage::frame(MSG_JOIN, "c"))),
+            kFaultWaitMs);
         peer->received().clear();
     }
     QVERIFY(!get<QAction>(hostNames::startItem)->isEnabled());  // listening: nothing to start
@@ -563,7 +563,7 @@ void TestHostFaults::aSocketErrorEndsTheSlotAsALeave() {
         lines += chat(sent.back());
     }
     QVERIFY(a->write(lines));
-    QTRY_COMPARE_WITH_TIMEOUT(slotName(2), QString(), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(slotName(2), QString(), kFaultWaitMs);
 
     // Qt reports the kernel's ETIMEDOUT as SocketTimeoutError, in its own words; Qt 6.4 gives
     // them untranslated although its catalogue has them.
@@ -578,9 +578,9 @@ void TestHostFaults::aSocketErrorEndsTheSlotAsALeave() {
     for (const QByteArray& line : sent) {
         expected += chat(line);
     }
-    for (SocketPeer* peer : {a.get(), c.get()}) {
+    for (PollingPeer* peer : {a.get(), c.get()}) {
         QTRY_VERIFY_WITH_TIMEOUT((peer->pump(), peer->received().size() >= expected.size() + 2),
-                                 kWaitMs);
+                                 kFaultWaitMs);
         QByteArray got = peer->received();
         QCOMPARE(occurrences(got, leftCode(2)), 1);
         got.remove(got.indexOf(leftCode(2)), 2);

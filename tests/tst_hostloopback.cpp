@@ -6,10 +6,10 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include "burstpeer.h"
 #include "cp932.h"
+#include "eventlooppeer.h"
 #include "livehost.h"
-#include "rawpeer.h"
-#include "streamingpeer.h"
 #include "tcpendpoint.h"
 #include "wiremessage.h"
 
@@ -23,8 +23,8 @@ QByteArray msg(MessageCode code, const QString& text = QString()) {
 }
 
 // A raw participant, connected.
-std::unique_ptr<RawPeer> connectPeer(quint16 port) {
-    auto peer = std::make_unique<RawPeer>();
+std::unique_ptr<EventLoopPeer> connectPeer(quint16 port) {
+    auto peer = std::make_unique<EventLoopPeer>();
     return peer->connectTo(port) ? std::move(peer) : nullptr;
 }
 
@@ -96,12 +96,12 @@ void TestHostLoopback::longLineInManySegments() {
 void TestHostLoopback::fiftyFirstConnectionIsClosed() {
     LiveHost host;
     QVERIFY(host.start());
-    std::vector<std::unique_ptr<RawPeer>> peers;
+    std::vector<std::unique_ptr<EventLoopPeer>> peers;
     for (int i = 0; i < kSlotCount; ++i) {
         peers.push_back(connectPeer(host.port));
     }
     QVERIFY(QTest::qWaitFor([&] { return host.session.table().memberCount() == 50; }, 10000));
-    RawPeer extra;
+    EventLoopPeer extra;
     QVERIFY(extra.connectTo(host.port));
     QVERIFY(QTest::qWaitFor([&] { return extra.disconnected(); }, 5000));
     QCOMPARE(host.view.memberCount, u"50"_qs);
@@ -113,8 +113,8 @@ void TestHostLoopback::oversizeLineEndsTheParticipant() {
     QVERIFY(host.start());
     auto a = host.join(u"A"_qs);
     QVERIFY(a && a->waitFor(msg(MSG_HOST_NAME, u"host"_qs) + msg(MSG_JOIN, u"A"_qs)));
-    StreamingPeer flood(host.port,
-                        QByteArray::fromHex("C409") + QByteArray(Framer::kMaxTextBytes + 10, 'x'));
+    BurstPeer flood(host.port,
+                    QByteArray::fromHex("C409") + QByteArray(Framer::kMaxTextBytes + 10, 'x'));
     QVERIFY(a->waitFor(QByteArray::fromHex("0200")));
     QCOMPARE(host.view.status, u"が切断しました"_qs);
     QVERIFY(host.view.log.isEmpty());
@@ -159,11 +159,11 @@ void TestHostLoopback::disconnectAllReachesEveryoneThenCloses() {
                             msg(MSG_JOIN, u"B"_qs)));
     QVERIFY(a->waitFor(msg(MSG_JOIN, u"B"_qs)));
     host.session.disconnectAllClicked();
-    for (RawPeer* peer : {a.get(), b.get()}) {
+    for (EventLoopPeer* peer : {a.get(), b.get()}) {
         QVERIFY(QTest::qWaitFor([&] { return peer->disconnected(); }, 5000));
         QCOMPARE(peer->received(), QByteArray::fromHex("B80B"));
     }
-    RawPeer late;
+    EventLoopPeer late;
     QVERIFY(!late.connectTo(host.port));  // nobody listens any more
     QVERIFY(host.start());                // the port is free to listen on again
     QVERIFY(host.join(u"C"_qs));

@@ -16,21 +16,21 @@
 #include <vector>
 
 #include "controlnames.h"
+#include "eventlooppeer.h"
 #include "hostrole.h"
 #include "hostwindow.h"
 #include "japaneseui.h"
 #include "localaddress.h"
 #include "modaldriver.h"
 #include "namedchild.h"
-#include "rawpeer.h"
 #include "reservedport.h"
 #include "scripteddialogs.h"
 #include "startserverdialog.h"
 
 using namespace kamiro;
+using kamiro::test::EventLoopPeer;
 using kamiro::test::ModalDriver;
 using kamiro::test::namedChild;
-using kamiro::test::RawPeer;
 using kamiro::test::ReservedPort;
 using kamiro::test::ScriptedDialogs;
 namespace chatNames = kamiro::controlNames::chatWindow;
@@ -86,8 +86,8 @@ struct Fixture {
         return reserved.number();
     }
 
-    std::unique_ptr<RawPeer> join(quint16 port, const QString& name, int slot) {
-        auto peer = std::make_unique<RawPeer>();
+    std::unique_ptr<EventLoopPeer> join(quint16 port, const QString& name, int slot) {
+        auto peer = std::make_unique<EventLoopPeer>();
         if (!peer->connectTo(port)) {
             return nullptr;
         }
@@ -243,7 +243,7 @@ void TestHostWindow::socketEventsGoOnWhileTheDialogIsOpen() {
     Fixture f;
     const quint16 port = f.listen();
     QSignalSpy quit(&f.form, &HostWindow::quitRequested);
-    std::unique_ptr<RawPeer> peer;
+    std::unique_ptr<EventLoopPeer> peer;
     bool modalOverTheWindow = false;
     ModalDriver::when("kamiro::StartServerDialog", [&](QWidget* dialog) {
         modalOverTheWindow = dialog->isModal() && dialog->parentWidget() == &f.form;

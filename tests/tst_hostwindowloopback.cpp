@@ -14,27 +14,27 @@
 
 #include "chatwindows.h"
 #include "controlnames.h"
+#include "eventlooppeer.h"
 #include "hostwindow.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "namedchild.h"
 #include "qtdialogs.h"
-#include "rawpeer.h"
 #include "reservedport.h"
+#include "testtimes.h"
 
 using namespace kamiro;
+using kamiro::test::EventLoopPeer;
 using kamiro::test::hostWindow;
+using kamiro::test::kWaitMs;
 using kamiro::test::ModalDriver;
 using kamiro::test::namedChild;
-using kamiro::test::RawPeer;
 using kamiro::test::ReservedPort;
 namespace chatNames = kamiro::controlNames::chatWindow;
 namespace hostNames = kamiro::controlNames::hostWindow;
 namespace startNames = kamiro::controlNames::startServerDialog;
 
 namespace {
-
-constexpr int kWaitMs = 10000;
 
 // Answers the next message box with the button whose Japanese text starts with `button`, and
 // keeps the box's title and text as "title|text".
@@ -71,7 +71,7 @@ class TestHostWindowLoopback : public QObject {
     QString text(const QString& label) { return get<QLabel>(label)->text(); }
     QString slotName(int n) { return text(chatNames::slotNameBox(n)); }
     bool startFromTheMenu(quint16 port, QString* handleShown);
-    std::unique_ptr<RawPeer> join(quint16 port, const QString& name, int slot);
+    std::unique_ptr<EventLoopPeer> join(quint16 port, const QString& name, int slot);
 
     QtDialogs dialogs_;
     std::shared_ptr<HostWindow> form_;
@@ -91,8 +91,9 @@ bool TestHostWindowLoopback::startFromTheMenu(quint16 port, QString* handleShown
     return closed;
 }
 
-std::unique_ptr<RawPeer> TestHostWindowLoopback::join(quint16 port, const QString& name, int slot) {
-    auto peer = std::make_unique<RawPeer>();
+std::unique_ptr<EventLoopPeer> TestHostWindowLoopback::join(quint16 port, const QString& name,
+                                                            int slot) {
+    auto peer = std::make_unique<EventLoopPeer>();
     if (!peer->connectTo(port)) {
         return nullptr;
     }

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The participant window's connect dialog on machine b of a LAN (tests/tst_discovery.sh runs
+// The participant window's connect dialog on machine b of a LAN (tests/runonlan.sh runs
 // this there) and the host as the program makes it on machine a (support/lanhost.cpp), each
 // with the system's responder of its own machine: the host is listed with what it announces,
 // joined through the list over the veth, and goes from the list when it stops listening.
@@ -124,7 +124,7 @@ void TestLanWindows::initTestCase() {
 
 void TestLanWindows::init() {
     if (qEnvironmentVariableIsEmpty("KAMIRO_LAN")) {
-        QFAIL("run by tests/tst_discovery.sh, which makes the two machines");
+        QFAIL("run by tests/runonlan.sh, which makes the two machines");
     }
     QVERIFY(lan::run({QStringLiteral("start"), QStringLiteral("a")}));
     QVERIFY(lan::run({QStringLiteral("start"), QStringLiteral("b")}));

@@ -24,9 +24,11 @@
 #include "pressway.h"
 #include "reservedport.h"
 #include "scripteddialogs.h"
+#include "testtimes.h"
 #include "wiremessage.h"
 
 using namespace kamiro;
+using kamiro::test::kWaitMs;
 using kamiro::test::ModalDriver;
 using kamiro::test::namedChild;
 using kamiro::test::PressWay;
@@ -41,8 +43,6 @@ namespace {
 // The connect dialog's fields: handle, address, port.
 const char* const kFields[] = {connectNames::handleBox, connectNames::addressBox,
                                connectNames::portBox};
-
-constexpr int kWaitMs = 10000;
 
 // A host as bare bytes: it listens on 127.0.0.1, takes one participant and keeps what it sent.
 struct TestHost {

@@ -16,19 +16,21 @@
 
 #include "clientrole.h"
 #include "controlnames.h"
+#include "eventlooppeer.h"
 #include "hostrole.h"
 #include "hostwindow.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "participantwindow.h"
 #include "quit.h"
-#include "rawpeer.h"
 #include "reservedport.h"
 #include "scripteddialogs.h"
+#include "testtimes.h"
 
 using namespace kamiro;
+using kamiro::test::EventLoopPeer;
+using kamiro::test::kWaitMs;
 using kamiro::test::ModalDriver;
-using kamiro::test::RawPeer;
 using kamiro::test::ReservedPort;
 using kamiro::test::ScriptedDialogs;
 namespace chatNames = kamiro::controlNames::chatWindow;
@@ -38,8 +40,6 @@ namespace participantNames = kamiro::controlNames::participantWindow;
 namespace startNames = kamiro::controlNames::startServerDialog;
 
 namespace {
-
-constexpr int kWaitMs = 10000;
 
 // Child: says Yes to the question; anything that runs afterwards leaves a trace on stdout.
 int childAnswersYes() {
@@ -153,7 +153,7 @@ void TestQuit::yesInTheHostWindowSendsNothingToParticipants() {
     QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine(), kWaitMs);
     QCOMPARE(child.readLine(), QByteArray("listening\n"));
 
-    RawPeer peer;
+    EventLoopPeer peer;
     QVERIFY(peer.connectTo(port));
     peer.send(MSG_JOIN, u"p"_qs);
     QTRY_VERIFY_WITH_TIMEOUT(peer.hasReceived(MSG_JOIN, u"p"_qs), kWaitMs);

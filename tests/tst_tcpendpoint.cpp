@@ -14,16 +14,16 @@
 #include <algorithm>
 #include <functional>
 
+#include "burstpeer.h"
 #include "cp932.h"
 #include "framer.h"
 #include "reservedport.h"
-#include "streamingpeer.h"
 #include "tcpendpoint.h"
 #include "tcplistener.h"
 
 using namespace kamiro;
+using kamiro::test::BurstPeer;
 using kamiro::test::ReservedPort;
-using kamiro::test::StreamingPeer;
 
 namespace {
 
@@ -550,8 +550,8 @@ void TestTcpEndpoint::peerThatReadsIsKeptPastTheBound() {
 
 void TestTcpEndpoint::oversizeTextEndsTheConnection() {
     Pair pair;
-    StreamingPeer flood(pair.port.number(),
-                        QByteArray::fromHex("C409") + QByteArray(Framer::kMaxTextBytes + 1, 'a'));
+    BurstPeer flood(pair.port.number(),
+                    QByteArray::fromHex("C409") + QByteArray(Framer::kMaxTextBytes + 1, 'a'));
     QTRY_VERIFY(pair.events.events.contains(u"closed@1"_qs));
     QCOMPARE(pair.events.events, QStringList({u"request@0"_qs, u"closed@1"_qs}));
     QTRY_VERIFY(flood.ended());

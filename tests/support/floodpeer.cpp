@@ -10,7 +10,7 @@
 #include <cerrno>
 
 #include "asciistream.h"
-#include "socketpeer.h"
+#include "pollingpeer.h"
 #include "wiremessage.h"
 
 namespace kamiro::test {
@@ -50,7 +50,7 @@ QByteArray FloodPeer::line(const QByteArray& handle, int n, qsizetype textBytes)
 }
 
 void FloodPeer::run(quint16 port) {
-    SocketPeer peer(port);
+    PollingPeer peer(port);
     AsciiStream stream;
     QElapsedTimer clock;
     clock.start();
@@ -85,7 +85,7 @@ void FloodPeer::run(quint16 port) {
 }
 
 // Writes what the socket takes now, framing more lines as the queue runs low.
-bool FloodPeer::writeSome(SocketPeer& peer) {
+bool FloodPeer::writeSome(PollingPeer& peer) {
     if (out_.size() - outAt_ < kAheadBytes) {
         out_.remove(0, outAt_);
         outAt_ = 0;
@@ -101,7 +101,7 @@ bool FloodPeer::writeSome(SocketPeer& peer) {
     return n >= 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
 }
 
-void FloodPeer::take(SocketPeer& peer, AsciiStream& stream) {
+void FloodPeer::take(PollingPeer& peer, AsciiStream& stream) {
     peer.pump(kReadBytes);
     stream.add(peer.received());
     peer.received().clear();

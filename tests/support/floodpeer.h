@@ -14,13 +14,13 @@
 namespace kamiro::test {
 
 class AsciiStream;
-class SocketPeer;
+class PollingPeer;
 
-// A participant on a thread of its own that joins, reads everything the host sends from then
-// on, and, once started, writes its lines as fast as the connection takes them. It stays
-// connected until it is destroyed. It checks every
-// chat line it receives: each writer's lines whole, once and in the order written. Its lines
-// all have the same length, so that a line is known to be whole as soon as it has come.
+// A participant that floods the room: on a thread of its own, over a polling peer, it joins,
+// reads everything the host sends from then on, and, once started, writes its lines as fast as
+// the connection takes them. It stays connected until it is destroyed. It checks every chat
+// line it receives: each writer's lines whole, once and in the order written. Its lines all
+// have the same length, so that a line is known to be whole as soon as it has come.
 class FloodPeer {
   public:
     // lines: how many it writes; expectedLines: how many chat lines it waits for in all.
@@ -48,8 +48,8 @@ class FloodPeer {
 
   private:
     void run(quint16 port);
-    bool writeSome(SocketPeer& peer);
-    void take(SocketPeer& peer, AsciiStream& stream);
+    bool writeSome(PollingPeer& peer);
+    void take(PollingPeer& peer, AsciiStream& stream);
     void check(const QByteArray& text);
 
     const QByteArray handle_;

@@ -9,7 +9,7 @@
 
 namespace kamiro::test {
 
-// The two machines of a LAN that tests/tst_discovery.sh makes, seen from the test program that
+// The two machines of a LAN that tests/runonlan.sh makes, seen from the test program that
 // it runs on machine b (10.77.0.2): machine a is 10.77.0.1, reached through the command that the
 // script gives in KAMIRO_LAN ("in a|b COMMAND…", "start a|b", "stop a|b", "clean a|b").
 namespace lan {

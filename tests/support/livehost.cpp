@@ -24,9 +24,9 @@ bool LiveHost::start(const QString& handle) {
     return session.startServer(handle, QString::number(port));
 }
 
-std::unique_ptr<RawPeer> LiveHost::join(const QString& name) {
+std::unique_ptr<EventLoopPeer> LiveHost::join(const QString& name) {
     const qint16 before = session.table().memberCount();
-    auto peer = std::make_unique<RawPeer>();
+    auto peer = std::make_unique<EventLoopPeer>();
     if (!peer->connectTo(port) ||
         !QTest::qWaitFor([&] { return session.table().memberCount() > before; }, 5000)) {
         return nullptr;

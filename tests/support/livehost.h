@@ -6,8 +6,8 @@
 #include <QString>
 #include <memory>
 
+#include "eventlooppeer.h"
 #include "hostsession.h"
-#include "rawpeer.h"
 #include "recordinghostview.h"
 #include "reservedport.h"
 
@@ -21,7 +21,7 @@ struct LiveHost {
     bool start(const QString& handle = QStringLiteral("host"));
     // A raw participant that has connected and sent its join; null when the host did not take
     // it in time.
-    std::unique_ptr<RawPeer> join(const QString& name);
+    std::unique_ptr<EventLoopPeer> join(const QString& name);
 
     RecordingHostView view;
     HostSession session;

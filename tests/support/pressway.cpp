@@ -9,11 +9,11 @@
 #include <QPointer>
 #include <QTest>
 
+#include "testtimes.h"
+
 namespace kamiro::test {
 
 namespace {
-
-constexpr int kWaitMs = 5000;
 
 // The screen reader's press: the action that the accessibility bus's DoAction runs. The button
 // takes it a moment later, as it shows itself pressed first.

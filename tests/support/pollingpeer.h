@@ -8,17 +8,17 @@
 
 namespace kamiro::test {
 
-// One end of a TCP connection to 127.0.0.1 on a plain non-blocking POSIX socket, usable from
-// any one thread: it never needs the test's event loop, so the host can run meanwhile or the
-// peer can run on a thread of its own.
-class SocketPeer {
+// One end of a TCP connection to 127.0.0.1 that polls its own non-blocking POSIX socket, usable
+// from any one thread: it never needs the test's event loop, so the host can run meanwhile or
+// the peer can run on a thread of its own. Its reads are bounded, for peers that read slowly.
+class PollingPeer {
   public:
     // Starts connecting without waiting. A receive buffer, when given, is set before connecting,
     // so that the window this end offers stays that small.
-    explicit SocketPeer(quint16 port, int receiveBuffer = 0);
-    ~SocketPeer();
-    SocketPeer(const SocketPeer&) = delete;
-    SocketPeer& operator=(const SocketPeer&) = delete;
+    explicit PollingPeer(quint16 port, int receiveBuffer = 0);
+    ~PollingPeer();
+    PollingPeer(const PollingPeer&) = delete;
+    PollingPeer& operator=(const PollingPeer&) = delete;
 
     // Waits, at most timeoutMs, until connected.
     bool waitConnected(int timeoutMs = 10000);

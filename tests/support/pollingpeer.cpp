@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "socketpeer.h"
+#include "pollingpeer.h"
 
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -34,7 +34,7 @@ bool sameAddress(const sockaddr_in& a, const sockaddr_in& b) {
 
 }  // namespace
 
-SocketPeer::SocketPeer(quint16 port, int receiveBuffer) {
+PollingPeer::PollingPeer(quint16 port, int receiveBuffer) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (receiveBuffer > 0) {
         ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
@@ -46,11 +46,11 @@ SocketPeer::SocketPeer(quint16 port, int receiveBuffer) {
     }
 }
 
-SocketPeer::~SocketPeer() {
+PollingPeer::~PollingPeer() {
     close();
 }
 
-bool SocketPeer::waitConnected(int timeoutMs) {
+bool PollingPeer::waitConnected(int timeoutMs) {
     pollfd writable{fd_, POLLOUT, 0};
     if (ended_ || ::poll(&writable, 1, timeoutMs) != 1) {
         return false;
@@ -61,7 +61,7 @@ bool SocketPeer::waitConnected(int timeoutMs) {
     return error == 0;
 }
 
-bool SocketPeer::write(QByteArrayView bytes, int timeoutMs) {
+bool PollingPeer::write(QByteArrayView bytes, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
     for (qsizetype at = 0; at < bytes.size();) {
@@ -82,7 +82,7 @@ bool SocketPeer::write(QByteArrayView bytes, int timeoutMs) {
     return true;
 }
 
-bool SocketPeer::pump(qsizetype atMost) {
+bool PollingPeer::pump(qsizetype atMost) {
     char chunk[65536];
     while (!ended_ && atMost > 0) {
         const ssize_t n = ::recv(fd_, chunk, size_t(std::min<qsizetype>(atMost, sizeof chunk)), 0);
@@ -98,13 +98,13 @@ bool SocketPeer::pump(qsizetype atMost) {
     return !ended_;
 }
 
-void SocketPeer::reset() {
+void PollingPeer::reset() {
     const linger abortive{1, 0};
     ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
     close();
 }
 
-void SocketPeer::close() {
+void PollingPeer::close() {
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
@@ -112,14 +112,14 @@ void SocketPeer::close() {
     ended_ = true;
 }
 
-quint16 SocketPeer::localPort() const {
+quint16 PollingPeer::localPort() const {
     sockaddr_in address{};
     socklen_t size = sizeof address;
     ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
     return ntohs(address.sin_port);
 }
 
-int SocketPeer::otherEndHere() const {
+int PollingPeer::otherEndHere() const {
     return test::otherEndHere(fd_);
 }
 

@@ -4,7 +4,7 @@
 # Announcing a host and finding it, against real responders on two machines of a LAN made on
 # this one (tests/lan.sh): the test program runs on machine b and reaches machine a through the
 # command it is given. Needs root; a machine that cannot make the LAN fails with the reason.
-#   tst_discovery.sh TEST PUBLISHER [TEST ARGUMENTS…]
+#   runonlan.sh TEST PUBLISHER [TEST ARGUMENTS…]
 set -uo pipefail
 . "$(dirname "$0")/lan.sh"
 test_program=$(realpath "$1") publisher=$(realpath "$2")

@@ -20,7 +20,9 @@ using namespace kamiro::test;
 
 namespace {
 
-constexpr int kWaitMs = 30000;
+// Longer than a single window's wait: fifty participants and the host share one thread, and
+// under the sanitizers a change takes seconds to reach them all.
+constexpr int kRoomWaitMs = 30000;
 constexpr int kFloodLines = 100;
 const QString kHostName = QStringLiteral("ホスト");
 const QString kLocalHost = QStringLiteral("127.0.0.1");
@@ -92,7 +94,7 @@ class Room {
                     [&] {
                         return hostView.slotName(n) == handleOf(n) && everyoneHolds(slotNames());
                     },
-                    kWaitMs)) {
+                    kRoomWaitMs)) {
                 return false;
             }
         }
@@ -108,7 +110,7 @@ class Room {
 
 }  // namespace
 
-class TestLoopback : public QObject {
+class TestRoomLoopback : public QObject {
     Q_OBJECT
 
   private slots:
@@ -117,7 +119,7 @@ class TestLoopback : public QObject {
     void aRefusedConnectionEndsInTheSocketsError();
 };
 
-void TestLoopback::aRoomOfFifty() {
+void TestRoomLoopback::aRoomOfFifty() {
     Room room;
     QVERIFY(room.start());
     QVERIFY(room.fill());
@@ -140,16 +142,16 @@ void TestLoopback::aRoomOfFifty() {
     Participant& writer = *room.participants[6];
     writer.session.sendLine(QStringLiteral("こんにちは、皆さん"));
     const QStringList line{writer.handle + QStringLiteral(">>こんにちは、皆さん")};
-    QTRY_COMPARE_WITH_TIMEOUT(room.hostView.log, line, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(room.hostView.log, line, kRoomWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(std::all_of(room.participants.begin(), room.participants.end(),
                                          [&](const auto& p) { return p->view.log == line; }),
-                             kWaitMs);
+                             kRoomWaitMs);
 
     // A leave clears that position everywhere.
     Participant& leaver = *room.participants[19];
     leaver.session.requestDisconnect();
     QCOMPARE(leaver.view.status, QStringLiteral("切断しました"));
-    QTRY_COMPARE_WITH_TIMEOUT(room.hostView.slotName(20), QString(), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(room.hostView.slotName(20), QString(), kRoomWaitMs);
     const QString left = leaver.handle + QStringLiteral("が切断しました");
     QCOMPARE(room.hostView.status, left);
     QStringList withoutLeaver = roster.split(u'|');
@@ -161,7 +163,7 @@ void TestLoopback::aRoomOfFifty() {
                                                      !p->view.markers[20] &&
                                                      p->view.status == left);
                                          }),
-                             kWaitMs);
+                             kRoomWaitMs);
     for (const auto& p : room.participants) {
         QCOMPARE(p->view.log, p.get() == &leaver ? QStringList{} : line);  // nothing came twice
     }
@@ -176,19 +178,19 @@ void TestLoopback::aRoomOfFifty() {
                                 p->view.status == QStringLiteral("サーバ側から切断されました") &&
                                 p->view.connectItem && !p->view.logEnabled);
                     }),
-        kWaitMs);
+        kRoomWaitMs);
     QCOMPARE(room.slotNames(), QString(kSlotCount - 1, u'|'));
 
     // Started again, the host takes a newcomer into slot 1.
     QVERIFY(room.start());
     Participant& newcomer = room.connect(QStringLiteral("新入り"));
-    QTRY_COMPARE_WITH_TIMEOUT(room.hostView.slotName(1), newcomer.handle, kWaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(newcomer.view.positionNames[1], newcomer.handle, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(room.hostView.slotName(1), newcomer.handle, kRoomWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(newcomer.view.positionNames[1], newcomer.handle, kRoomWaitMs);
     QCOMPARE(newcomer.view.hostName, kHostName);
     QCOMPARE(room.hostView.memberCount, QStringLiteral("1"));
 }
 
-void TestLoopback::fiftyFloodTheRoomAtOnce() {
+void TestRoomLoopback::fiftyFloodTheRoomAtOnce() {
     Room room;
     QVERIFY(room.start());
     QVERIFY(room.fill());
@@ -207,7 +209,7 @@ void TestLoopback::fiftyFloodTheRoomAtOnce() {
         room.hostView.log.size() >= total &&
             std::all_of(room.participants.begin(), room.participants.end(),
                         [&](const auto& p) { return p->view.log.size() >= total; }),
-        kWaitMs * 2);
+        kRoomWaitMs * 2);
 
     // Everybody saw the host's order, and that order holds every line once.
     for (const auto& p : room.participants) {
@@ -230,11 +232,11 @@ void TestLoopback::fiftyFloodTheRoomAtOnce() {
     }
 }
 
-void TestLoopback::aRefusedConnectionEndsInTheSocketsError() {
+void TestRoomLoopback::aRefusedConnectionEndsInTheSocketsError() {
     Room room;  // not started: nothing listens on its port
     Participant& p = room.connect(QStringLiteral("一人"));
 
-    QTRY_VERIFY_WITH_TIMEOUT(p.view.connectItem, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(p.view.connectItem, kRoomWaitMs);
     QVERIFY(!p.view.disconnectItem);
     QVERIFY(!p.view.status.isEmpty());
     QVERIFY(p.view.status != QStringLiteral("接続中..."));
@@ -243,5 +245,5 @@ void TestLoopback::aRefusedConnectionEndsInTheSocketsError() {
     QCOMPARE(p.session.ownHandle(), QStringLiteral("一人"));
 }
 
-QTEST_GUILESS_MAIN(TestLoopback)
-#include "tst_loopback.moc"
+QTEST_GUILESS_MAIN(TestRoomLoopback)
+#include "tst_roomloopback.moc"

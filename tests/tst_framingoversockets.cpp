@@ -9,10 +9,11 @@
 
 #include "clientsession.h"
 #include "cp932.h"
+#include "eventlooppeer.h"
 #include "livehost.h"
-#include "rawpeer.h"
 #include "recordingclientview.h"
 #include "tcpendpoint.h"
+#include "testtimes.h"
 #include "wiremessage.h"
 
 using namespace kamiro;
@@ -20,7 +21,6 @@ using namespace kamiro::test;
 
 namespace {
 
-constexpr int kWaitMs = 10000;
 // Five times the short quiet time and a fifth of the long one (the middle of the two, as
 // ratios; a code waits longer still for its text), so that a loaded machine stretching the
 // pause, or the receiver's look at it, still leaves it on the same side of both.
@@ -124,7 +124,7 @@ Q_DECLARE_METATYPE(Writes)
 
 // Lines that reach a receiver split into several reads, some of them with a pause inside, over
 // real sockets on 127.0.0.1, at the host and at a participant.
-class TestSplitLines : public QObject {
+class TestFramingOverSockets : public QObject {
     Q_OBJECT
 
   private slots:
@@ -137,7 +137,7 @@ class TestSplitLines : public QObject {
     static void cases();
 };
 
-void TestSplitLines::cases() {
+void TestFramingOverSockets::cases() {
     QTest::addColumn<Writes>("writes");
     QTest::addColumn<QStringList>("lines");
 
@@ -171,7 +171,7 @@ void TestSplitLines::cases() {
         << linesShown + QStringList{u"A>>hello world"_qs};
 }
 
-void TestSplitLines::hostTakes() {
+void TestFramingOverSockets::hostTakes() {
     QFETCH(Writes, writes);
     QFETCH(QStringList, lines);
 
@@ -179,7 +179,7 @@ void TestSplitLines::hostTakes() {
     QVERIFY(host.start());
     const auto joined = host.join(u"A"_qs);
     QVERIFY(joined);
-    RawPeer& a = *joined;
+    EventLoopPeer& a = *joined;
     a.socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     QVERIFY(a.waitFor(WireMessage::encode(MSG_HOST_NAME, u"host"_qs) +
                       WireMessage::encode(MSG_JOIN, u"A"_qs)));
@@ -198,7 +198,7 @@ void TestSplitLines::hostTakes() {
     QCOMPARE(host.session.table().memberCount(), qint16(1));
 }
 
-void TestSplitLines::participantTakes() {
+void TestFramingOverSockets::participantTakes() {
     QFETCH(Writes, writes);
     QFETCH(QStringList, lines);
 
@@ -215,5 +215,5 @@ void TestSplitLines::participantTakes() {
     QCOMPARE(participant.view.hostName, u"host"_qs);
 }
 
-QTEST_GUILESS_MAIN(TestSplitLines)
-#include "tst_splitlines.moc"
+QTEST_GUILESS_MAIN(TestFramingOverSockets)
+#include "tst_framingoversockets.moc"

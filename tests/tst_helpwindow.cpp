@@ -26,16 +26,16 @@
 #include "participantwindow.h"
 #include "scripteddialogs.h"
 #include "startupchooser.h"
+#include "testtimes.h"
 
 using namespace kamiro;
 using kamiro::test::Kind;
+using kamiro::test::kWaitMs;
 using kamiro::test::ScriptedDialogs;
 using kamiro::test::showChatWindow;
 namespace chatNames = kamiro::controlNames::chatWindow;
 
 namespace {
-
-constexpr int kWaitMs = 10000;
 
 // The manual as the build makes it.
 const QString kManual = QString::fromUtf8(KAMIRO_MANUAL);
@@ -86,7 +86,7 @@ QString shownText(HelpWindow* help) {
 
 }  // namespace
 
-class TestHelp : public QObject {
+class TestHelpWindow : public QObject {
     Q_OBJECT
 
   private slots:
@@ -106,7 +106,7 @@ class TestHelp : public QObject {
     void closedAsSoonAsItOpens();
 };
 
-void TestHelp::helpPathIsBesideTheProgram_data() {
+void TestHelpWindow::helpPathIsBesideTheProgram_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("file");
@@ -119,7 +119,7 @@ void TestHelp::helpPathIsBesideTheProgram_data() {
                                     << u"/opt/kamiro/KAMIROのヘルプ.qch"_qs;
 }
 
-void TestHelp::helpPathIsBesideTheProgram() {
+void TestHelpWindow::helpPathIsBesideTheProgram() {
     QFETCH(QString, folder);
     const QString path = HelpFile::pathIn(folder);
     QTEST(path, "path");
@@ -127,7 +127,7 @@ void TestHelp::helpPathIsBesideTheProgram() {
     QCOMPARE(HelpFile::path(), HelpFile::pathIn(QCoreApplication::applicationDirPath()));
 }
 
-void TestHelp::sameFileFromTheChooserAndBothWindows_data() {
+void TestHelpWindow::sameFileFromTheChooserAndBothWindows_data() {
     QTest::addColumn<QString>("where");
     QTest::addColumn<bool>("withF1");
     QTest::newRow("chooser's ヘルプ") << u"chooser"_qs << false;
@@ -140,7 +140,7 @@ void TestHelp::sameFileFromTheChooserAndBothWindows_data() {
 
 // Every way in opens the file beside the program, in a help window owned by the window that
 // asked, which goes when that window goes.
-void TestHelp::sameFileFromTheChooserAndBothWindows() {
+void TestHelpWindow::sameFileFromTheChooserAndBothWindows() {
     QFETCH(QString, where);
     QFETCH(bool, withF1);
     ScriptedDialogs dialogs;
@@ -158,7 +158,7 @@ void TestHelp::sameFileFromTheChooserAndBothWindows() {
     QVERIFY(help.isNull());
 }
 
-void TestHelp::opensAtTheTopicsPage() {
+void TestHelpWindow::opensAtTheTopicsPage() {
     QWidget owner;
     show(&owner);
     HelpWindow* help = HelpWindow::showHelp(&owner, kManual + u' ');
@@ -177,7 +177,7 @@ void TestHelp::opensAtTheTopicsPage() {
 
 // The index narrows to the typed word and opens its page; the search finds the pages that
 // hold a word and shows them.
-void TestHelp::indexAndSearchFindPages() {
+void TestHelpWindow::indexAndSearchFindPages() {
     QWidget owner;
     show(&owner);
     HelpWindow* help = HelpWindow::showHelp(&owner, kManual + u' ');
@@ -207,7 +207,7 @@ void TestHelp::indexAndSearchFindPages() {
     }
 }
 
-void TestHelp::searchFindsEveryWordAnywhere_data() {
+void TestHelpWindow::searchFindsEveryWordAnywhere_data() {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QStringList>("titles");
     QTest::newRow("inside a Japanese sentence")
@@ -221,7 +221,7 @@ void TestHelp::searchFindsEveryWordAnywhere_data() {
     QTest::newRow("blanks only") << u" 　 "_qs << QStringList{};
 }
 
-void TestHelp::searchFindsEveryWordAnywhere() {
+void TestHelpWindow::searchFindsEveryWordAnywhere() {
     QFETCH(QString, query);
     const ManualSearch search({
         {QUrl(u"qthelp://x/a.html"_qs), u"はじめに"_qs,
@@ -237,14 +237,14 @@ void TestHelp::searchFindsEveryWordAnywhere() {
     QTEST(titles, "titles");
 }
 
-void TestHelp::aManualThatCannotBeReadIsReportedByName_data() {
+void TestHelpWindow::aManualThatCannotBeReadIsReportedByName_data() {
     QTest::addColumn<QByteArray>("contents");  // empty: no file at all
     QTest::newRow("missing") << QByteArray();
     QTest::newRow("not a help file") << QByteArray("this is no help file\n");
 }
 
 // The help window says which file it could not open; the window that asked goes on as it was.
-void TestHelp::aManualThatCannotBeReadIsReportedByName() {
+void TestHelpWindow::aManualThatCannotBeReadIsReportedByName() {
     QFETCH(QByteArray, contents);
     QTemporaryDir folder;
     const QString file = folder.filePath(u"KAMIROのヘルプ.qch"_qs);
@@ -266,7 +266,7 @@ void TestHelp::aManualThatCannotBeReadIsReportedByName() {
     QVERIFY(window.isEnabled());
 }
 
-void TestHelp::aSecondRequestBringsTheSameWindowForward() {
+void TestHelpWindow::aSecondRequestBringsTheSameWindowForward() {
     ScriptedDialogs dialogs;
     HostWindow window(dialogs);
     show(&window);
@@ -285,7 +285,7 @@ void TestHelp::aSecondRequestBringsTheSameWindowForward() {
 }
 
 // Over a window in the screen's corner, the help window moves in rather than off the screen.
-void TestHelp::opensOverItsOwnerWithinTheScreen() {
+void TestHelpWindow::opensOverItsOwnerWithinTheScreen() {
     QWidget owner;
     owner.resize(300, 200);
     const QRect screen = owner.screen()->availableGeometry();
@@ -304,7 +304,7 @@ void TestHelp::opensOverItsOwnerWithinTheScreen() {
 
 // Closed while Qt Help still reads the manual's contents and index in its threads, over and
 // over: the window goes, and the program with it never frees anything twice.
-void TestHelp::closedAsSoonAsItOpens() {
+void TestHelpWindow::closedAsSoonAsItOpens() {
     QWidget owner;
     show(&owner);
     for (int round = 0; round < 50; ++round) {
@@ -314,5 +314,5 @@ void TestHelp::closedAsSoonAsItOpens() {
     }
 }
 
-QTEST_MAIN(TestHelp)
-#include "tst_help.moc"
+QTEST_MAIN(TestHelpWindow)
+#include "tst_helpwindow.moc"

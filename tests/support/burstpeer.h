@@ -9,13 +9,14 @@
 
 namespace kamiro::test {
 
-// A peer on its own thread that connects to 127.0.0.1:port, writes the bytes as fast as the
-// line takes them, and then reads until the other side ends the connection. Since it does not
-// share the test's event loop, a long write streams without pauses.
-class StreamingPeer {
+// A peer that sends its bytes in one burst: on a thread of its own, a polling peer connects to
+// 127.0.0.1:port, writes them as fast as the line takes them, then reads until the other side
+// ends the connection. Since it does not share the test's event loop, a long write streams
+// without pauses.
+class BurstPeer {
   public:
-    StreamingPeer(quint16 port, QByteArray bytes);
-    ~StreamingPeer();
+    BurstPeer(quint16 port, QByteArray bytes);
+    ~BurstPeer();
 
     // The other side has ended the connection.
     bool ended() const { return ended_; }

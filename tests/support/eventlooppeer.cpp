@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "rawpeer.h"
+#include "eventlooppeer.h"
 
 #include <QTest>
 
@@ -9,21 +9,21 @@
 
 namespace kamiro::test {
 
-bool RawPeer::connectTo(quint16 port) {
+bool EventLoopPeer::connectTo(quint16 port) {
     socket.connectToHost(QHostAddress::LocalHost, port);
     return socket.waitForConnected(5000);
 }
 
-void RawPeer::send(MessageCode code, const QString& text) {
+void EventLoopPeer::send(MessageCode code, const QString& text) {
     sendBytes(WireMessage::encode(code, text));
 }
 
-void RawPeer::sendBytes(const QByteArray& bytes) {
+void EventLoopPeer::sendBytes(const QByteArray& bytes) {
     socket.write(bytes);
     socket.flush();
 }
 
-bool RawPeer::waitFor(const QByteArray& bytes) {
+bool EventLoopPeer::waitFor(const QByteArray& bytes) {
     if (!QTest::qWaitFor([&] { return received().size() >= bytes.size(); }, 5000) ||
         !buffer_.startsWith(bytes)) {
         return false;
@@ -32,7 +32,7 @@ bool RawPeer::waitFor(const QByteArray& bytes) {
     return true;
 }
 
-bool RawPeer::hasReceived(MessageCode code, const QString& text) {
+bool EventLoopPeer::hasReceived(MessageCode code, const QString& text) {
     return received().contains(WireMessage::encode(code, text));
 }
 

@@ -10,8 +10,10 @@
 
 namespace kamiro::test {
 
-// A participant as bare bytes on a socket to 127.0.0.1, for loopback tests of the host.
-class RawPeer {
+// A participant as bare bytes on a Qt socket to 127.0.0.1, for loopback tests of the host: it
+// sends messages or raw bytes and records what came. It lives on the test's event loop, which
+// must run for what it receives to come in.
+class EventLoopPeer {
   public:
     // Connects and waits (bounded) until connected.
     bool connectTo(quint16 port);

@@ -16,19 +16,21 @@
 
 #include "chatwindow.h"
 #include "controlnames.h"
+#include "eventlooppeer.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "namedchild.h"
-#include "rawpeer.h"
 #include "reservedport.h"
 #include "scripteddialogs.h"
 #include "startup.h"
+#include "testtimes.h"
 #include "wiremessage.h"
 
 using namespace kamiro;
+using kamiro::test::EventLoopPeer;
+using kamiro::test::kWaitMs;
 using kamiro::test::ModalDriver;
 using kamiro::test::namedChild;
-using kamiro::test::RawPeer;
 using kamiro::test::ReservedPort;
 using kamiro::test::ScriptedDialogs;
 namespace chatNames = kamiro::controlNames::chatWindow;
@@ -37,8 +39,6 @@ namespace hostNames = kamiro::controlNames::hostWindow;
 namespace startNames = kamiro::controlNames::startServerDialog;
 
 namespace {
-
-constexpr int kWaitMs = 10000;
 
 // The program from its start, with the dialogs answered by the test: No to every question
 // unless told otherwise, since Yes ends the process.
@@ -127,7 +127,7 @@ QByteArray runChild(const char* what, int* exitCode) {
 
 }  // namespace
 
-class TestChooser : public QObject {
+class TestStartupChooser : public QObject {
     Q_OBJECT
 
   private slots:
@@ -150,7 +150,7 @@ class TestChooser : public QObject {
     void yesToTheChoosersQuestionEndsAtOnce();
 };
 
-void TestChooser::startState() {
+void TestStartupChooser::startState() {
     Fixture f;
     StartupChooser* chooser = f.startup.chooser();
     QCOMPARE(visibleWindows(), QList<QWidget*>{chooser});
@@ -174,7 +174,7 @@ void TestChooser::startState() {
             image.pixel(5, 5) != image.pixel(105, 110));
 }
 
-void TestChooser::layout_data() {
+void TestStartupChooser::layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRect>("place");
@@ -191,7 +191,7 @@ void TestChooser::layout_data() {
     QTest::newRow("client") << QString(chooserNames::clientOption) << u"Client"_qs << QRect();
 }
 
-void TestChooser::layout() {
+void TestStartupChooser::layout() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QRect, place);
@@ -216,7 +216,7 @@ void TestChooser::layout() {
     }
 }
 
-void TestChooser::tabOrder() {
+void TestStartupChooser::tabOrder() {
     Fixture f;
     const QList<QWidget*> order{f.button(chooserNames::okButton), f.option(1),
                                 f.button(chooserNames::helpButton),
@@ -227,7 +227,7 @@ void TestChooser::tabOrder() {
     }
 }
 
-void TestChooser::okOpensTheChosenWindowAndTheChooserGoes_data() {
+void TestStartupChooser::okOpensTheChosenWindowAndTheChooserGoes_data() {
     QTest::addColumn<int>("option");
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("title");
@@ -235,7 +235,7 @@ void TestChooser::okOpensTheChosenWindowAndTheChooserGoes_data() {
     QTest::newRow("Client") << 2 << u"kamiro::ParticipantWindow"_qs << u"KAMIRO Client"_qs;
 }
 
-void TestChooser::okOpensTheChosenWindowAndTheChooserGoes() {
+void TestStartupChooser::okOpensTheChosenWindowAndTheChooserGoes() {
     QFETCH(int, option);
     QFETCH(QString, className);
     QFETCH(QString, title);
@@ -252,7 +252,7 @@ void TestChooser::okOpensTheChosenWindowAndTheChooserGoes() {
     QVERIFY(f.dialogs.questions.isEmpty());
 }
 
-void TestChooser::enterAtOnceAsksTheQuitQuestion() {
+void TestStartupChooser::enterAtOnceAsksTheQuitQuestion() {
     Fixture f;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(f.dialogs.questions, QStringList{u"KAMIRO|終了しますか?"_qs});
@@ -264,7 +264,7 @@ void TestChooser::enterAtOnceAsksTheQuitQuestion() {
 
 // Help asks nothing and leaves the chooser as it was; the help window belongs to the chooser
 // and goes with it once a role is chosen.
-void TestChooser::helpOpensOverTheChooserAndGoesWithIt() {
+void TestStartupChooser::helpOpensOverTheChooserAndGoesWithIt() {
     Fixture f;
     QTest::mouseClick(f.button(chooserNames::helpButton), Qt::LeftButton);
     QVERIFY(f.dialogs.questions.isEmpty());
@@ -280,14 +280,14 @@ void TestChooser::helpOpensOverTheChooserAndGoesWithIt() {
     QCOMPARE(visibleWindows(), QList<QWidget*>{window});
 }
 
-void TestChooser::everyWindowCarriesTheProgramIcon_data() {
+void TestStartupChooser::everyWindowCarriesTheProgramIcon_data() {
     QTest::addColumn<int>("option");  // 0: the chooser itself
     QTest::newRow("chooser") << 0;
     QTest::newRow("host window") << 1;
     QTest::newRow("participant window") << 2;
 }
 
-void TestChooser::everyWindowCarriesTheProgramIcon() {
+void TestStartupChooser::everyWindowCarriesTheProgramIcon() {
     QFETCH(int, option);
     Fixture f;
     QWidget* window = option == 0 ? static_cast<QWidget*>(f.startup.chooser()) : f.choose(option);
@@ -300,7 +300,7 @@ void TestChooser::everyWindowCarriesTheProgramIcon() {
     QVERIFY(small.pixelColor(8, 2).blue() > 120);
 }
 
-void TestChooser::quitQuestionTitlesAndNoRefusesTheClose_data() {
+void TestStartupChooser::quitQuestionTitlesAndNoRefusesTheClose_data() {
     QTest::addColumn<int>("option");  // 0: stay in the chooser
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("title");
@@ -315,7 +315,7 @@ void TestChooser::quitQuestionTitlesAndNoRefusesTheClose_data() {
     QTest::newRow("participant window's Ctrl+Q") << 2 << u"Ctrl+Q"_qs << u"KAMIRO Client"_qs;
 }
 
-void TestChooser::quitQuestionTitlesAndNoRefusesTheClose() {
+void TestStartupChooser::quitQuestionTitlesAndNoRefusesTheClose() {
     QFETCH(int, option);
     QFETCH(QString, how);
     QFETCH(QString, title);
@@ -338,7 +338,7 @@ void TestChooser::quitQuestionTitlesAndNoRefusesTheClose() {
     QVERIFY(window->isVisible());
 }
 
-void TestChooser::noLeavesARunningHostAsItWas() {
+void TestStartupChooser::noLeavesARunningHostAsItWas() {
     const ReservedPort reserved;
     const quint16 port = reserved.number();
     Fixture f;
@@ -349,7 +349,7 @@ void TestChooser::noLeavesARunningHostAsItWas() {
         dialog->findChild<QPushButton*>(startNames::okButton)->click();
     });
     host->findChild<QAction*>(hostNames::startItem)->trigger();
-    RawPeer first;
+    EventLoopPeer first;
     QVERIFY(first.connectTo(port));
     first.send(MSG_JOIN, u"太郎"_qs);
     QTRY_VERIFY_WITH_TIMEOUT(first.hasReceived(MSG_JOIN, u"太郎"_qs), kWaitMs);
@@ -358,7 +358,7 @@ void TestChooser::noLeavesARunningHostAsItWas() {
     QVERIFY(!host->close());
     QCOMPARE(f.dialogs.questions, QStringList{u"KAMIRO Server |終了しますか?"_qs});
     // Still listening, and the participant is still there: a newcomer is told about it.
-    RawPeer second;
+    EventLoopPeer second;
     QVERIFY(second.connectTo(port));
     second.send(MSG_JOIN, u"花子"_qs);
     QTRY_VERIFY_WITH_TIMEOUT(second.hasReceived(MSG_JOIN, u"太郎"_qs), kWaitMs);
@@ -369,14 +369,14 @@ void TestChooser::noLeavesARunningHostAsItWas() {
              WireMessage::encode(MSG_JOIN, u"花子"_qs));
 }
 
-void TestChooser::closeBoxEndsTheProgramWithoutAQuestion_data() {
+void TestStartupChooser::closeBoxEndsTheProgramWithoutAQuestion_data() {
     QTest::addColumn<QByteArray>("what");
     QTest::newRow("chooser alone") << QByteArray("close");
     // The help window goes with the chooser and keeps nothing running.
     QTest::newRow("help open over it") << QByteArray("help, then close");
 }
 
-void TestChooser::closeBoxEndsTheProgramWithoutAQuestion() {
+void TestStartupChooser::closeBoxEndsTheProgramWithoutAQuestion() {
     QFETCH(QByteArray, what);
     int exitCode = -1;
     const QByteArray out = runChild(what.constData(), &exitCode);
@@ -384,7 +384,7 @@ void TestChooser::closeBoxEndsTheProgramWithoutAQuestion() {
     QCOMPARE(exitCode, 0);
 }
 
-void TestChooser::yesToTheChoosersQuestionEndsAtOnce() {
+void TestStartupChooser::yesToTheChoosersQuestionEndsAtOnce() {
     int exitCode = -1;
     const QByteArray out = runChild("enter", &exitCode);
     QCOMPARE(out, QByteArray());  // ended from inside the question's handler
@@ -396,8 +396,8 @@ int main(int argc, char** argv) {
         return child(1, argv, argv[2]);
     }
     QApplication app(argc, argv);
-    TestChooser test;
+    TestStartupChooser test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_chooser.moc"
+#include "tst_startupchooser.moc"
