@@ -38,8 +38,6 @@ packages=(
   "${run_loaded[@]}" "${run_linked[@]}" "${run_recommended[@]}"
   # headless display for GUI runs and screenshots
   xvfb xauth imagemagick xdotool
-  # network namespaces with made-up interfaces and routes (tests/tst_localaddress.sh)
-  iproute2
   # checking the installed desktop entry
   desktop-file-utils
   # building the Debian package (CPack's DEB generator: dpkg-shlibdeps, file) and checking it:
@@ -47,7 +45,8 @@ packages=(
   dpkg-dev file lintian appstream man-db
   # checking that every file says its licence
   reuse
-  # two machines of a LAN on this one, each with its system bus and responder, and the
+  # network namespaces with made-up interfaces and routes (tests/tst_localaddress.sh), and two
+  # machines of a LAN on this one, each with its system bus and responder, with the
   # responder's own browser as a witness (tests/lan.sh)
   iproute2 dbus avahi-utils
 )
