@@ -12,6 +12,15 @@ own_home() {
   mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 
+# on_end FUNCTION: runs the function as the script ends, also when it is hung up on,
+# interrupted or terminated, which then end it with the status the signal gives.
+on_end() {
+  trap "$1" EXIT
+  trap 'exit 129' HUP
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+}
+
 # on_display WxHxD COMMAND...: the command under a virtual display of that screen. xvfb-run -a
 # takes the first free display from where it starts looking: runs that start together would
 # pick the same one, so each starts at a number of its own. The server does not reset when its

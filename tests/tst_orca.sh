@@ -263,10 +263,7 @@ cleanup() {
   stop_display "$work"
   rm -rf "$work"
 }
-trap cleanup EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
+on_end cleanup
 
 own_home "$work"
 cd "$work"

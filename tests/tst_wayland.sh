@@ -329,10 +329,7 @@ cleanup() {
   wait
   rm -rf "$top"
 }
-trap cleanup EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
+on_end cleanup
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 
 # A session runs as an ordinary user in a user namespace, and in a PID namespace whose
