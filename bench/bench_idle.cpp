@@ -30,10 +30,10 @@
 #include <string>
 #include <string_view>
 
-#include "clientrole.h"
 #include "controlnames.h"
 #include "hostrole.h"
 #include "japaneseui.h"
+#include "participantrole.h"
 #include "qtdialogs.h"
 #include "twips.h"
 
@@ -44,10 +44,10 @@ constexpr int kInterval = 10;  // milliseconds, as the ticker's timer
 std::unique_ptr<QMainWindow> bare() {
     auto window = std::make_unique<QMainWindow>();
     window->menuBar()->addMenu(QStringLiteral("接続(&C)"));
-    auto* client = new QWidget(window.get());
-    // The host window's client area.
-    client->setFixedSize(kamiro::twips::rect(0, 0, 9735, 6270).size());
-    window->setCentralWidget(client);
+    auto* content = new QWidget(window.get());
+    // The host window's content area.
+    content->setFixedSize(kamiro::twips::rect(0, 0, 9735, 6270).size());
+    window->setCentralWidget(content);
     return window;
 }
 
@@ -101,10 +101,10 @@ std::shared_ptr<QWidget> listeningHost(kamiro::Dialogs& dialogs, bool announced,
 // The participant window, its connect dialog opened from its menu once it is shown, with the
 // program's browser or none.
 std::shared_ptr<QWidget> participantInDialog(kamiro::Dialogs& dialogs, bool looking) {
-    using kamiro::ClientRole;
-    auto role = std::make_shared<ClientRole>(
-        dialogs, ClientRole::tcpEndpoint(),
-        looking ? ClientRole::networkBrowser() : kamiro::BrowserMaker{});
+    using kamiro::ParticipantRole;
+    auto role = std::make_shared<ParticipantRole>(
+        dialogs, ParticipantRole::tcpEndpoint(),
+        looking ? ParticipantRole::networkBrowser() : kamiro::BrowserMaker{});
     QAction* connectItem =
         role->window().findChild<QAction*>(kamiro::controlNames::participantWindow::connectItem);
     QTimer::singleShot(0, connectItem, &QAction::trigger);
@@ -124,7 +124,7 @@ std::shared_ptr<QWidget> make(const char* kind, const char* port, kamiro::Dialog
         return windowOf<kamiro::HostRole>(dialogs);
     }
     if (std::strcmp(kind, "participant") == 0) {
-        return windowOf<kamiro::ClientRole>(dialogs);
+        return windowOf<kamiro::ParticipantRole>(dialogs);
     }
     if (std::strcmp(kind, "bare") == 0) {
         return bare();

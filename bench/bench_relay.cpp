@@ -102,7 +102,7 @@ class Participants {
         int index;
         QString name;
         QTcpSocket socket;
-        Framer framer{participantHandles};
+        Framer framer{participantKnowsCode};
         bool sentJoin = false;
         bool joined = false;
         int nextSeq = 0;
@@ -180,7 +180,7 @@ Result relay(const YieldMaker& makeYield, int participants, double seconds) {
     HostSession host(
         view, [](ListenerEvents& events) { return std::make_unique<TcpListener>(events); },
         pending.listing([](int index, EndpointEvents& events) {
-            return std::make_unique<TcpEndpoint>(index, events, hostHandles);
+            return std::make_unique<TcpEndpoint>(index, events, hostKnowsCode);
         }),
         makeYield(pending), &EventYield::later);
     const quint16 port = freePort();

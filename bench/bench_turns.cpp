@@ -245,7 +245,7 @@ Figures runRoom(MessageGate::Order order, int flooders, int readers) {
         view, [](ListenerEvents& events) { return std::make_unique<TcpListener>(events); },
         pending.listing([&](int index, EndpointEvents& events) {
             taps.push_back(std::make_unique<ArrivalTap>(events, view));
-            return std::make_unique<TcpEndpoint>(index, *taps.back(), hostHandles);
+            return std::make_unique<TcpEndpoint>(index, *taps.back(), hostKnowsCode);
         }),
         EventYield(pending), &EventYield::later, order);
     const quint16 port = freePort();

@@ -15,8 +15,8 @@ class BenchHostView : public kamiro::HostView {
     void setStatus(const QString&) override {}
     void setMemberCount(const QString&) override {}
     void setOwnName(const QString&) override {}
-    void setSlotName(int, const QString&) override {}
-    void setSlotButtonEnabled(int, bool) override {}
+    void setPlaceName(int, const QString&) override {}
+    void setPlaceButtonEnabled(int, bool) override {}
     void setStartItemEnabled(bool) override {}
     void setAddressDetail(const QString&) override {}
     void setDisconnectItemEnabled(bool) override {}

@@ -6,7 +6,7 @@
 # long-line flood through the host
 # window (bench/flood.sh: 40 MiB of 1000-byte lines from 3 of 50 connections), a typed line while
 # 3 of 50 flood, with turns and first come, first served (bench_turns), the participant
-# window taking 200000 lines from a raw host (bench_client), a million lines into a chat log
+# window taking 200000 lines from a raw host (bench_participant), a million lines into a chat log
 # (bench_chatlog), what a line costs the log's memory and the host window's when lines trickle
 # in and when they flood (bench_logmemory, 20000 lines; bench/hostmemory.sh, 500 lines/s for
 # 60 s), how long input waited for the windows during the relay's throughput runs and the two
@@ -21,7 +21,7 @@
 set -euo pipefail
 # shellcheck source=bench/lib.sh
 source "$(dirname "$0")/lib.sh"
-require "$bin/bench_host" "$bin/bench_loadclient" "$bin/bench_client" "$bin/bench_chatlog" \
+require "$bin/bench_host" "$bin/bench_loadclient" "$bin/bench_participant" "$bin/bench_chatlog" \
     "$bin/bench_idle" "$bin/bench_turns" "$bin/bench_logmemory"
 
 # Runs one benchmark, shows its output as it comes and keeps it in work/NAME.out; its errors
@@ -56,8 +56,8 @@ step relayhog "Relay beside a CPU hog: both servers share a core with a busy loo
 step flood "Long-line flood through the host window" bash "$root/bench/flood.sh"
 step turns "A typed line while others flood: turns against first come, first served" \
     "$bin/bench_turns"
-step client "The participant window taking a flood" env QT_QPA_PLATFORM=offscreen \
-    "$bin/bench_client"
+step participant "The participant window taking a flood" env QT_QPA_PLATFORM=offscreen \
+    "$bin/bench_participant"
 step chatlog "A million lines into a chat log" "$bin/bench_chatlog"
 step logmemory "What a line costs a chat log's memory, trickled and flooded" \
     "$bin/bench_logmemory" 20000
@@ -77,7 +77,7 @@ relay=$(record relay)
 relayhog=$(record relayhog)
 flood=$(record flood)
 turns=$(record turns)
-client=$(record client)
+participant=$(record participant)
 chatlog=$(record chatlog)
 logmemory=$(record logmemory)
 hostmemory=$(record hostmemory)
@@ -153,22 +153,22 @@ if [ -n "$turns" ]; then
 else
     echo "Typed line among floods: no figures"
 fi
-if [ -n "$client" ]; then
-    echo "Participant window, load $(loadof client): $(field "$client" lines) lines of 64 bytes from a raw host"
-    if [ "$(field "$client" reached)" = 1 ]; then
-        printf "  every line in the log after %.2f s: " "$(field "$client" seconds)"
+if [ -n "$participant" ]; then
+    echo "Participant window, load $(loadof participant): $(field "$participant" lines) lines of 64 bytes from a raw host"
+    if [ "$(field "$participant" reached)" = 1 ]; then
+        printf "  every line in the log after %.2f s: " "$(field "$participant" seconds)"
     else
-        printf "  not reached: after %.0f s, %s lines in the log: " "$(field "$client" seconds)" \
-            "$(field "$client" logged)"
+        printf "  not reached: after %.0f s, %s lines in the log: " "$(field "$participant" seconds)" \
+            "$(field "$participant" logged)"
     fi
     printf "%.0f lines/s (aim 50000/s: %s of it); the host sent all in %.3f s\n" \
-        "$(field "$client" rate)" "$(ratio "$(field "$client" rate)" 50000)" \
-        "$(field "$client" send_seconds)"
-    printf "  log: %s lines held, %s whole and in order\n" "$(field "$client" held)" \
-        "$(field "$client" in_order)"
-    before=$(field "$client" rss_before_kib)
-    after=$(field "$client" rss_after_kib)
-    text_kib=$(($(field "$client" logged) * 64 / 1024))
+        "$(field "$participant" rate)" "$(ratio "$(field "$participant" rate)" 50000)" \
+        "$(field "$participant" send_seconds)"
+    printf "  log: %s lines held, %s whole and in order\n" "$(field "$participant" held)" \
+        "$(field "$participant" in_order)"
+    before=$(field "$participant" rss_before_kib)
+    after=$(field "$participant" rss_after_kib)
+    text_kib=$(($(field "$participant" logged) * 64 / 1024))
     printf "  memory: VmRSS %s MiB before, %s MiB after: %s MiB more for %s MiB of text in the log" \
         "$(mib "$before")" "$(mib "$after")" "$(mib $((after - before)))" "$(mib "$text_kib")"
     printf " (%s times)\n" "$(ratio $((after - before)) "$text_kib")"
@@ -218,7 +218,7 @@ input_row() {
 }
 input_row "host, relay throughput runs" "$relay"
 input_row "host, long-line flood" "$flood"
-input_row "participant, its flood" "$client"
+input_row "participant, its flood" "$participant"
 echo "Idle chat windows, load $(loadof idle): CPU as a share of one core beside a bare window"
 echo "(goal: at most 0.3 % shown, 0.05 % minimized), GUI thread wake-ups a second (100 before"
 echo "the ticker slept between its changes)"

@@ -29,10 +29,10 @@ struct Outcome {
 };
 
 // What holds for any reading of any stream: the framer's own promises.
-void checkOutcome(const Outcome& outcome, qsizetype streamSize, Framer::Handles handles) {
+void checkOutcome(const Outcome& outcome, qsizetype streamSize, Framer::KnowsCode knowsCode) {
     qsizetype inMessages = 0;
     for (const WireMessage& m : outcome.messages) {
-        require(handles(m.code), "a message carries a code that is not handled");
+        require(knowsCode(m.code), "a message carries a code that is not handled");
         require(carriesText(m.code) || m.text.isEmpty(), "a code without text has a text");
         for (char byte : m.text) {
             require(static_cast<unsigned char>(byte) >= 0x20, "a text holds a byte below 0x20");
@@ -43,8 +43,8 @@ void checkOutcome(const Outcome& outcome, qsizetype streamSize, Framer::Handles 
             "a byte is neither in a message nor counted as skipped");
 }
 
-Outcome fedWhole(const QByteArray& stream, Framer::Handles handles) {
-    Framer framer(handles);
+Outcome fedWhole(const QByteArray& stream, Framer::KnowsCode knowsCode) {
+    Framer framer(knowsCode);
     Outcome outcome;
     outcome.messages = framer.feed(stream, 0);
     outcome.messages += framer.finish();
@@ -54,8 +54,8 @@ Outcome fedWhole(const QByteArray& stream, Framer::Handles handles) {
 
 // Every read comes before the quiet time that would end a text has passed: nothing may expire,
 // and the split must not change a single message.
-Outcome fedWithinQuietTime(const QList<Read>& reads, Framer::Handles handles) {
-    Framer framer(handles);
+Outcome fedWithinQuietTime(const QList<Read>& reads, Framer::KnowsCode knowsCode) {
+    Framer framer(knowsCode);
     Outcome outcome;
     qint64 now = 0;
     for (const Read& read : reads) {
@@ -70,8 +70,8 @@ Outcome fedWithinQuietTime(const QList<Read>& reads, Framer::Handles handles) {
 
 // Reads at any times; the owner's timer calls expire() at each deadline that passes between two
 // reads, as the endpoint's timer does.
-Outcome fedAtAnyTime(const QList<Read>& reads, qsizetype streamSize, Framer::Handles handles) {
-    Framer framer(handles);
+Outcome fedAtAnyTime(const QList<Read>& reads, qsizetype streamSize, Framer::KnowsCode knowsCode) {
+    Framer framer(knowsCode);
     Outcome outcome;
     qint64 now = 0;
     const auto expireUntil = [&](qint64 until) {
@@ -102,7 +102,7 @@ Outcome fedAtAnyTime(const QList<Read>& reads, qsizetype streamSize, Framer::Han
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
-    const Framer::Handles handles = input.ConsumeBool() ? hostHandles : participantHandles;
+    const Framer::KnowsCode knowsCode = input.ConsumeBool() ? hostKnowsCode : participantKnowsCode;
     QList<Read> reads;
     QByteArray stream;
     while (input.remaining_bytes() > 0) {
@@ -115,13 +115,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         reads.append(read);
     }
 
-    const Outcome whole = fedWhole(stream, handles);
-    checkOutcome(whole, stream.size(), handles);
+    const Outcome whole = fedWhole(stream, knowsCode);
+    checkOutcome(whole, stream.size(), knowsCode);
 
-    const Outcome split = fedWithinQuietTime(reads, handles);
-    checkOutcome(split, stream.size(), handles);
+    const Outcome split = fedWithinQuietTime(reads, knowsCode);
+    checkOutcome(split, stream.size(), knowsCode);
     require(split.messages == whole.messages, "a split within the quiet time changed the messages");
 
-    checkOutcome(fedAtAnyTime(reads, stream.size(), handles), stream.size(), handles);
+    checkOutcome(fedAtAnyTime(reads, stream.size(), knowsCode), stream.size(), knowsCode);
     return 0;
 }

@@ -83,7 +83,7 @@ class HostHarness {
     void join(int slot);
     void chat(int slot);
     void otherMessage(int slot);
-    void slotButton();
+    void placeButton();
     void disconnectAll();
     void ownLine();
     void start();
@@ -129,9 +129,9 @@ class HostHarness {
     std::map<Connection, qsizetype> openAtCheck_;
 
     // A participant's panel, built by its own rules from every message its connection was sent,
-    // and the positions that must hold a name for the panel to show the host's slots. A name
-    // takes the first free position, and an empty one none, so a name lands in the slot it
-    // stands for only when that slot is the panel's first free position, and an empty name
+    // and the places that must hold a name for the panel to show the host's slots. A name
+    // takes the first free place, and an empty one none, so a name lands in the slot it
+    // stands for only when that slot is the panel's first free place, and an empty name
     // leaves its slot as it was. When a name lands anywhere else, or an empty one leaves an
     // earlier name in its slot, the wire cannot bring this panel back to the host's slots, and
     // it is no longer compared: a slot below was free (a participant left there, or a
@@ -239,7 +239,7 @@ void HostHarness::event() {
             }
             break;
         case 8:
-            slotButton();
+            placeButton();
             break;
         case 9:
             ownLine();
@@ -325,10 +325,10 @@ void HostHarness::otherMessage(int slot) {
     host_.session.messageArrived(slot, {code, text});
 }
 
-void HostHarness::slotButton() {
+void HostHarness::placeButton() {
     QList<int> enabled;
     for (int n = 1; n <= kSlotCount; ++n) {
-        if (host_.view.slotButtons.at(n)) {
+        if (host_.view.placeButtons.at(n)) {
             enabled.append(n);
         }
     }

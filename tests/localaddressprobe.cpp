@@ -3,7 +3,7 @@
 
 // Prints what the program's listener and endpoint take as this machine's address and what the
 // listener listens on, over the machine's real route table and interfaces, one "key=value" a
-// line, for tests/tst_localaddress.sh:
+// line, for tests/tst_localaddress_namespaces.sh:
 //   localaddressprobe PORT
 
 #include <QCoreApplication>

@@ -131,8 +131,8 @@ class TestAccessibleNames : public QObject {
     void initTestCase() { JapaneseUi::install(*qApp); }
     void everyControlIsNamed_data();
     void everyControlIsNamed();
-    void slotButtonsNameWhoseTheyAre_data();
-    void slotButtonsNameWhoseTheyAre();
+    void placeButtonsNameWhoseTheyAre_data();
+    void placeButtonsNameWhoseTheyAre();
     void valuesAndFieldsAreLabelledByTheirCaptions_data();
     void valuesAndFieldsAreLabelledByTheirCaptions();
     void valueBoxesTellTheirValue();
@@ -152,11 +152,11 @@ void TestAccessibleNames::everyControlIsNamed_data() {
         row(window, chatNames::log, u"チャットのログ"_qs);
         row(window, chatNames::inputBox, u"入力ボックス"_qs);
         row(window, chatNames::tickerFrame, u"連絡先"_qs);
-        row(window, chatNames::slotNameBox(50), u"50番の参加者の名前"_qs);
+        row(window, chatNames::placeNameBox(50), u"50番の参加者の名前"_qs);
     }
-    row("host", chatNames::slotButton(1), u"1番の参加者を切断"_qs);
-    row("host", chatNames::slotButton(50), u"50番の参加者を切断"_qs);
-    row("participant", chatNames::slotButton(1), u"1番の参加者"_qs);
+    row("host", chatNames::placeButton(1), u"1番の参加者を切断"_qs);
+    row("host", chatNames::placeButton(50), u"50番の参加者を切断"_qs);
+    row("participant", chatNames::placeButton(1), u"1番の参加者"_qs);
     row("chooser", chooserNames::serverOption, u"Server（主催者として始める）"_qs);
     row("chooser", chooserNames::clientOption, u"Client（参加者として始める）"_qs);
     row("chooser", chooserNames::okButton, u"OK"_qs);
@@ -190,12 +190,12 @@ void TestAccessibleNames::everyControlIsNamed() {
     QCOMPARE(spokenName(namedChild<QWidget>(*shown.window, objectName)), name);
 }
 
-void TestAccessibleNames::slotButtonsNameWhoseTheyAre_data() {
+void TestAccessibleNames::placeButtonsNameWhoseTheyAre_data() {
     test::bothWindows();
 }
 
 // The name follows the slot's holder: set when one joins, changed with the name, gone with them.
-void TestAccessibleNames::slotButtonsNameWhoseTheyAre() {
+void TestAccessibleNames::placeButtonsNameWhoseTheyAre() {
     QFETCH(test::Kind, kind);
     ScriptedDialogs dialogs;
     const bool host = kind == test::Kind::Host;
@@ -203,17 +203,17 @@ void TestAccessibleNames::slotButtonsNameWhoseTheyAre() {
     std::function<void(int, const QString&)> setName;
     if (host) {
         auto hostWindow = test::hostWindow(dialogs);
-        setName = [hostWindow](int n, const QString& name) { hostWindow->setSlotName(n, name); };
+        setName = [hostWindow](int n, const QString& name) { hostWindow->setPlaceName(n, name); };
         window = hostWindow;
     } else {
         auto participantWindow = test::participantWindow(dialogs);
         setName = [participantWindow](int n, const QString& name) {
-            participantWindow->setPositionName(n, name);
+            participantWindow->setPlaceName(n, name);
         };
         window = participantWindow;
     }
-    auto* button = namedChild<QPushButton>(*window, chatNames::slotButton(7));
-    auto* box = namedChild<QLabel>(*window, chatNames::slotNameBox(7));
+    auto* button = namedChild<QPushButton>(*window, chatNames::placeButton(7));
+    auto* box = namedChild<QLabel>(*window, chatNames::placeNameBox(7));
     const QString does = host ? u"を切断"_qs : QString();
 
     setName(7, u"たなか"_qs);
@@ -227,7 +227,7 @@ void TestAccessibleNames::slotButtonsNameWhoseTheyAre() {
     // A name that only a peer that means harm sends is said as it is shown: cut short.
     setName(7, QString(100000, u'x'));
     QVERIFY(spokenName(button).size() < 100);
-    QCOMPARE(spokenName(namedChild<QPushButton>(*window, chatNames::slotButton(8))),
+    QCOMPARE(spokenName(namedChild<QPushButton>(*window, chatNames::placeButton(8))),
              u"8番の参加者"_qs + does);
 }
 
@@ -287,7 +287,7 @@ void TestAccessibleNames::valueBoxesTellTheirValue() {
     window->setMemberCount(u"3"_qs);
     for (auto [object, value] : {std::pair{chatNames::statusLabel, u"ポート5000を監視中..."_qs},
                                  std::pair{chatNames::ownNameLabel, u"先生"_qs},
-                                 std::pair{chatNames::secondLabel, u"3"_qs}}) {
+                                 std::pair{chatNames::roleValueLabel, u"3"_qs}}) {
         auto* box = namedChild<QLabel>(*window, QLatin1String(object));
         QCOMPARE(box->text(), value);
         QCOMPARE(spokenName(box), value);
@@ -306,10 +306,10 @@ void TestAccessibleNames::controlsAreWhatTheyDo_data() {
     auto row = [](const char* window, const QString& object, QAccessible::Role role, bool acts) {
         QTest::addRow("%s %s", window, qPrintable(object)) << window << object << int(role) << acts;
     };
-    row("host", chatNames::slotButton(1), QAccessible::PushButton, true);
+    row("host", chatNames::placeButton(1), QAccessible::PushButton, true);
     // A participant's markers do nothing: names in their places.
-    row("participant", chatNames::slotButton(1), QAccessible::StaticText, false);
-    row("participant", chatNames::slotButton(50), QAccessible::StaticText, false);
+    row("participant", chatNames::placeButton(1), QAccessible::StaticText, false);
+    row("participant", chatNames::placeButton(50), QAccessible::StaticText, false);
     // The chooser is a window of its own, not a part of one.
     row("chooser", chooserNames::window, QAccessible::Window, false);
     row("chooser", chooserNames::serverOption, QAccessible::RadioButton, true);

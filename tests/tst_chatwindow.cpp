@@ -75,7 +75,7 @@ void waitOutTheNotificationsInterval() {
 }  // namespace
 
 // What the host window and the participant window share: the frame, the menus, the quit
-// requests, the log entries, the panel of positions and the input box that sends on Enter.
+// requests, the log entries, the panel of places and the input box that sends on Enter.
 class TestChatWindow : public QObject {
     Q_OBJECT
 
@@ -91,8 +91,8 @@ class TestChatWindow : public QObject {
     void closeRequestsAndQuitItemAskToQuit();
     void logEntriesWorkWhileDisconnected_data();
     void logEntriesWorkWhileDisconnected();
-    void panelOfPositions_data() { bothWindows(); }
-    void panelOfPositions();
+    void panelOfPlaces_data() { bothWindows(); }
+    void panelOfPlaces();
     void aLineAsksForAttentionOnlyWhileTheProgramIsInTheBackground_data() { bothWindows(); }
     void aLineAsksForAttentionOnlyWhileTheProgramIsInTheBackground();
     void aLineInTheBackgroundIsNotifiedUntilTheWindowIsActive_data() { bothWindows(); }
@@ -123,25 +123,26 @@ void TestChatWindow::layout_data() {
     row("host: input box", host, chatNames::inputBox, QRect(0, 102, 472, 24));
     row("host: value boxes are 1695 twips wide", host, chatNames::statusLabel,
         QRect(128, 55, 113, 28));
-    row("host: first slot", host, chatNames::slotButton(1), QRect(0, 16, 17, 17));
-    row("host: first name", host, chatNames::slotNameBox(1), QRect(17, 16, 73, 16));
-    row("host: last of the first column", host, chatNames::slotNameBox(25), QRect(17, 400, 73, 16));
-    row("host: second column", host, chatNames::slotButton(26), QRect(87, 16, 17, 17));
-    row("host: last slot", host, chatNames::slotNameBox(50), QRect(104, 400, 73, 16));
+    row("host: first slot", host, chatNames::placeButton(1), QRect(0, 16, 17, 17));
+    row("host: first name", host, chatNames::placeNameBox(1), QRect(17, 16, 73, 16));
+    row("host: last of the first column", host, chatNames::placeNameBox(25),
+        QRect(17, 400, 73, 16));
+    row("host: second column", host, chatNames::placeButton(26), QRect(87, 16, 17, 17));
+    row("host: last slot", host, chatNames::placeNameBox(50), QRect(104, 400, 73, 16));
     row("participant: log", guest, chatNames::log, QRect(0, 0, 472, 287));
     row("participant: bottom panel", guest, chatNames::bottomPanel, QRect(0, 284, 472, 134));
     row("participant: right panel", guest, chatNames::participantPanel, QRect(472, 0, 177, 419));
     row("participant: ticker frame", guest, chatNames::tickerFrame, QRect(253, 14, 209, 67));
     row("participant: input box", guest, chatNames::inputBox, QRect(0, 102, 472, 24));
     row("participant: host name", guest, participantNames::hostNameLabel, QRect(8, 55, 113, 22));
-    row("participant: first button", guest, chatNames::slotButton(1), QRect(0, 16, 17, 17));
-    row("participant: first name", guest, chatNames::slotNameBox(1), QRect(16, 16, 73, 16));
-    row("participant: last of the first column", guest, chatNames::slotNameBox(25),
+    row("participant: first button", guest, chatNames::placeButton(1), QRect(0, 16, 17, 17));
+    row("participant: first name", guest, chatNames::placeNameBox(1), QRect(16, 16, 73, 16));
+    row("participant: last of the first column", guest, chatNames::placeNameBox(25),
         QRect(16, 400, 73, 16));
-    row("participant: second column", guest, chatNames::slotButton(26), QRect(88, 16, 17, 17));
-    row("participant: second column's name", guest, chatNames::slotNameBox(26),
+    row("participant: second column", guest, chatNames::placeButton(26), QRect(88, 16, 17, 17));
+    row("participant: second column's name", guest, chatNames::placeNameBox(26),
         QRect(104, 16, 73, 16));
-    row("participant: last position", guest, chatNames::slotNameBox(50), QRect(104, 400, 73, 16));
+    row("participant: last place", guest, chatNames::placeNameBox(50), QRect(104, 400, 73, 16));
 }
 
 void TestChatWindow::layout() {
@@ -155,7 +156,7 @@ void TestChatWindow::layout() {
 void TestChatWindow::fixedSizeCentredWithoutMaximise_data() {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QSize>("content");
     QTest::newRow("host") << Kind::Host << u"KAMIRO Server"_qs << QSize(649, 418);
     QTest::newRow("participant") << Kind::Participant << u"KAMIRO Client"_qs << QSize(650, 419);
 }
@@ -163,11 +164,11 @@ void TestChatWindow::fixedSizeCentredWithoutMaximise_data() {
 void TestChatWindow::fixedSizeCentredWithoutMaximise() {
     QFETCH(Kind, kind);
     QFETCH(QString, title);
-    QFETCH(QSize, client);
+    QFETCH(QSize, content);
     Fixture f(kind);
     ChatWindow& w = *f.window;
     QCOMPARE(w.windowTitle(), title);
-    QCOMPARE(w.centralWidget()->size(), client);
+    QCOMPARE(w.centralWidget()->size(), content);
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QCOMPARE(w.size(), w.minimumSize());
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -176,7 +177,7 @@ void TestChatWindow::fixedSizeCentredWithoutMaximise() {
     QVERIFY((w.frameGeometry().center() - screenCentre).manhattanLength() <= 2);
     w.showMinimized();
     w.showNormal();
-    QCOMPARE(w.centralWidget()->size(), client);
+    QCOMPARE(w.centralWidget()->size(), content);
 }
 
 void TestChatWindow::menus_data() {
@@ -285,16 +286,16 @@ void TestChatWindow::logEntriesWorkWhileDisconnected() {
     QVERIFY(log->toPlainText().isEmpty());
 }
 
-void TestChatWindow::panelOfPositions() {
+void TestChatWindow::panelOfPlaces() {
     QFETCH(Kind, kind);
     Fixture f(kind);
     QCOMPARE(f.get<QLabel>(chatNames::participantsHeading)->text(), u"参加者情報"_qs);
     for (int n = 1; n <= kSlotCount; ++n) {
-        auto* button = f.get<QPushButton>(chatNames::slotButton(n));
+        auto* button = f.get<QPushButton>(chatNames::placeButton(n));
         QCOMPARE(button->text(), QString::number(n));
         QVERIFY(!button->isEnabled());
         QCOMPARE(button->font().pointSizeF(), n <= 8 ? 8.25 : 6.0);
-        auto* name = f.get<QLabel>(chatNames::slotNameBox(n));
+        auto* name = f.get<QLabel>(chatNames::placeNameBox(n));
         QVERIFY(name->text().isEmpty());
         QVERIFY(name->font().bold());
         QCOMPARE(name->font().pointSizeF(), 9.75);

@@ -15,6 +15,7 @@
 #include "chatwindows.h"
 #include "contactstrip.h"
 #include "controlnames.h"
+#include "faces.h"
 #include "japaneseui.h"
 #include "scripteddialogs.h"
 #include "twips.h"
@@ -146,7 +147,7 @@ void TestContactStrip::stripIsTheNoticeCentredInTheFrame() {
     QFETCH(Kind, kind);
     Fixture f(kind);
     const QFont font = f.strip->font();
-    QCOMPARE(font.family(), QString::fromUtf8(JapaneseUi::kGothic));
+    QCOMPARE(font.family(), QString::fromUtf8(faces::kGothic));
     QCOMPARE(font.pointSizeF(), 11.25);
     QVERIFY(font.bold());
 

@@ -74,8 +74,8 @@ void TestControlNames::everyRoleKeepsItsObjectName_data() {
         row(window, chatNames::bottomPanel, "Picture9");
         row(window, chatNames::ownNameCaption, "Label6");
         row(window, chatNames::ownNameLabel, "Label1");
-        row(window, chatNames::secondCaption, "Label8");
-        row(window, chatNames::secondLabel, "Label2");
+        row(window, chatNames::roleValueCaption, "Label8");
+        row(window, chatNames::roleValueLabel, "Label2");
         row(window, chatNames::addressCaption, "Label9");
         row(window, chatNames::addressLabel, "Label3");
         row(window, chatNames::statusCaption, "Label10");
@@ -88,10 +88,10 @@ void TestControlNames::everyRoleKeepsItsObjectName_data() {
         row(window, chatNames::inputBox, "Text1");
         row(window, chatNames::participantPanel, "Picture1");
         row(window, chatNames::participantsHeading, "Label5");
-        row(window, chatNames::slotButton(1), "Command3_1");
-        row(window, chatNames::slotButton(50), "Command3_50");
-        row(window, chatNames::slotNameBox(1), "Label4_1");
-        row(window, chatNames::slotNameBox(50), "Label4_50");
+        row(window, chatNames::placeButton(1), "Command3_1");
+        row(window, chatNames::placeButton(50), "Command3_50");
+        row(window, chatNames::placeNameBox(1), "Label4_1");
+        row(window, chatNames::placeNameBox(50), "Label4_50");
         row(window, chatNames::connectionMenu, "setuzoku");
         row(window, chatNames::connectionSeparator, "kkugiri");
         row(window, chatNames::disconnectItem, "sedann");

@@ -166,7 +166,7 @@ void TestFramer::cuts() {
     QFETCH(int, quietAt);
     QFETCH(QStringList, afterQuiet);
 
-    Framer framer(host ? hostHandles : participantHandles);
+    Framer framer(host ? hostKnowsCode : participantKnowsCode);
     QList<WireMessage> got;
     const QStringList parts = chunks.split(u'|');
     for (int i = 0; i < parts.size(); ++i) {
@@ -259,12 +259,12 @@ void TestFramer::pauses() {
     QFETCH(qint64, endAt);
     QFETCH(QStringList, expected);
 
-    Framer framer(host ? hostHandles : participantHandles);
+    Framer framer(host ? hostKnowsCode : participantKnowsCode);
     QCOMPARE(shown(received(framer, reads, endAt)), expected);
 }
 
 void TestFramer::finishCompletesTheMessageInProgress() {
-    Framer framer(hostHandles);
+    Framer framer(hostKnowsCode);
     QVERIFY(framer.feed(QByteArray::fromHex("C409616263"), 0).isEmpty());
     QCOMPARE(written(framer.finish()), QStringList{u"2500:616263"_qs});
     QVERIFY(!framer.deadline());
@@ -273,7 +273,7 @@ void TestFramer::finishCompletesTheMessageInProgress() {
 }
 
 void TestFramer::deadlineFollowsTheLastArrival() {
-    Framer framer(hostHandles);
+    Framer framer(hostKnowsCode);
     QVERIFY(!framer.deadline());
     framer.feed(QByteArray::fromHex("C409"), 100);
     QCOMPARE(*framer.deadline(), 100 + Framer::kCodeQuietMs);
@@ -285,7 +285,7 @@ void TestFramer::deadlineFollowsTheLastArrival() {
 }
 
 void TestFramer::oversizeTextIsReported() {
-    Framer framer(hostHandles);
+    Framer framer(hostKnowsCode);
     framer.feed(QByteArray::fromHex("C409"), 0);
     framer.feed(QByteArray(Framer::kMaxTextBytes, 'a'), 0);
     QVERIFY(!framer.overflowed());
@@ -296,7 +296,7 @@ void TestFramer::oversizeTextIsReported() {
 void TestFramer::longTextInManyReadsIsScannedOnce() {
     // Each read is looked at for its own bytes only, however long the text has grown: a search
     // that started again at the text's beginning would look at 50 million bytes here.
-    Framer framer(hostHandles);
+    Framer framer(hostKnowsCode);
     framer.feed(QByteArray::fromHex("C409"), 0);
     const QByteArray piece(10, 'x');
     constexpr int kReads = 10000;
@@ -328,7 +328,7 @@ void TestFramer::everyByteIsInAMessageOrSkipped() {
     QFETCH(QString, stream);
     QFETCH(int, skipped);
 
-    Framer framer(host ? hostHandles : participantHandles);
+    Framer framer(host ? hostKnowsCode : participantKnowsCode);
     const QByteArray bytes = QByteArray::fromHex(stream.toLatin1());
     QList<WireMessage> got = framer.feed(bytes, 0);
     got += framer.finish();

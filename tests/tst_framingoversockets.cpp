@@ -7,11 +7,11 @@
 #include <QTest>
 #include <memory>
 
-#include "clientsession.h"
 #include "cp932.h"
 #include "eventlooppeer.h"
 #include "livehost.h"
-#include "recordingclientview.h"
+#include "participantsession.h"
+#include "recordingparticipantview.h"
 #include "tcpendpoint.h"
 #include "testtimes.h"
 #include "wiremessage.h"
@@ -78,13 +78,13 @@ bool sendAll(const Writes& writes, const std::function<void(const QByteArray&)>&
 
 // A participant over a real socket to a host that is bare bytes on the test's side.
 struct LiveParticipant {
-    RecordingClientView view;
-    ClientSession session{view,
-                          [](int index, EndpointEvents& events) {
-                              return std::make_unique<TcpEndpoint>(index, events,
-                                                                   participantHandles);
-                          },
-                          runPendingEvents};
+    RecordingParticipantView view;
+    ParticipantSession session{view,
+                               [](int index, EndpointEvents& events) {
+                                   return std::make_unique<TcpEndpoint>(index, events,
+                                                                        participantKnowsCode);
+                               },
+                               runPendingEvents};
     QTcpServer server;
     QTcpSocket* host = nullptr;
 
@@ -206,7 +206,7 @@ void TestFramingOverSockets::participantTakes() {
     QVERIFY(participant.join());
     participant.write(WireMessage::encode(MSG_HOST_NAME, u"host"_qs) +
                       WireMessage::encode(MSG_JOIN, u"A"_qs));
-    QTRY_COMPARE_WITH_TIMEOUT(participant.view.positionNames[1], u"A"_qs, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(participant.view.placeNames[1], u"A"_qs, kWaitMs);
 
     QVERIFY(sendAll(
         writes, [&](const QByteArray& bytes) { participant.write(bytes); },

@@ -242,7 +242,7 @@ void TestHostFairness::aTypistIsRelayedPromptlyWhileOthersFlood() {
         view, [](ListenerEvents& events) { return std::make_unique<TcpListener>(events); },
         pending.listing([&](int index, EndpointEvents& events) {
             taps.push_back(std::make_unique<ArrivalTap>(events, view, typedArrivedAfter));
-            return std::make_unique<TcpEndpoint>(index, *taps.back(), hostHandles);
+            return std::make_unique<TcpEndpoint>(index, *taps.back(), hostKnowsCode);
         }),
         EventYield(pending), &EventYield::later);
     const ReservedPort reserved;

@@ -114,8 +114,8 @@ class TestHostFaults : public QObject {
         return namedChild<T>(role_->window(), name);
     }
     QString text(const QString& label) { return get<QLabel>(label)->text(); }
-    QString slotName(int n) { return text(chatNames::slotNameBox(n)); }
-    bool slotButton(int n) { return get<QPushButton>(chatNames::slotButton(n))->isEnabled(); }
+    QString slotName(int n) { return text(chatNames::placeNameBox(n)); }
+    bool placeButton(int n) { return get<QPushButton>(chatNames::placeButton(n))->isEnabled(); }
     QString memberCount() { return text(hostNames::memberCountLabel); }
     QString status() { return text(chatNames::statusLabel); }
     QStringList logLines() {
@@ -298,7 +298,7 @@ void TestHostFaults::aPeerThatFallsBehindIsEndedAtTheOutputBound() {
     QVERIFY2(readAfter, "resident memory could not be read");
     const qint64 after = *readAfter;
 
-    QVERIFY(!slotButton(kSlowSlot));
+    QVERIFY(!placeButton(kSlowSlot));
     QCOMPARE(memberCount(), QString::number(kWriters));
     QCOMPARE(status(), u"slowが切断しました"_qs);
     // The log takes the last frame's lines at the frame's end.
@@ -508,7 +508,7 @@ void TestHostFaults::faultyPeersLeaveTheOthersUndisturbed() {
     }
     QTRY_COMPARE_WITH_TIMEOUT(memberCount(), u"2"_qs, kFaultWaitMs);
     QCOMPARE(slotName(3), QString());
-    QVERIFY(!slotButton(3));
+    QVERIFY(!placeButton(3));
     QVERIFY(a->write(chat("a>>after")));
     QVERIFY(b->write(chat("b>>after")));
     const QByteArray last = chat("a>>after") + chat("b>>after");
@@ -571,7 +571,7 @@ void TestHostFaults::aSocketErrorEndsTheSlotAsALeave() {
     QVERIFY2(status() == timedOut || status() == QCoreApplication::translate(
                                                      "QNativeSocketEngine", "Connection timed out"),
              qPrintable(status()));
-    QVERIFY(!slotButton(2));
+    QVERIFY(!placeButton(2));
     QCOMPARE(memberCount(), u"2"_qs);
     QVERIFY(get<QAction>(hostNames::startItem)->isEnabled());
     QByteArray expected;

@@ -80,19 +80,19 @@ void TestHostilePeer::boxesShowAPeersMarkupAsText_data() {
     QTest::addColumn<Show>("show");
     QTest::addColumn<QString>("box");
     auto slotName = [](ChatWindow& w, const QString& text) {
-        static_cast<HostWindow&>(w).setSlotName(7, text);
+        static_cast<HostWindow&>(w).setPlaceName(7, text);
     };
-    auto positionName = [](ChatWindow& w, const QString& text) {
-        static_cast<ParticipantWindow&>(w).setPositionName(7, text);
+    auto placeName = [](ChatWindow& w, const QString& text) {
+        static_cast<ParticipantWindow&>(w).setPlaceName(7, text);
     };
     auto hostName = [](ChatWindow& w, const QString& text) {
         static_cast<ParticipantWindow&>(w).setHostName(text);
     };
     // A joined name, and the status that tells of its leave.
-    QTest::newRow("host: slot name") << Kind::Host << Show(slotName) << chatNames::slotNameBox(7);
+    QTest::newRow("host: slot name") << Kind::Host << Show(slotName) << chatNames::placeNameBox(7);
     QTest::newRow("host: status") << Kind::Host << Show(status) << QString(chatNames::statusLabel);
-    QTest::newRow("participant: position name")
-        << Kind::Participant << Show(positionName) << chatNames::slotNameBox(7);
+    QTest::newRow("participant: place name")
+        << Kind::Participant << Show(placeName) << chatNames::placeNameBox(7);
     QTest::newRow("participant: host name")
         << Kind::Participant << Show(hostName) << QString(participantNames::hostNameLabel);
     QTest::newRow("participant: status")
@@ -144,17 +144,17 @@ void TestHostilePeer::aHugeNameShowsByItsBeginning_data() {
     QTest::addColumn<Show>("show");
     QTest::addColumn<QString>("box");
     auto slotName = [](ChatWindow& w, const QString& text) {
-        static_cast<HostWindow&>(w).setSlotName(7, text);
+        static_cast<HostWindow&>(w).setPlaceName(7, text);
     };
-    auto positionName = [](ChatWindow& w, const QString& text) {
-        static_cast<ParticipantWindow&>(w).setPositionName(7, text);
+    auto placeName = [](ChatWindow& w, const QString& text) {
+        static_cast<ParticipantWindow&>(w).setPlaceName(7, text);
     };
     auto hostName = [](ChatWindow& w, const QString& text) {
         static_cast<ParticipantWindow&>(w).setHostName(text);
     };
-    QTest::newRow("host: slot name") << Kind::Host << Show(slotName) << chatNames::slotNameBox(7);
-    QTest::newRow("participant: position name")
-        << Kind::Participant << Show(positionName) << chatNames::slotNameBox(7);
+    QTest::newRow("host: slot name") << Kind::Host << Show(slotName) << chatNames::placeNameBox(7);
+    QTest::newRow("participant: place name")
+        << Kind::Participant << Show(placeName) << chatNames::placeNameBox(7);
     QTest::newRow("participant: host name")
         << Kind::Participant << Show(hostName) << QString(participantNames::hostNameLabel);
 }

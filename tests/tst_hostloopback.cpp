@@ -140,7 +140,7 @@ void TestHostLoopback::participantThatStopsReadingIsEndedAndOthersGetEverything(
     QVERIFY(QTest::qWaitFor([&] { return host.view.status == u"Sが切断しました"_qs; }, 10000));
     QVERIFY(QTest::qWaitFor([&] { return reader->received().size() >= kLines * line.size() + 2; },
                             20000));
-    Framer framer(participantHandles);
+    Framer framer(participantKnowsCode);
     QList<WireMessage> received = framer.feed(reader->received(), 0);
     received += framer.finish();
     QCOMPARE(received.size(), kLines + 1);  // every line, and the leave of slot 2

@@ -102,12 +102,12 @@ void TestHostSession::firstParticipant() {
     QCOMPARE(host.view.memberCount, u"1"_qs);
     QVERIFY(host.view.disconnectItem);
     QVERIFY(host.view.logEnabled);
-    QVERIFY(!host.view.slotButtons[1]);
+    QVERIFY(!host.view.placeButtons[1]);
 
     host.join(1, u"abc"_qs);
     QCOMPARE(host.take(1), L({u"1500:太郎", u"1000:abc"}));
     QCOMPARE(host.view.slotNames[1], u"abc"_qs);
-    QVERIFY(host.view.slotButtons[1]);
+    QVERIFY(host.view.placeButtons[1]);
     QCOMPARE(host.endpoints[1]->sent, QByteArray::fromHex("DC0591BE9859E803616263"));
 }
 
@@ -208,7 +208,7 @@ void TestHostSession::newcomerInReusedSlotWhileTheRoomChanges() {
 // host's name, 2 to 4 after the first pass's names, 5 to 7 after A, B and C are sent D's name
 // and 8 after D's own. D takes every notice from its acceptance on, but a leave of one whose
 // name it was sent waits for the end of its roster: told at once, D would put the next name in
-// the position that the leave emptied.
+// the place that the leave emptied.
 void TestHostSession::newcomerInNewSlotWhileTheRoomChanges_data() {
     QTest::addColumn<QString>("event");
     QTest::addColumn<int>("atYield");
@@ -348,7 +348,7 @@ void TestHostSession::newcomersPanelFollowsTheRoom() {
 // B leaves, and while its leave notices go out (after A's), X takes B's slot and joins. C has
 // not been told of B's leave when it is sent X's name: the leave goes first, or X's name would
 // land behind C's own. X never held B's name and is not told of B's leave, which would empty
-// its own position.
+// its own place.
 void TestHostSession::slotTakenWhileItsLeaveIsToldOf() {
     HostFixture host;
     host.start();
@@ -405,7 +405,7 @@ void TestHostSession::emptyNameJoins() {
     host.start();
     host.joinNew(QString());
     QCOMPARE(host.view.slotNames[1], QString());
-    QVERIFY(host.view.slotButtons[1]);
+    QVERIFY(host.view.placeButtons[1]);
     QCOMPARE(host.take(1), L({u"1500:host", u"1000:"}));
     QCOMPARE(host.endpoints[1]->sent, QByteArray::fromHex("DC05686F7374E803"));
 }
@@ -601,7 +601,7 @@ void TestHostSession::leave() {
     QCOMPARE(host.view.status, u"Bが切断しました"_qs);
     QCOMPARE(host.view.memberCount, u"2"_qs);
     QCOMPARE(host.view.slotNames[2], QString());
-    QVERIFY(!host.view.slotButtons[2]);
+    QVERIFY(!host.view.placeButtons[2]);
     QCOMPARE(host.endpoints[2]->closeCount, 1);
     QCOMPARE(host.take(1), L({u"2:"}));
     QCOMPARE(host.take(3), L({u"2:"}));
@@ -687,7 +687,7 @@ void TestHostSession::disconnectAll() {
     }
     for (int n = 1; n <= kSlotCount; ++n) {
         QCOMPARE(host.view.slotNames[n], QString());
-        QVERIFY(!host.view.slotButtons[n]);
+        QVERIFY(!host.view.placeButtons[n]);
         QVERIFY(!host.session.table().slot(n).closed());
     }
     QVERIFY(host.view.startItem);
@@ -730,7 +730,7 @@ void TestHostSession::socketError() {
     QVERIFY(host.session.table().slot(1).closed());
     QVERIFY(!host.session.table().slot(1).occupied());
     QCOMPARE(host.view.slotNames[1], QString());
-    QVERIFY(!host.view.slotButtons[1]);
+    QVERIFY(!host.view.placeButtons[1]);
     QCOMPARE(host.view.memberCount, u"1"_qs);
     QCOMPARE(host.take(2), QStringList{u"1:"_qs});
     QVERIFY(host.take(1).isEmpty());
@@ -904,7 +904,7 @@ void TestHostSession::joinStopsWhenItsConnectionEnds() {
     };
     host.join(slot, u"ghost"_qs);
     QCOMPARE(host.view.slotNames[slot], QString());
-    QVERIFY(!host.view.slotButtons[slot]);
+    QVERIFY(!host.view.placeButtons[slot]);
     QCOMPARE(host.take(1), L({u"2:"}));  // the leave, and never the name
     QVERIFY(host.session.table().slot(slot).closed());
 }

@@ -17,6 +17,7 @@
 
 #include "controlnames.h"
 #include "eventlooppeer.h"
+#include "faces.h"
 #include "hostrole.h"
 #include "hostwindow.h"
 #include "japaneseui.h"
@@ -57,8 +58,8 @@ struct Fixture {
     }
     QLabel* label(const QString& name) { return get<QLabel>(name); }
     QAction* action(const QString& name) { return get<QAction>(name); }
-    QPushButton* slotButton(int n) { return get<QPushButton>(chatNames::slotButton(n)); }
-    QString slotName(int n) { return label(chatNames::slotNameBox(n))->text(); }
+    QPushButton* placeButton(int n) { return get<QPushButton>(chatNames::placeButton(n)); }
+    QString slotName(int n) { return label(chatNames::placeNameBox(n))->text(); }
 
     struct DialogRun {
         bool stayedOpen = false;
@@ -127,10 +128,9 @@ void TestHostWindow::stateAfterLoad() {
     QVERIFY(log->toPlainText().isEmpty());
     QVERIFY(f.get<QLineEdit>(chatNames::inputBox)->isEnabled());
     QVERIFY(f.form.ownHandle().isEmpty());
-    QCOMPARE(f.label(chatNames::ownNameLabel)->font().family(),
-             QString::fromUtf8(JapaneseUi::kGothic));
+    QCOMPARE(f.label(chatNames::ownNameLabel)->font().family(), QString::fromUtf8(faces::kGothic));
     QCOMPARE(f.label(hostNames::memberCountLabel)->font().family(),
-             QString::fromUtf8(JapaneseUi::kKaisho));
+             QString::fromUtf8(faces::kKaisho));
 }
 
 void TestHostWindow::startServer_data() {

@@ -69,7 +69,7 @@ class TestHostWindowLoopback : public QObject {
         return namedChild<T>(*form_, name);
     }
     QString text(const QString& label) { return get<QLabel>(label)->text(); }
-    QString slotName(int n) { return text(chatNames::slotNameBox(n)); }
+    QString slotName(int n) { return text(chatNames::placeNameBox(n)); }
     bool startFromTheMenu(quint16 port, QString* handleShown);
     std::unique_ptr<EventLoopPeer> join(quint16 port, const QString& name, int slot);
 
@@ -122,8 +122,8 @@ void TestHostWindowLoopback::joinChatLeaveAndDisconnect() {
     QTRY_VERIFY_WITH_TIMEOUT(a->hasReceived(MSG_HOST_NAME, u"host"_qs), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(a->hasReceived(MSG_JOIN, u"b"_qs), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(b->hasReceived(MSG_JOIN, u"あ"_qs), kWaitMs);
-    QVERIFY(get<QPushButton>(chatNames::slotButton(1))->isEnabled());
-    QVERIFY(get<QPushButton>(chatNames::slotButton(2))->isEnabled());
+    QVERIFY(get<QPushButton>(chatNames::placeButton(1))->isEnabled());
+    QVERIFY(get<QPushButton>(chatNames::placeButton(2))->isEnabled());
     QCOMPARE(text(hostNames::memberCountLabel), u"2"_qs);
     auto* log = get<QPlainTextEdit>(chatNames::log);
     QVERIFY(log->isEnabled());
@@ -160,18 +160,18 @@ void TestHostWindowLoopback::joinChatLeaveAndDisconnect() {
     // One leaves by itself.
     b->close();
     QTRY_COMPARE_WITH_TIMEOUT(slotName(2), QString(), kWaitMs);
-    QVERIFY(!get<QPushButton>(chatNames::slotButton(2))->isEnabled());
+    QVERIFY(!get<QPushButton>(chatNames::placeButton(2))->isEnabled());
     QCOMPARE(text(chatNames::statusLabel), u"bが切断しました"_qs);
     QTRY_VERIFY_WITH_TIMEOUT(a->hasReceived(MessageCode(2)), kWaitMs);
 
     // The other is sent away with its button: No keeps it, Yes ends it.
     QString question;
     answer(u"いいえ"_qs, &question);
-    QTest::mouseClick(get<QPushButton>(chatNames::slotButton(1)), Qt::LeftButton);
+    QTest::mouseClick(get<QPushButton>(chatNames::placeButton(1)), Qt::LeftButton);
     QCOMPARE(question, u"KAMIRO Server|あ切断しますか?"_qs);
     QCOMPARE(slotName(1), u"あ"_qs);
     answer(u"はい"_qs, &question);
-    QTest::mouseClick(get<QPushButton>(chatNames::slotButton(1)), Qt::LeftButton);
+    QTest::mouseClick(get<QPushButton>(chatNames::placeButton(1)), Qt::LeftButton);
     QCOMPARE(slotName(1), QString());
     QCOMPARE(text(chatNames::statusLabel), u"あを切断しました"_qs);
     QCOMPARE(text(hostNames::memberCountLabel), u"0"_qs);

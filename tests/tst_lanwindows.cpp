@@ -16,12 +16,12 @@
 #include <functional>
 #include <memory>
 
-#include "clientrole.h"
 #include "controlnames.h"
 #include "japaneseui.h"
 #include "lanmachines.h"
 #include "modaldriver.h"
 #include "namedchild.h"
+#include "participantrole.h"
 #include "participantwindow.h"
 #include "scripteddialogs.h"
 #include "texts.h"
@@ -80,7 +80,7 @@ bool waitForRows(QWidget* dialog, const QStringList& wanted, int ms) {
 // A participant window of the program, with the responder's browser, on a machine of its own.
 struct Participant {
     ScriptedDialogs dialogs;
-    ClientRole role{dialogs};
+    ParticipantRole role{dialogs};
     ParticipantWindow& form = role.window();
 
     Participant() { form.show(); }

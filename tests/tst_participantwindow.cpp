@@ -14,12 +14,13 @@
 #include <QTest>
 #include <memory>
 
-#include "clientrole.h"
 #include "controlnames.h"
+#include "faces.h"
 #include "japaneseui.h"
 #include "localaddress.h"
 #include "modaldriver.h"
 #include "namedchild.h"
+#include "participantrole.h"
 #include "participantwindow.h"
 #include "pressway.h"
 #include "reservedport.h"
@@ -81,7 +82,7 @@ struct DialogRun {
 // The participant window as the program shows it, with dialogs answered by the test.
 struct Fixture {
     ScriptedDialogs dialogs;
-    ClientRole role{dialogs};
+    ParticipantRole role{dialogs};
     ParticipantWindow& form = role.window();
 
     Fixture() {
@@ -97,8 +98,8 @@ struct Fixture {
     }
     QString text(const QString& label) { return get<QLabel>(label)->text(); }
     QAction* action(const QString& name) { return get<QAction>(name); }
-    QPushButton* positionButton(int n) { return get<QPushButton>(chatNames::slotButton(n)); }
-    QString positionName(int n) { return text(chatNames::slotNameBox(n)); }
+    QPushButton* placeButton(int n) { return get<QPushButton>(chatNames::placeButton(n)); }
+    QString placeName(int n) { return text(chatNames::placeNameBox(n)); }
     QPlainTextEdit* log() { return get<QPlainTextEdit>(chatNames::log); }
     QLineEdit* input() { return get<QLineEdit>(chatNames::inputBox); }
     QString status() { return text(chatNames::statusLabel); }
@@ -162,7 +163,7 @@ class TestParticipantWindow : public QObject {
   private slots:
     void initTestCase() { JapaneseUi::install(*qApp); }
     void stateAfterLoad();
-    void positionButtonsDoNothing();
+    void placeButtonsDoNothing();
     void fieldChecks_data();
     void fieldChecks();
     void aSecondPressProceedsOnceTheHandleIsThere();
@@ -186,9 +187,9 @@ void TestParticipantWindow::stateAfterLoad() {
         QVERIFY2(f.text(name).isEmpty(), name);
     }
     QCOMPARE(f.text(chatNames::addressLabel), LocalAddress::shownOnMachine());
-    QCOMPARE(f.text(chatNames::secondCaption), u"主催者の名前"_qs);
+    QCOMPARE(f.text(chatNames::roleValueCaption), u"主催者の名前"_qs);
     const QFont hostFont = f.get<QLabel>(participantNames::hostNameLabel)->font();
-    QCOMPARE(hostFont.family(), QString::fromUtf8(JapaneseUi::kGothic));
+    QCOMPARE(hostFont.family(), QString::fromUtf8(faces::kGothic));
     QVERIFY(hostFont.bold());
     QCOMPARE(hostFont.pointSizeF(), 12.0);
     QVERIFY(!f.log()->isEnabled());
@@ -197,14 +198,14 @@ void TestParticipantWindow::stateAfterLoad() {
     QCOMPARE(f.items(), u"1 0"_qs);
 }
 
-void TestParticipantWindow::positionButtonsDoNothing() {
+void TestParticipantWindow::placeButtonsDoNothing() {
     Fixture f;
-    f.form.setPositionName(3, u"花子"_qs);
-    f.form.setPositionMarker(3, true);
-    QTest::mouseClick(f.positionButton(3), Qt::LeftButton);
-    QTest::mouseClick(f.positionButton(4), Qt::LeftButton);
-    QCOMPARE(f.positionName(3), u"花子"_qs);
-    QVERIFY(f.positionButton(3)->isEnabled());
+    f.form.setPlaceName(3, u"花子"_qs);
+    f.form.setPlaceMarker(3, true);
+    QTest::mouseClick(f.placeButton(3), Qt::LeftButton);
+    QTest::mouseClick(f.placeButton(4), Qt::LeftButton);
+    QCOMPARE(f.placeName(3), u"花子"_qs);
+    QVERIFY(f.placeButton(3)->isEnabled());
     QVERIFY(f.dialogs.questions.isEmpty());
     QVERIFY(f.dialogs.informs.isEmpty());
     QVERIFY(f.status().isEmpty());
@@ -433,17 +434,17 @@ void TestParticipantWindow::hostMessagesReachThePanel() {
     for (const QString& name : {u"太郎"_qs, u"花子"_qs, u"次郎"_qs}) {
         host.send(MSG_JOIN, name);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(f.positionName(3), u"次郎"_qs, kWaitMs);
-    QVERIFY(f.positionButton(3)->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(f.placeName(3), u"次郎"_qs, kWaitMs);
+    QVERIFY(f.placeButton(3)->isEnabled());
     host.send(MessageCode(2));
     QTRY_COMPARE_WITH_TIMEOUT(f.status(), u"花子が切断しました"_qs, kWaitMs);
-    QCOMPARE(f.positionName(2), QString());
-    QVERIFY(!f.positionButton(2)->isEnabled());
-    QVERIFY(f.positionButton(3)->isEnabled());
+    QCOMPARE(f.placeName(2), QString());
+    QVERIFY(!f.placeButton(2)->isEnabled());
+    QVERIFY(f.placeButton(3)->isEnabled());
     host.send(MSG_ALL_CLOSED);
-    QTRY_VERIFY_WITH_TIMEOUT(!f.positionButton(1)->isEnabled(), kWaitMs);
-    QCOMPARE(f.positionName(1), QString());
-    QCOMPARE(f.positionName(3), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.placeButton(1)->isEnabled(), kWaitMs);
+    QCOMPARE(f.placeName(1), QString());
+    QCOMPARE(f.placeName(3), QString());
 }
 
 void TestParticipantWindow::enterSendsTheLine() {

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "faces.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "qtdialogs.h"
@@ -59,8 +60,8 @@ void TestQtDialogs::initTestCase() {
 void TestQtDialogs::fontNamesMapToInstalledFonts_data() {
     QTest::addColumn<QString>("asked");
     QTest::addColumn<QString>("got");
-    QTest::newRow("gothic") << QString::fromUtf8(JapaneseUi::kGothic) << u"IPAPGothic"_qs;
-    QTest::newRow("kaisho") << QString::fromUtf8(JapaneseUi::kKaisho) << u"IPAMincho"_qs;
+    QTest::newRow("gothic") << QString::fromUtf8(faces::kGothic) << u"IPAPGothic"_qs;
+    QTest::newRow("kaisho") << QString::fromUtf8(faces::kKaisho) << u"IPAMincho"_qs;
 }
 
 void TestQtDialogs::fontNamesMapToInstalledFonts() {

@@ -14,13 +14,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "clientrole.h"
 #include "controlnames.h"
 #include "eventlooppeer.h"
 #include "hostrole.h"
 #include "hostwindow.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
+#include "participantrole.h"
 #include "participantwindow.h"
 #include "quit.h"
 #include "reservedport.h"
@@ -86,7 +86,7 @@ int childParticipant(int argc, char** argv, const QString& port) {
     QApplication app(argc, argv);
     JapaneseUi::install(app);
     ScriptedDialogs dialogs;
-    ClientRole role(dialogs);
+    ParticipantRole role(dialogs);
     ParticipantWindow& form = role.window();
     QObject::connect(&form, &ParticipantWindow::quitRequested, [&form](const QString& title) {
         confirmQuit(title, [&form](const QString& text, const QString& caption) {

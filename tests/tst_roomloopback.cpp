@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "clientsession.h"
 #include "hostsession.h"
-#include "recordingclientview.h"
+#include "participantsession.h"
 #include "recordinghostview.h"
+#include "recordingparticipantview.h"
 #include "reservedport.h"
 #include "tcpendpoint.h"
 #include "tcplistener.h"
@@ -35,9 +35,9 @@ std::unique_ptr<Listener> tcpListener(ListenerEvents& events) {
     return std::make_unique<TcpListener>(events);
 }
 
-EndpointMaker tcpEndpoints(Framer::Handles handles) {
-    return [handles](int index, EndpointEvents& events) {
-        return std::make_unique<TcpEndpoint>(index, events, handles);
+EndpointMaker tcpEndpoints(Framer::KnowsCode knowsCode) {
+    return [knowsCode](int index, EndpointEvents& events) {
+        return std::make_unique<TcpEndpoint>(index, events, knowsCode);
     };
 }
 
@@ -47,17 +47,17 @@ QString handleOf(int n) {
 
 struct Participant {
     explicit Participant(const QString& name)
-        : handle(name), session(view, tcpEndpoints(participantHandles), runPendingEvents) {}
+        : handle(name), session(view, tcpEndpoints(participantKnowsCode), runPendingEvents) {}
 
     QString handle;
-    RecordingClientView view;
-    ClientSession session;
+    RecordingParticipantView view;
+    ParticipantSession session;
 };
 
 // The host and its participants in one process, over real sockets on 127.0.0.1.
 class Room {
   public:
-    Room() : host(hostView, tcpListener, tcpEndpoints(hostHandles), runPendingEvents) {}
+    Room() : host(hostView, tcpListener, tcpEndpoints(hostKnowsCode), runPendingEvents) {}
 
     bool start() { return host.startServer(kHostName, QString::number(port)); }
 
@@ -147,7 +147,7 @@ void TestRoomLoopback::aRoomOfFifty() {
                                          [&](const auto& p) { return p->view.log == line; }),
                              kRoomWaitMs);
 
-    // A leave clears that position everywhere.
+    // A leave clears that place everywhere.
     Participant& leaver = *room.participants[19];
     leaver.session.requestDisconnect();
     QCOMPARE(leaver.view.status, QStringLiteral("切断しました"));
@@ -185,7 +185,7 @@ void TestRoomLoopback::aRoomOfFifty() {
     QVERIFY(room.start());
     Participant& newcomer = room.connect(QStringLiteral("新入り"));
     QTRY_COMPARE_WITH_TIMEOUT(room.hostView.slotName(1), newcomer.handle, kRoomWaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(newcomer.view.positionNames[1], newcomer.handle, kRoomWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(newcomer.view.placeNames[1], newcomer.handle, kRoomWaitMs);
     QCOMPARE(newcomer.view.hostName, kHostName);
     QCOMPARE(room.hostView.memberCount, QStringLiteral("1"));
 }

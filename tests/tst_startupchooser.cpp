@@ -17,6 +17,7 @@
 #include "chatwindow.h"
 #include "controlnames.h"
 #include "eventlooppeer.h"
+#include "faces.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "namedchild.h"
@@ -211,7 +212,7 @@ void TestStartupChooser::layout() {
     }
     if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
         QCOMPARE(radio->parentWidget(), f.get<QWidget>(chooserNames::roleFrame));
-        QCOMPARE(radio->font().family(), QString::fromUtf8(JapaneseUi::kGothic));
+        QCOMPARE(radio->font().family(), QString::fromUtf8(faces::kGothic));
         QCOMPARE(radio->font().pointSizeF(), 12.0);
     }
 }

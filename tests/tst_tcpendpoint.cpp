@@ -69,7 +69,7 @@ struct Pair {
     TcpEndpoint slot;
     ReservedPort port;
 
-    explicit Pair(Framer::Handles handles = hostHandles) : slot(1, events, handles) {
+    explicit Pair(Framer::KnowsCode knowsCode = hostKnowsCode) : slot(1, events, knowsCode) {
         events.onRequest = [this](qintptr id) { return !slot.accept(id).has_value(); };
         QVERIFY(!listener.setLocalPort(port.number()));
         QVERIFY(!listener.listen());
@@ -242,7 +242,7 @@ void TestTcpEndpoint::portOutsideTheRangeIsRefused() {
     QFETCH(int, port);
     Recorder events;
     TcpListener listener(events);
-    TcpEndpoint endpoint(0, events, hostHandles);
+    TcpEndpoint endpoint(0, events, hostKnowsCode);
     const auto local = listener.setLocalPort(port);
     QVERIFY(local && local->number == SocketError::kInvalidValue);
     const auto remote = endpoint.setRemotePort(port);
@@ -251,7 +251,7 @@ void TestTcpEndpoint::portOutsideTheRangeIsRefused() {
 
 void TestTcpEndpoint::localIPIsDottedIPv4() {
     Recorder events;
-    TcpEndpoint endpoint(0, events, hostHandles);
+    TcpEndpoint endpoint(0, events, hostKnowsCode);
     QHostAddress address;
     QVERIFY(address.setAddress(endpoint.localIP()));
     QCOMPARE(address.protocol(), QAbstractSocket::IPv4Protocol);
@@ -313,7 +313,7 @@ void TestTcpEndpoint::refusedRequestIsClosedAtOnce() {
 
 void TestTcpEndpoint::connectToAClosedPortRaisesAnError() {
     Recorder events;
-    TcpEndpoint endpoint(0, events, participantHandles);
+    TcpEndpoint endpoint(0, events, participantKnowsCode);
     QVERIFY(!endpoint.setRemoteHost(u"127.0.0.1"_qs));
     const ReservedPort closed;  // bound, never listening
     QVERIFY(!endpoint.setRemotePort(closed.number()));
@@ -327,7 +327,7 @@ void TestTcpEndpoint::connectAndSendExactBytes() {
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
     Recorder events;
-    TcpEndpoint endpoint(0, events, participantHandles);
+    TcpEndpoint endpoint(0, events, participantKnowsCode);
     QVERIFY(!endpoint.setRemoteHost(u"127.0.0.1"_qs));
     QVERIFY(!endpoint.setRemotePort(server.serverPort()));
     QVERIFY(!endpoint.connect());
@@ -381,7 +381,7 @@ void TestTcpEndpoint::ownCloseRaisesNothingAndDeliversWhatWasQueued() {
 // Qt reads what comes during a handler's yield into its buffer without a second readyRead; the
 // endpoint takes it when the handler returns, not at the next arrival.
 void TestTcpEndpoint::bytesBufferedDuringAYieldAreTakenAfterIt() {
-    Pair pair(participantHandles);
+    Pair pair(participantKnowsCode);
     auto peer = pair.peer();
     QVERIFY(peer);
     bool buffered = false;
@@ -400,7 +400,7 @@ void TestTcpEndpoint::bytesBufferedDuringAYieldAreTakenAfterIt() {
 // The quiet time of a code without its text runs out during a handler's yield, while the text
 // already waits in Qt's buffer: the text is taken first and still belongs to its code.
 void TestTcpEndpoint::quietTimerTakesBufferedBytesFirst() {
-    Pair pair(participantHandles);
+    Pair pair(participantKnowsCode);
     auto peer = pair.peer();
     QVERIFY(peer);
     bool buffered = false;
@@ -425,7 +425,7 @@ void TestTcpEndpoint::quietTimerTakesBufferedBytesFirst() {
 // kernel, where Qt has not looked yet, as in a busy loop that attends to the timer first: the
 // text still belongs to its code.
 void TestTcpEndpoint::quietTimeWaitsForBytesInTheKernel() {
-    Pair pair(participantHandles);
+    Pair pair(participantKnowsCode);
     auto peer = pair.peer();
     QVERIFY(peer);
     peer->write(QByteArray::fromHex("C409"));  // a chat line's code alone
@@ -455,7 +455,7 @@ void TestTcpEndpoint::quietTimeWaitsForBytesInTheKernel() {
 // short ones would wait for the long text's quiet time. One pass takes far less than any quiet
 // time, so no timer delivers them here.
 void TestTcpEndpoint::everythingThatCameIsTakenInOnePass() {
-    Pair pair(participantHandles);
+    Pair pair(participantKnowsCode);
     auto peer = pair.peer();
     QVERIFY(peer);
     const QByteArray longText = "a>>" + QByteArray(40000, 'x');
@@ -474,7 +474,7 @@ void TestTcpEndpoint::everythingThatCameIsTakenInOnePass() {
 // What comes while a handler yields (here the last message and the peer's close) is raised
 // after that handler has returned, in order, never inside it.
 void TestTcpEndpoint::eventsDuringAYieldWaitUntilItEnds() {
-    Pair pair(participantHandles);
+    Pair pair(participantKnowsCode);
     auto peer = pair.peer();
     QVERIFY(peer);
     QPointer<QTcpSocket> socket = pair.slotSocket();
@@ -497,7 +497,7 @@ void TestTcpEndpoint::eventsDuringAYieldWaitUntilItEnds() {
 // A handler that closes the endpoint (the host ending a slot) drops the messages that came in
 // the same read; the next connection on the endpoint does not get them.
 void TestTcpEndpoint::closeDropsWhatWaitsInTheInbox() {
-    Pair pair(participantHandles);
+    Pair pair(participantKnowsCode);
     auto first = pair.peer();
     QVERIFY(first);
     pair.events.onMessage = [&](const QString& event) {

@@ -24,7 +24,7 @@ seconds=${FUZZ_SECONDS:-60}
 fork=${FUZZ_FORK:-1}
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_framer fuzz_cp932 fuzz_hostsession fuzz_clientsession)
+  targets=(fuzz_framer fuzz_cp932 fuzz_hostsession fuzz_participantsession)
 fi
 
 mkdir -p "$build/findings"

@@ -45,7 +45,7 @@ packages=(
   dpkg-dev file lintian appstream man-db
   # checking that every file says its licence
   reuse
-  # network namespaces with made-up interfaces and routes (tests/tst_localaddress.sh), and two
+  # network namespaces with made-up interfaces and routes (tests/tst_localaddress_namespaces.sh), and two
   # machines of a LAN on this one, each with its system bus and responder, with the
   # responder's own browser as a witness (tests/lan.sh)
   iproute2 dbus avahi-utils

@@ -46,7 +46,7 @@ write("fuzz_hostsession", "short", b"\x00\x01\x02\x03")
 write("fuzz_hostsession", "reused-slot-roster", bytes.fromhex(
     "bfc1c19669003200000141020300696d61706d61696c626f786e616d000000003200000149020300f6fd3d0bfffcfffb09"))
 # A leave during a newcomer's join, after its name went to the newcomer: told at once, it once
-# emptied the position that the newcomer's own name then took.
+# emptied the place that the newcomer's own name then took.
 write("fuzz_hostsession", "leave-during-roster", bytes.fromhex(
     "422e0000e6e62f000128000303bfc5c1170000002a17003502066060600203008909"))
 # A freed slot taken and joined while its leave notices still go out: the newcomer was once sent
@@ -57,6 +57,6 @@ write("fuzz_hostsession", "slot-taken-while-its-leave-goes-out", bytes.fromhex(
 # left holding them.
 write("fuzz_hostsession", "disconnect-all-during-reused-roster", bytes.fromhex(
     "001f1f1fffffffff3e6a690a73543e73541f543e1f1f540154543e"))
-write("fuzz_clientsession", "connect-and-chat", b"me\x005000\x00" + bytes([0, 1, 2, 3, 4, 5, 8]) * 4)
-write("fuzz_clientsession", "disconnect", bytes([0, 1, 3, 2, 4, 9, 1, 6, 7]) * 5)
-write("fuzz_clientsession", "short", b"\x00\x01\x02")
+write("fuzz_participantsession", "connect-and-chat", b"me\x005000\x00" + bytes([0, 1, 2, 3, 4, 5, 8]) * 4)
+write("fuzz_participantsession", "disconnect", bytes([0, 1, 3, 2, 4, 9, 1, 6, 7]) * 5)
+write("fuzz_participantsession", "short", b"\x00\x01\x02")

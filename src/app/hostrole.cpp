@@ -29,7 +29,7 @@ ListenerMaker HostRole::tcpListener() {
 
 EndpointMaker HostRole::tcpEndpoints() {
     return [](int index, EndpointEvents& events) -> std::unique_ptr<Endpoint> {
-        return std::make_unique<TcpEndpoint>(index, events, hostHandles);
+        return std::make_unique<TcpEndpoint>(index, events, hostKnowsCode);
     };
 }
 

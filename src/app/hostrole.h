@@ -16,9 +16,9 @@ namespace kamiro {
 
 class Dialogs;
 
-// The host as the program runs it: the host window, the host logic over the 51 endpoints that
-// it is given (real TCP sockets unless a test gives others), the publisher that tells the
-// network of it, and the program's yield.
+// The host as the program runs it: the host window, the host logic over its 50 endpoints
+// (real TCP sockets unless a test gives others), the publisher that announces it, and the
+// program's yield.
 class HostRole final : public ChatRole {
   public:
     explicit HostRole(Dialogs& dialogs, const ListenerMaker& makeListener = tcpListener(),

@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "faces.h"
+
 namespace kamiro {
 
 void JapaneseUi::install(QApplication& app) {
@@ -22,11 +24,11 @@ void JapaneseUi::install(QApplication& app) {
         }
     }
     // The IPA fonts share the metrics of the faces that the windows were laid out for.
-    QFont::insertSubstitutions(QString::fromUtf8(kGothic),
+    QFont::insertSubstitutions(QString::fromUtf8(faces::kGothic),
                                {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
-    QFont::insertSubstitutions(QString::fromUtf8(kKaisho),
+    QFont::insertSubstitutions(QString::fromUtf8(faces::kKaisho),
                                {QStringLiteral("IPAMincho"), QStringLiteral("IPAPMincho")});
-    QApplication::setFont(QFont(QString::fromUtf8(kGothic), 9));
+    QApplication::setFont(QFont(QString::fromUtf8(faces::kGothic), 9));
 }
 
 }  // namespace kamiro

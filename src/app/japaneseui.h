@@ -3,8 +3,6 @@
 
 #pragma once
 
-#include "faces.h"
-
 class QApplication;
 
 namespace kamiro {
@@ -13,9 +11,6 @@ namespace kamiro {
 // and the font names that the windows ask for mapped to fonts that are installed.
 class JapaneseUi {
   public:
-    static constexpr const char* kGothic = faces::kGothic;
-    static constexpr const char* kKaisho = faces::kKaisho;
-
     static void install(QApplication& app);
 };
 

@@ -5,10 +5,10 @@
 
 #include "author.h"
 #include "chatwindow.h"
-#include "clientrole.h"
 #include "controls.h"
 #include "hostrole.h"
 #include "japaneseui.h"
+#include "participantrole.h"
 #include "quit.h"
 #include "texts.h"
 
@@ -58,10 +58,10 @@ void Startup::open(StartupChooser::Role role) {
     if (role_ != nullptr) {
         return;  // one chat window for the program's whole life
     }
-    if (role == StartupChooser::Role::Server) {
+    if (role == StartupChooser::Role::Host) {
         role_ = std::make_unique<HostRole>(dialogs_);
     } else {
-        role_ = std::make_unique<ClientRole>(dialogs_);
+        role_ = std::make_unique<ParticipantRole>(dialogs_);
     }
     askBeforeQuitting(&role_->window());
     role_->window().show();

@@ -93,9 +93,9 @@ QString helpFailurePage(const QString& fileName, const QString& why) {
 
 namespace {
 
-// A slot as a screen reader says it: its number, and whoever holds it.
-QString slotHolder(int slot, const QString& name) {
-    QString holder = QStringLiteral("%1番の参加者").arg(slot);
+// A place as a screen reader says it: its number, and whoever holds it.
+QString placeHolder(int place, const QString& name) {
+    QString holder = QStringLiteral("%1番の参加者").arg(place);
     if (!name.isEmpty()) {
         holder += QStringLiteral("（") + shownName(name) + QStringLiteral("）");
     }
@@ -105,15 +105,15 @@ QString slotHolder(int slot, const QString& name) {
 }  // namespace
 
 QString disconnectSlotName(int slot, const QString& name) {
-    return slotHolder(slot, name) + QStringLiteral("を切断");
+    return placeHolder(slot, name) + QStringLiteral("を切断");
 }
 
-QString positionName(int slot, const QString& name) {
-    return slotHolder(slot, name);
+QString markerName(int place, const QString& name) {
+    return placeHolder(place, name);
 }
 
-QString slotNameBoxName(int slot) {
-    return QStringLiteral("%1番の参加者の名前").arg(slot);
+QString placeNameBoxName(int place) {
+    return QStringLiteral("%1番の参加者の名前").arg(place);
 }
 
 QString contactNoticeSpoken(const QString& email, const QString& homePage) {

@@ -15,7 +15,7 @@ namespace kamiro {
 // event loop's next pass. The list outlives the endpoints listed in it.
 class PendingOutput {
   public:
-    // The endpoints that make makes list their queued output here.
+    // Wraps make: every endpoint it makes lists its queued output here.
     EndpointMaker listing(EndpointMaker make);
 
     // Has every endpoint listed write what it queued. One that queues more meanwhile is listed

@@ -12,10 +12,12 @@
 
 namespace kamiro {
 
-TcpEndpoint::TcpEndpoint(int index, EndpointEvents& events, Framer::Handles handles)
-    : index_(index), events_(events), handles_(handles), framer_(handles), quietTimer_([this] {
-          onQuiet();
-      }) {
+TcpEndpoint::TcpEndpoint(int index, EndpointEvents& events, Framer::KnowsCode knowsCode)
+    : index_(index),
+      events_(events),
+      knowsCode_(knowsCode),
+      framer_(knowsCode),
+      quietTimer_([this] { onQuiet(); }) {
     clock_.start();
 }
 
@@ -88,7 +90,7 @@ void TcpEndpoint::close() {
     connection_.next();
     held_ = false;
     quietTimer_.stop();
-    framer_ = Framer(handles_);
+    framer_ = Framer(knowsCode_);
     inbox_.clear();
     release();
     state_ = State::Closed;

@@ -38,7 +38,7 @@ class TcpEndpoint final : public QObject, public Endpoint {
     // is read.
     static constexpr size_t kMaxWaitingEvents = 16;
 
-    TcpEndpoint(int index, EndpointEvents& events, Framer::Handles handles);
+    TcpEndpoint(int index, EndpointEvents& events, Framer::KnowsCode knowsCode);
     ~TcpEndpoint() override;
 
     QString localIP() const override;
@@ -78,7 +78,7 @@ class TcpEndpoint final : public QObject, public Endpoint {
 
     const int index_;
     EndpointEvents& events_;
-    Framer::Handles handles_;
+    Framer::KnowsCode knowsCode_;
     Framer framer_;
     State state_ = State::Closed;
     Generation connection_;  // goes on whenever the connection is closed or replaced

@@ -97,19 +97,19 @@ void HostSession::sendToOpenSlots(const QByteArray& message,
 }
 
 // Sends slot `to` the name of slot `of` and records where the participant puts it (an empty
-// text goes nowhere). A participant that still holds, in that position, the name of the slot's
+// text goes nowhere). A participant that still holds, in that place, the name of the slot's
 // earlier connection, whose leave notices were still going out when this one joined, is sent
-// that leave first: with the position taken, the name would land in another.
+// that leave first: with the place taken, the name would land in another.
 void HostSession::sendName(int to, int of, const QString& name) {
     PanelRecord& panel = table_.slot(to).panel;
     const Generation::Stamp connection = table_.slot(of).connection.stamp();
     const QByteArray message = WireMessage::encode(MSG_JOIN, name);
-    const bool takesPosition = message.size() > kCodeBytes;
-    if (takesPosition && panel.holdsAnotherOf(of, connection) &&
+    const bool takesPlace = message.size() > kCodeBytes;
+    if (takesPlace && panel.holdsAnotherOf(of, connection) &&
         sendTo(to, static_cast<MessageCode>(of))) {
         panel.toldLeft(of);
     }
-    if (endpoint(to).sendEncoded(message) && takesPosition) {
+    if (endpoint(to).sendEncoded(message) && takesPlace) {
         panel.toldName(of, connection);
     }
 }
@@ -120,7 +120,7 @@ void HostSession::showMemberCount() {
 
 void HostSession::showSlotName(int n, const QString& name) {
     table_.slot(n).name = name;
-    view_.setSlotName(n, name);
+    view_.setPlaceName(n, name);
 }
 
 void HostSession::showOwnName(const QString& name) {
@@ -188,7 +188,7 @@ void HostSession::connected(int) {}
 // --- Messages -----------------------------------------------------------------------------
 
 void HostSession::messageArrived(int index, const WireMessage& message) {
-    if (!hostHandles(message.code)) {
+    if (!hostKnowsCode(message.code)) {
         return;
     }
     const Sender sender{index, table_.slot(index).connection.stamp()};
@@ -237,7 +237,7 @@ void HostSession::join(Sender sender, const QByteArray& handle) {
         return;
     }
     showSlotName(n, name);
-    view_.setSlotButtonEnabled(n, true);
+    view_.setPlaceButtonEnabled(n, true);
     table_.join(n, handle);
     table_.slot(n).panel.beginRoster();
     if (sendRosterToNewcomer(sender, lastSlot)) {
@@ -339,10 +339,10 @@ void HostSession::sendOwnLine(const QString& line) {
 // --- Ending slots -------------------------------------------------------------------------
 
 // The leave is not sent to a newcomer whose roster is under way and holds the departed name:
-// SlotTable::end keeps it for the roster's end. Nor is it sent to a participant whose position
+// SlotTable::end keeps it for the roster's end. Nor is it sent to a participant whose place
 // for the slot holds the name of the connection that has taken the slot since: that one was
 // told of this leave before the new name (sendName), or never held the departed name, and the
-// leave would empty the new name's position.
+// leave would empty the new name's place.
 void HostSession::endSlot(int n, const QString& status) {
     const Generation::Stamp departed = table_.slot(n).connection.stamp();
     endpoint(n).close();
@@ -350,7 +350,7 @@ void HostSession::endSlot(int n, const QString& status) {
     showMemberCount();
     showFreePlaces();
     showSlotName(n, QString());
-    view_.setSlotButtonEnabled(n, false);
+    view_.setPlaceButtonEnabled(n, false);
     view_.setStatus(status);
     sendToSlots(
         WireMessage::encode(static_cast<MessageCode>(n)),
@@ -398,8 +398,8 @@ void HostSession::disconnectAllClicked() {
     }
     table_.reset();
     for (int n = 1; n <= kSlotCount; ++n) {
-        view_.setSlotName(n, QString());
-        view_.setSlotButtonEnabled(n, false);
+        view_.setPlaceName(n, QString());
+        view_.setPlaceButtonEnabled(n, false);
     }
     view_.setStartItemEnabled(true);
     view_.setDisconnectItemEnabled(false);

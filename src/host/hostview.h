@@ -14,8 +14,9 @@ namespace kamiro {
 class HostView : public virtual ChatView {
   public:
     virtual void setMemberCount(const QString& text) = 0;
-    virtual void setSlotName(int slot, const QString& text) = 0;
-    virtual void setSlotButtonEnabled(int slot, bool on) = 0;
+    // Place n of the window's panel shows slot n.
+    virtual void setPlaceName(int slot, const QString& text) = 0;
+    virtual void setPlaceButtonEnabled(int slot, bool on) = 0;
     virtual void setStartItemEnabled(bool on) = 0;
     // What the address box tells beside the address it shows; empty for nothing.
     virtual void setAddressDetail(const QString& text) = 0;

@@ -8,33 +8,33 @@
 
 namespace kamiro {
 
-// With all 50 positions named the participant drops the name.
+// With all 50 places named the participant drops the name.
 void PanelRecord::toldName(int n, Stamp connection) {
-    const auto free = std::find(positions_.begin() + 1, positions_.end(), std::nullopt);
-    if (free != positions_.end()) {
+    const auto free = std::find(places_.begin() + 1, places_.end(), std::nullopt);
+    if (free != places_.end()) {
         *free = Holder{n, connection};
     }
 }
 
 void PanelRecord::toldLeft(int n) {
-    positions_.at(n).reset();
+    places_.at(n).reset();
     if (waiting_) {
         waiting_->removeAll(n);
     }
 }
 
 bool PanelRecord::holdsNames() const {
-    return std::any_of(positions_.begin(), positions_.end(),
+    return std::any_of(places_.begin(), places_.end(),
                        [](const auto& holder) { return holder.has_value(); });
 }
 
 bool PanelRecord::holdsAnotherOf(int n, Stamp connection) const {
-    const std::optional<Holder>& holder = positions_.at(n);
+    const std::optional<Holder>& holder = places_.at(n);
     return holder && holder->slot == n && holder->connection != connection;
 }
 
 void PanelRecord::holdLeave(int n, Stamp connection) {
-    if (waiting_ && positions_.at(n) == Holder{n, connection}) {
+    if (waiting_ && places_.at(n) == Holder{n, connection}) {
         waiting_->append(n);
     }
 }

@@ -9,8 +9,8 @@
 
 namespace kamiro {
 
-PicturePanel::PicturePanel(const QImage& picture, const QColor& back, QWidget* parent)
-    : QWidget(parent), picture_(picture), back_(back) {
+PicturePanel::PicturePanel(const QImage& picture, const QColor& background, QWidget* parent)
+    : QWidget(parent), picture_(picture), background_(background) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -28,7 +28,7 @@ QImage PicturePanel::blueGradient() {
 
 void PicturePanel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), back_);
+    painter.fillRect(event->rect(), background_);
     painter.drawImage(0, 0, picture_);
 }
 

@@ -9,11 +9,11 @@
 
 namespace kamiro {
 
-// A panel that shows a picture unscaled from its top-left corner, in its back colour wherever
+// A panel that shows a picture unscaled from its top-left corner, in its background colour wherever
 // the picture does not reach.
 class PicturePanel final : public QWidget {
   public:
-    PicturePanel(const QImage& picture, const QColor& back, QWidget* parent);
+    PicturePanel(const QImage& picture, const QColor& background, QWidget* parent);
 
     // The chat windows' background: 600 x 150, from pale blue at the top to full blue below.
     static QImage blueGradient();
@@ -23,7 +23,7 @@ class PicturePanel final : public QWidget {
 
   private:
     QImage picture_;
-    QColor back_;
+    QColor background_;
 };
 
 }  // namespace kamiro

@@ -11,7 +11,7 @@
 #include "controlnames.h"
 #include "controls.h"
 #include "faces.h"
-#include "layout.h"
+#include "metrics.h"
 #include "texts.h"
 #include "twips.h"
 
@@ -75,7 +75,7 @@ void picture(QWidget* parent) {
 }  // namespace
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent, controls::fixedWindow(Qt::Dialog, false)) {
-    using namespace layout;
+    using namespace metrics;
     setObjectName(QLatin1String(names::window));
     setWindowTitle(texts::kAboutTitle);
     setFixedSize(twips::rect(0, 0, 5070, 3780).size());

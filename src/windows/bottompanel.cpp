@@ -12,7 +12,7 @@
 #include "controlnames.h"
 #include "controls.h"
 #include "faces.h"
-#include "layout.h"
+#include "metrics.h"
 #include "picturepanel.h"
 #include "texts.h"
 #include "twips.h"
@@ -28,18 +28,18 @@ namespace {
 
 // A caption over its value, as wide as the value.
 QRect captionPlace(int left, int top) {
-    return twips::rect(left, top, layout::kValueWidth, layout::kCaptionHeight);
+    return twips::rect(left, top, metrics::kValueWidth, metrics::kCaptionHeight);
 }
 
 QRect valuePlace(int left, int top, int height) {
-    return twips::rect(left, top, layout::kValueWidth, height);
+    return twips::rect(left, top, metrics::kValueWidth, height);
 }
 
 }  // namespace
 
-BottomPanel::BottomPanel(QWidget* client, int topTwips, const Second& second) {
-    using namespace layout;
-    auto* panel = new PicturePanel(PicturePanel::blueGradient(), QColor(192, 255, 192), client);
+BottomPanel::BottomPanel(QWidget* content, int topTwips, const RoleValue& roleValue) {
+    using namespace metrics;
+    auto* panel = new PicturePanel(PicturePanel::blueGradient(), QColor(192, 255, 192), content);
     panel->setObjectName(QLatin1String(names::bottomPanel));
     panel->setGeometry(twips::rect(0, topTwips, kBottomPanelWidth, kBottomPanelHeight));
 
@@ -49,12 +49,12 @@ BottomPanel::BottomPanel(QWidget* client, int topTwips, const Second& second) {
         valueBox(names::ownNameLabel, valuePlace(kLeftColumnLeft, kUpperValueTop, kValueHeight),
                  gothic(kLeftValuePoints, true), Qt::AlignCenter, panel);
     ownNameCaption->setBuddy(ownNameLabel_);
-    QLabel* secondCaption = caption(names::secondCaption, second.caption,
-                                    captionPlace(kLeftColumnLeft, kLowerCaptionTop), panel);
-    secondLabel_ =
-        valueBox(names::secondLabel, valuePlace(kLeftColumnLeft, kLowerValueTop, kValueHeight),
-                 second.font, Qt::AlignCenter, panel);
-    secondCaption->setBuddy(secondLabel_);
+    QLabel* roleValueCaption = caption(names::roleValueCaption, roleValue.caption,
+                                       captionPlace(kLeftColumnLeft, kLowerCaptionTop), panel);
+    roleValueLabel_ =
+        valueBox(names::roleValueLabel, valuePlace(kLeftColumnLeft, kLowerValueTop, kValueHeight),
+                 roleValue.font, Qt::AlignCenter, panel);
+    roleValueCaption->setBuddy(roleValueLabel_);
 
     QLabel* addressCaption = caption(names::addressCaption, texts::kOwnAddressCaption,
                                      captionPlace(kMiddleColumnLeft, kUpperCaptionTop), panel);
@@ -83,7 +83,7 @@ BottomPanel::BottomPanel(QWidget* client, int topTwips, const Second& second) {
 
 // The contact ticker: its caption, its blue frame and, inside the frame, the sliding strip.
 void BottomPanel::buildTicker(QWidget* panel) {
-    using namespace layout;
+    using namespace metrics;
     // Three pixels higher than the other captions: the frame starts right below it, and the
     // substitute fonts' taller lines would otherwise run into the frame's edge.
     QLabel* tickerCaption =

@@ -12,22 +12,22 @@ class QWidget;
 
 namespace kamiro {
 
-// The bottom panel of both chat windows: own name, a second value under it, the address, the
-// status line, the ticker's frame and the input box. The windows differ only in the second
+// The bottom panel of both chat windows: own name, the role value under it, the address,
+// the status line, the ticker's frame and the input box. The windows differ only in the role
 // value's caption and font, and in how far down the panel starts.
 class BottomPanel {
   public:
-    struct Second {
+    // The member count in the host window, the host's name in the participant window.
+    struct RoleValue {
         QString caption;
         QFont font;
     };
 
-    // Creates the panel with its contents in the window's client area.
-    BottomPanel(QWidget* client, int topTwips, const Second& second);
+    // Creates the panel with its contents in the window's content area.
+    BottomPanel(QWidget* content, int topTwips, const RoleValue& roleValue);
 
     QLabel* ownNameLabel() const { return ownNameLabel_; }
-    // The member count in the host window, the host's name in the participant window.
-    QLabel* secondLabel() const { return secondLabel_; }
+    QLabel* roleValueLabel() const { return roleValueLabel_; }
     QLabel* addressLabel() const { return addressLabel_; }
     QLabel* statusLabel() const { return statusLabel_; }
     QLineEdit* inputBox() const { return inputBox_; }
@@ -36,7 +36,7 @@ class BottomPanel {
     void buildTicker(QWidget* panel);
 
     QLabel* ownNameLabel_ = nullptr;
-    QLabel* secondLabel_ = nullptr;
+    QLabel* roleValueLabel_ = nullptr;
     QLabel* addressLabel_ = nullptr;
     QLabel* statusLabel_ = nullptr;
     QLineEdit* inputBox_ = nullptr;

@@ -19,8 +19,8 @@
 #include "dialogs.h"
 #include "helpfile.h"
 #include "helpwindow.h"
-#include "layout.h"
 #include "linenotification.h"
+#include "metrics.h"
 #include "notificationsound.h"
 #include "qtsoundoutput.h"
 #include "screenreaderannouncer.h"
@@ -31,34 +31,34 @@ namespace kamiro {
 
 namespace {
 
-// The client area is made first, so that the log, the bottom panel and the positions can be
+// The content area is made first, so that the log, the bottom panel and the places can be
 // made inside it in the order they are stacked.
-QWidget* clientArea(QMainWindow* window, int width, int height) {
-    auto* client = new QWidget(window);
-    client->setFixedSize(twips::rect(0, 0, width, height).size());
-    window->setCentralWidget(client);
-    return client;
+QWidget* contentArea(QMainWindow* window, int width, int height) {
+    auto* content = new QWidget(window);
+    content->setFixedSize(twips::rect(0, 0, width, height).size());
+    window->setCentralWidget(content);
+    return content;
 }
 
 }  // namespace
 
-ChatWindow::ChatWindow(Dialogs& dialogs, const Shape& shape, QWidget* parent)
+ChatWindow::ChatWindow(Dialogs& dialogs, const Variant& variant, QWidget* parent)
     : QMainWindow(parent, controls::fixedWindow(Qt::Window, true)),
       dialogs_(dialogs),
-      quitTitle_(shape.quitTitle),
-      client_(clientArea(this, shape.clientWidth, shape.clientHeight)),
-      log_(std::make_unique<ChatLog>(dialogs_, client_)),
-      bottom_(client_, shape.bottomTop, shape.second),
-      participants_(client_, shape.columns, shape.slotButtons, shape.slotButtonName),
+      quitTitle_(variant.quitTitle),
+      content_(contentArea(this, variant.contentWidth, variant.contentHeight)),
+      log_(std::make_unique<ChatLog>(dialogs_, content_)),
+      bottom_(content_, variant.bottomTop, variant.roleValue),
+      participants_(content_, variant.columns, variant.placeButtons, variant.placeButtonName),
       announcer_(std::make_unique<ScreenReaderAnnouncer>(this)),
       soundPacer_(kSoundInterval, [this] { restartSound(); }) {
-    setObjectName(QLatin1String(shape.objectName));
-    setWindowTitle(shape.title);
+    setObjectName(QLatin1String(variant.objectName));
+    setWindowTitle(variant.title);
     log_->view()->setObjectName(QLatin1String(controlNames::chatWindow::log));
     log_->view()->setAccessibleName(texts::kLogName);
-    log_->view()->setGeometry(twips::rect(0, 0, layout::kLogWidth, layout::kLogHeight));
+    log_->view()->setGeometry(twips::rect(0, 0, metrics::kLogWidth, metrics::kLogHeight));
 
-    buildMenus(shape.items);
+    buildMenus(variant.menuItems);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
     controls::centreOnScreen(this);
@@ -72,15 +72,15 @@ void ChatWindow::sendLinesTo(std::function<void(const QString& input)> send) {
             [input, send = std::move(send)] { send(input->text()); });
 }
 
-void ChatWindow::buildMenus(const Items& items) {
+void ChatWindow::buildMenus(const MenuItems& menuItems) {
     using controls::item;
     using controls::menu;
     namespace names = controlNames::chatWindow;
     QMenuBar* bar = menuBar();
     QMenu* connection = menu(bar, names::connectionMenu, texts::kConnectMenu);
-    connectItem_ = item(connection, items.connect, items.connectText);
+    connectItem_ = item(connection, menuItems.connect, menuItems.connectText);
     controls::separator(connection, names::connectionSeparator);
-    disconnectItem_ = item(connection, names::disconnectItem, items.disconnectText);
+    disconnectItem_ = item(connection, names::disconnectItem, menuItems.disconnectText);
     QAction* quitItem = item(connection, names::quitItem, texts::kQuitItem);
     quitItem->setShortcut(controls::quitKey());
 
@@ -88,8 +88,8 @@ void ChatWindow::buildMenus(const Items& items) {
     fontItem->setObjectName(QLatin1String(names::fontItem));
 
     QMenu* logMenu = menu(bar, names::logMenu, texts::kLogMenu);
-    QAction* saveItem = item(logMenu, items.save, texts::kSaveItem);
-    QAction* clearItem = item(logMenu, items.clear, texts::kClearItem);
+    QAction* saveItem = item(logMenu, menuItems.save, texts::kSaveItem);
+    QAction* clearItem = item(logMenu, menuItems.clear, texts::kClearItem);
 
     QMenu* helpMenu = menu(bar, names::helpMenu, texts::kHelpMenu);
     QAction* helpItem = item(helpMenu, names::helpItem, texts::kHelpItem);

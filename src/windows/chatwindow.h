@@ -25,13 +25,13 @@ class QtSoundOutput;
 class ScreenReaderAnnouncer;
 
 // What the host window and the participant window have alike: the chat log, the bottom panel,
-// the panel of 50 positions, the menu bar, the message boxes and the way a close request turns
-// into the quit question. Each window says how it differs in its Shape.
+// the panel of 50 places, the menu bar, the message boxes and the way a close request turns
+// into the quit question. Each window says how it differs in its Variant.
 class ChatWindow : public QMainWindow, public virtual ChatView {
     Q_OBJECT
 
   public:
-    struct Items {
+    struct MenuItems {
         // Object names (controlnames.h): they differ between the windows.
         const char* connect;  // the connection menu's first item
         QString connectText;
@@ -40,18 +40,18 @@ class ChatWindow : public QMainWindow, public virtual ChatView {
         const char* clear;
     };
 
-    struct Shape {
+    struct Variant {
         const char* objectName;
         QString title;
         QString quitTitle;
-        int clientWidth;  // twips
-        int clientHeight;
+        int contentWidth;  // twips
+        int contentHeight;
         int bottomTop;
-        BottomPanel::Second second;
+        BottomPanel::RoleValue roleValue;
         ParticipantPanel::Columns columns;
-        ParticipantPanel::Buttons slotButtons;
-        ParticipantPanel::ButtonName slotButtonName;
-        Items items;
+        ParticipantPanel::Buttons placeButtons;
+        ParticipantPanel::ButtonName placeButtonName;
+        MenuItems menuItems;
     };
 
     ~ChatWindow() override;
@@ -85,7 +85,7 @@ class ChatWindow : public QMainWindow, public virtual ChatView {
     void attentionRequested();
 
   protected:
-    ChatWindow(Dialogs& dialogs, const Shape& shape, QWidget* parent);
+    ChatWindow(Dialogs& dialogs, const Variant& variant, QWidget* parent);
 
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -102,7 +102,7 @@ class ChatWindow : public QMainWindow, public virtual ChatView {
     QAction* disconnectItem() const { return disconnectItem_; }
 
   private:
-    void buildMenus(const Items& items);
+    void buildMenus(const MenuItems& menuItems);
     void restartSound();
     LineNotification& lineNotification();
     void bringForward();
@@ -110,7 +110,7 @@ class ChatWindow : public QMainWindow, public virtual ChatView {
 
     Dialogs& dialogs_;
     const QString quitTitle_;
-    QWidget* client_;
+    QWidget* content_;
     std::unique_ptr<ChatLog> log_;
     BottomPanel bottom_;
     ParticipantPanel participants_;

@@ -10,7 +10,7 @@
 #include "controlnames.h"
 #include "controls.h"
 #include "hostlist.h"
-#include "layout.h"
+#include "metrics.h"
 #include "pressbutton.h"
 #include "texts.h"
 #include "twips.h"
@@ -23,7 +23,7 @@ namespace names = controlNames::connectDialog;
 
 QFont captionFont(QWidget* widget) {
     QFont font = widget->font();
-    font.setPointSizeF(layout::kCaptionPoints);
+    font.setPointSizeF(metrics::kCaptionPoints);
     return font;
 }
 
@@ -31,11 +31,11 @@ QFont captionFont(QWidget* widget) {
 
 ConnectDialog::ConnectDialog(Press press, Release release, QWidget* parent,
                              const BrowserMaker& makeBrowser)
-    : InputDialog(names::window, texts::kConnectDialogTitle, layout::kConnectDialogWidth,
-                  layout::kConnectDialogHeight, parent),
+    : InputDialog(names::window, texts::kConnectDialogTitle, metrics::kConnectDialogWidth,
+                  metrics::kConnectDialogHeight, parent),
       press_(std::move(press)),
       release_(std::move(release)) {
-    using namespace layout;
+    using namespace metrics;
     QLabel* handleCaption = caption(texts::kHandleCaption, kFirstFieldTop);
     QLabel* addressCaption = caption(texts::kAddressCaption, kSecondFieldTop);
     QLabel* portCaption = caption(texts::kPortCaption, kThirdFieldTop);
@@ -78,7 +78,7 @@ ConnectDialog::~ConnectDialog() {
 }
 
 void ConnectDialog::addHostList() {
-    using namespace layout;
+    using namespace metrics;
     auto* listCaption = new QLabel(texts::kFoundHostsCaption, this);
     listCaption->setObjectName(QLatin1String(names::hostListCaption));
     listCaption->setGeometry(

@@ -20,8 +20,8 @@ inline constexpr const char* ownNameCaption = "Label6";
 inline constexpr const char* ownNameLabel = "Label1";
 // The second value under the own name: the member count in the host window, the host's name
 // in the participant window.
-inline constexpr const char* secondCaption = "Label8";
-inline constexpr const char* secondLabel = "Label2";
+inline constexpr const char* roleValueCaption = "Label8";
+inline constexpr const char* roleValueLabel = "Label2";
 inline constexpr const char* addressCaption = "Label9";
 inline constexpr const char* addressLabel = "Label3";
 inline constexpr const char* statusCaption = "Label10";
@@ -36,11 +36,11 @@ inline constexpr const char* inputBox = "Text1";
 
 inline constexpr const char* participantPanel = "Picture1";
 inline constexpr const char* participantsHeading = "Label5";
-// Slot n (1 to 50): its button and its name box.
-inline QString slotButton(int n) {
+// Place n (1 to 50) of the panel: its button and its name box.
+inline QString placeButton(int n) {
     return QStringLiteral("Command3_%1").arg(n);
 }
-inline QString slotNameBox(int n) {
+inline QString placeNameBox(int n) {
     return QStringLiteral("Label4_%1").arg(n);
 }
 
@@ -63,7 +63,7 @@ inline constexpr const char* window = "Form1";
 inline constexpr const char* startItem = "matu";
 inline constexpr const char* saveItem = "hozonn";
 inline constexpr const char* clearItem = "kuria";
-inline constexpr const char* memberCountLabel = chatWindow::secondLabel;
+inline constexpr const char* memberCountLabel = chatWindow::roleValueLabel;
 }  // namespace hostWindow
 
 namespace participantWindow {
@@ -71,7 +71,7 @@ inline constexpr const char* window = "Form6";
 inline constexpr const char* connectItem = "suru";
 inline constexpr const char* saveItem = "kuria";
 inline constexpr const char* clearItem = "kria";
-inline constexpr const char* hostNameLabel = chatWindow::secondLabel;
+inline constexpr const char* hostNameLabel = chatWindow::roleValueLabel;
 }  // namespace participantWindow
 
 namespace startupChooser {

@@ -15,7 +15,7 @@
 #include <QStyle>
 
 #include "faces.h"
-#include "layout.h"
+#include "metrics.h"
 
 namespace kamiro::controls {
 
@@ -64,7 +64,7 @@ QLabel* caption(const char* name, const QString& text, const QRect& place, QWidg
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(place);
-    label->setFont(faces::gothic(layout::kCaptionPoints));
+    label->setFont(faces::gothic(metrics::kCaptionPoints));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);

@@ -12,7 +12,7 @@
 #include "controls.h"
 #include "faces.h"
 #include "hostsession.h"
-#include "layout.h"
+#include "metrics.h"
 #include "startserverdialog.h"
 #include "texts.h"
 
@@ -20,31 +20,32 @@ namespace kamiro {
 
 namespace {
 
-ChatWindow::Shape shape() {
+ChatWindow::Variant variant() {
     return {
         .objectName = controlNames::hostWindow::window,
         .title = texts::kHostTitle,
         .quitTitle = texts::kHostQuitTitle,
-        .clientWidth = layout::kHostClientWidth,
-        .clientHeight = layout::kHostClientHeight,
-        .bottomTop = layout::kHostBottomTop,
-        .second = {texts::kMemberCountCaption,
-                   faces::face(faces::kKaisho, layout::kLeftValuePoints, true)},
-        .columns = {.buttonLeft = {0, layout::kHostSecondColumnLeft},
-                    .labelOffset = layout::kHostNameOffset},
-        .slotButtons = ParticipantPanel::Buttons::Act,
-        .slotButtonName = texts::disconnectSlotName,
-        .items = {.connect = controlNames::hostWindow::startItem,
-                  .connectText = texts::kStartServerItem,
-                  .disconnectText = texts::kDisconnectClientsItem,
-                  .save = controlNames::hostWindow::saveItem,
-                  .clear = controlNames::hostWindow::clearItem},
+        .contentWidth = metrics::kHostContentWidth,
+        .contentHeight = metrics::kHostContentHeight,
+        .bottomTop = metrics::kHostBottomTop,
+        .roleValue = {texts::kMemberCountCaption,
+                      faces::face(faces::kKaisho, metrics::kLeftValuePoints, true)},
+        .columns = {.buttonLeft = {0, metrics::kHostSecondColumnLeft},
+                    .labelOffset = metrics::kHostNameOffset},
+        .placeButtons = ParticipantPanel::Buttons::Act,
+        .placeButtonName = texts::disconnectSlotName,
+        .menuItems = {.connect = controlNames::hostWindow::startItem,
+                      .connectText = texts::kStartServerItem,
+                      .disconnectText = texts::kDisconnectClientsItem,
+                      .save = controlNames::hostWindow::saveItem,
+                      .clear = controlNames::hostWindow::clearItem},
     };
 }
 
 }  // namespace
 
-HostWindow::HostWindow(Dialogs& dialogs, QWidget* parent) : ChatWindow(dialogs, shape(), parent) {}
+HostWindow::HostWindow(Dialogs& dialogs, QWidget* parent)
+    : ChatWindow(dialogs, variant(), parent) {}
 
 HostWindow::~HostWindow() = default;
 
@@ -69,7 +70,7 @@ void HostWindow::load() {
     setDisconnectItemEnabled(false);
     controls::showValue(bottom().addressLabel(), session_->localIP());
     for (int n = 1; n <= kSlotCount; ++n) {
-        setSlotButtonEnabled(n, false);
+        setPlaceButtonEnabled(n, false);
     }
 }
 
@@ -89,14 +90,14 @@ QString HostWindow::ownHandle() const {
 // --- HostView ----------------------------------------------------------------------------
 
 void HostWindow::setMemberCount(const QString& text) {
-    controls::showValue(bottom().secondLabel(), text);
+    controls::showValue(bottom().roleValueLabel(), text);
 }
 
-void HostWindow::setSlotName(int slot, const QString& text) {
+void HostWindow::setPlaceName(int slot, const QString& text) {
     participants().setName(slot, text);
 }
 
-void HostWindow::setSlotButtonEnabled(int slot, bool on) {
+void HostWindow::setPlaceButtonEnabled(int slot, bool on) {
     participants().button(slot)->setEnabled(on);
 }
 

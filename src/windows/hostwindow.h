@@ -35,8 +35,8 @@ class HostWindow final : public ChatWindow, public HostView {
     QString ownHandle() const;
 
     void setMemberCount(const QString& text) override;
-    void setSlotName(int slot, const QString& text) override;
-    void setSlotButtonEnabled(int slot, bool on) override;
+    void setPlaceName(int slot, const QString& text) override;
+    void setPlaceButtonEnabled(int slot, bool on) override;
     void setStartItemEnabled(bool on) override;
     void setAddressDetail(const QString& text) override;
 

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 
 #include "controls.h"
-#include "layout.h"
+#include "metrics.h"
 #include "twips.h"
 
 namespace kamiro {
@@ -24,10 +24,10 @@ InputDialog::InputDialog(const char* objectName, const QString& title, int width
 // Captions in the small size of the chat windows' captions, so that the longer ones fit.
 QLabel* InputDialog::caption(const QString& text, int top) {
     auto* label = new QLabel(text, this);
-    label->setGeometry(twips::rect(0, top, layout::kFieldCaptionWidth, layout::kFieldHeight));
+    label->setGeometry(twips::rect(0, top, metrics::kFieldCaptionWidth, metrics::kFieldHeight));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont font = label->font();
-    font.setPointSizeF(layout::kCaptionPoints);
+    font.setPointSizeF(metrics::kCaptionPoints);
     label->setFont(font);
     return label;
 }
@@ -35,13 +35,13 @@ QLabel* InputDialog::caption(const QString& text, int top) {
 QLineEdit* InputDialog::field(const char* name, QLabel* caption, int top) {
     QLineEdit* edit = controls::field(
         name, caption->text(),
-        twips::rect(layout::kFieldLeft, top, layout::kFieldWidth, layout::kFieldHeight), this);
+        twips::rect(metrics::kFieldLeft, top, metrics::kFieldWidth, metrics::kFieldHeight), this);
     caption->setBuddy(edit);
     return edit;
 }
 
 QRect InputDialog::buttonPlace(int left, int top) {
-    return twips::rect(left, top, layout::kDialogButtonWidth, layout::kButtonHeight);
+    return twips::rect(left, top, metrics::kDialogButtonWidth, metrics::kButtonHeight);
 }
 
 void InputDialog::keyPressEvent(QKeyEvent* event) {

@@ -10,38 +10,38 @@
 #include "controlnames.h"
 #include "controls.h"
 #include "faces.h"
-#include "layout.h"
+#include "metrics.h"
 #include "picturepanel.h"
 #include "texts.h"
 #include "twips.h"
 
 namespace kamiro {
 
-ParticipantPanel::ParticipantPanel(QWidget* client, const Columns& columns, Buttons buttons,
+ParticipantPanel::ParticipantPanel(QWidget* content, const Columns& columns, Buttons buttons,
                                    ButtonName buttonName)
-    : panel_(new PicturePanel(PicturePanel::blueGradient(), QColor(192, 255, 255), client)),
+    : panel_(new PicturePanel(PicturePanel::blueGradient(), QColor(192, 255, 255), content)),
       buttonName_(buttonName) {
-    using namespace layout;
+    using namespace metrics;
     panel_->setObjectName(QLatin1String(controlNames::chatWindow::participantPanel));
     panel_->setGeometry(
         twips::rect(kParticipantPanelLeft, 0, kParticipantPanelWidth, kParticipantPanelHeight));
 
     auto* heading = new QLabel(texts::kParticipantsHeading, panel_);
     heading->setObjectName(QLatin1String(controlNames::chatWindow::participantsHeading));
-    heading->setGeometry(twips::rect(0, 0, kParticipantPanelWidth, kFirstSlotTop));
+    heading->setGeometry(twips::rect(0, 0, kParticipantPanelWidth, kFirstPlaceTop));
     heading->setFont(faces::gothic(kHeadingPoints, true));
     heading->setAlignment(Qt::AlignCenter);
 
     for (int n = 1; n <= kSlotCount; ++n) {
-        const int left = columns.buttonLeft[(n - 1) / kSlotRows];
-        const int top = kFirstSlotTop + ((n - 1) % kSlotRows) * kSlotPitch;
+        const int left = columns.buttonLeft[(n - 1) / kPlaceRows];
+        const int top = kFirstPlaceTop + ((n - 1) % kPlaceRows) * kPlacePitch;
 
         // The name box first, so that a button that reaches into the box beside it stays whole.
         auto* label = controls::valueBox(
-            "", twips::rect(left + columns.labelOffset, top, kSlotNameWidth, kSlotNameHeight),
-            faces::gothic(kSlotNamePoints, true), Qt::AlignCenter, panel_);
-        label->setObjectName(controlNames::chatWindow::slotNameBox(n));
-        label->setAccessibleName(texts::slotNameBoxName(n));
+            "", twips::rect(left + columns.labelOffset, top, kPlaceNameWidth, kPlaceNameHeight),
+            faces::gothic(kPlaceNamePoints, true), Qt::AlignCenter, panel_);
+        label->setObjectName(controlNames::chatWindow::placeNameBox(n));
+        label->setAccessibleName(texts::placeNameBoxName(n));
         names_[n] = label;
 
         auto* button = new QPushButton(panel_);
@@ -53,10 +53,10 @@ ParticipantPanel::ParticipantPanel(QWidget* client, const Columns& columns, Butt
             button->setFocusPolicy(Qt::TabFocus);
         }
         button->setText(QString::number(n));
-        button->setObjectName(controlNames::chatWindow::slotButton(n));
-        button->setGeometry(twips::rect(left, top, kSlotButtonSize, kSlotButtonSize));
+        button->setObjectName(controlNames::chatWindow::placeButton(n));
+        button->setGeometry(twips::rect(left, top, kPlaceButtonSize, kPlaceButtonSize));
         button->setFont(
-            faces::gothic(n <= kLargeNumberSlots ? kSlotNumberPoints : kSmallSlotNumberPoints));
+            faces::gothic(n <= kLargeNumberPlaces ? kPlaceNumberPoints : kSmallPlaceNumberPoints));
         // The caption is a bare number: a screen reader says what the button is for instead.
         button->setAccessibleName(buttonName_(n, QString()));
         buttons_[n] = button;

@@ -14,7 +14,7 @@ class QWidget;
 
 namespace kamiro {
 
-// The right-hand panel of both chat windows: the heading and 50 numbered positions in two
+// The right-hand panel of both chat windows: the heading and 50 numbered places in two
 // columns of 25, each a small button with a name box to its right. The windows place the two
 // columns a little differently, so the panel is told where they go.
 class ParticipantPanel {
@@ -24,19 +24,19 @@ class ParticipantPanel {
         int labelOffset;    // twips from a button's left edge to its name box's
     };
 
-    // The host's buttons act on their slots; a participant's only mark the positions that are
+    // The host's buttons act on their slots; a participant's only mark the places that are
     // filled, as names in their places.
     enum class Buttons { Act, Mark };
 
-    // What a screen reader calls the button of the slot, held by the participant of that name
+    // What a screen reader calls the button of a place, held by the participant of that name
     // (empty while nobody holds it).
-    using ButtonName = QString (*)(int slot, const QString& name);
+    using ButtonName = QString (*)(int place, const QString& name);
 
-    // Creates the panel with its positions in the window's client area.
-    ParticipantPanel(QWidget* client, const Columns& columns, Buttons buttons,
+    // Creates the panel with its places in the window's content area.
+    ParticipantPanel(QWidget* content, const Columns& columns, Buttons buttons,
                      ButtonName buttonName);
 
-    // Shows the participant's name in position n, and names the button by it.
+    // Shows the participant's name in place n, and names the button by it.
     void setName(int n, const QString& name) const;
 
     QWidget* panel() const { return panel_; }

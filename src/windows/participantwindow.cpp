@@ -8,53 +8,53 @@
 #include <QPushButton>
 
 #include "chatlog.h"
-#include "clientsession.h"
 #include "connectdialog.h"
 #include "controlnames.h"
 #include "controls.h"
 #include "faces.h"
-#include "layout.h"
+#include "metrics.h"
+#include "participantsession.h"
 #include "texts.h"
 
 namespace kamiro {
 
 namespace {
 
-ChatWindow::Shape shape() {
+ChatWindow::Variant variant() {
     return {
         .objectName = controlNames::participantWindow::window,
         .title = texts::kParticipantTitle,
         .quitTitle = texts::kParticipantQuitTitle,
-        .clientWidth = layout::kParticipantClientWidth,
-        .clientHeight = layout::kParticipantClientHeight,
-        .bottomTop = layout::kParticipantBottomTop,
-        .second = {texts::kHostNameCaption, faces::gothic(layout::kLeftValuePoints, true)},
-        .columns = {.buttonLeft = {0, layout::kParticipantSecondColumnLeft},
-                    .labelOffset = layout::kParticipantNameOffset},
-        .slotButtons = ParticipantPanel::Buttons::Mark,
-        .slotButtonName = texts::positionName,
-        .items = {.connect = controlNames::participantWindow::connectItem,
-                  .connectText = texts::kConnectToServerItem,
-                  .disconnectText = texts::kDisconnectServerItem,
-                  .save = controlNames::participantWindow::saveItem,
-                  .clear = controlNames::participantWindow::clearItem},
+        .contentWidth = metrics::kParticipantContentWidth,
+        .contentHeight = metrics::kParticipantContentHeight,
+        .bottomTop = metrics::kParticipantBottomTop,
+        .roleValue = {texts::kHostNameCaption, faces::gothic(metrics::kLeftValuePoints, true)},
+        .columns = {.buttonLeft = {0, metrics::kParticipantSecondColumnLeft},
+                    .labelOffset = metrics::kParticipantNameOffset},
+        .placeButtons = ParticipantPanel::Buttons::Mark,
+        .placeButtonName = texts::markerName,
+        .menuItems = {.connect = controlNames::participantWindow::connectItem,
+                      .connectText = texts::kConnectToServerItem,
+                      .disconnectText = texts::kDisconnectServerItem,
+                      .save = controlNames::participantWindow::saveItem,
+                      .clear = controlNames::participantWindow::clearItem},
     };
 }
 
 }  // namespace
 
 ParticipantWindow::ParticipantWindow(Dialogs& dialogs, BrowserMaker makeBrowser, QWidget* parent)
-    : ChatWindow(dialogs, shape(), parent), makeBrowser_(std::move(makeBrowser)) {}
+    : ChatWindow(dialogs, variant(), parent), makeBrowser_(std::move(makeBrowser)) {}
 
 ParticipantWindow::~ParticipantWindow() = default;
 
-void ParticipantWindow::attach(ClientSession& session) {
+void ParticipantWindow::attach(ParticipantSession& session) {
     session_ = &session;
     routeEvents();
     load();
 }
 
-// The position markers only show which positions are filled; clicking them does nothing.
+// The place markers only show which places are filled; clicking them does nothing.
 void ParticipantWindow::routeEvents() {
     sendLinesTo([this](const QString& input) { session_->sendLine(input); });
     connect(connectItem(), &QAction::triggered, this, &ParticipantWindow::openConnectDialog);
@@ -65,7 +65,7 @@ void ParticipantWindow::load() {
     setDisconnectItemEnabled(false);
     controls::showValue(bottom().addressLabel(), session_->localIP());
     for (int n = 1; n <= kSlotCount; ++n) {
-        setPositionMarker(n, false);
+        setPlaceMarker(n, false);
     }
 }
 
@@ -79,18 +79,18 @@ void ParticipantWindow::openConnectDialog() {
     dialog.exec();
 }
 
-// --- ClientView --------------------------------------------------------------------------
+// --- ParticipantView --------------------------------------------------------------------------
 
-void ParticipantWindow::setPositionName(int n, const QString& text) {
+void ParticipantWindow::setPlaceName(int n, const QString& text) {
     participants().setName(n, text);
 }
 
-void ParticipantWindow::setPositionMarker(int n, bool on) {
+void ParticipantWindow::setPlaceMarker(int n, bool on) {
     participants().button(n)->setEnabled(on);
 }
 
 void ParticipantWindow::setHostName(const QString& text) {
-    controls::showValue(bottom().secondLabel(), texts::shownName(text));
+    controls::showValue(bottom().roleValueLabel(), texts::shownName(text));
 }
 
 void ParticipantWindow::setConnectItemEnabled(bool on) {

@@ -6,19 +6,19 @@
 #include <QPointer>
 
 #include "chatwindow.h"
-#include "clientview.h"
+#include "participantview.h"
 #include "servicebrowser.h"
 
 namespace kamiro {
 
-class ClientSession;
+class ParticipantSession;
 class Dialogs;
 class ConnectDialog;
 
 // The participant window: the chat log, the own and the host's name, the address, the status
-// line, the input box and the panel of 50 positions. It lays them out, shows what the
-// participant logic tells it through ClientView and hands its events to that logic.
-class ParticipantWindow final : public ChatWindow, public ClientView {
+// line, the input box and the panel of 50 places. It lays them out, shows what the
+// participant logic tells it through ParticipantView and hands its events to that logic.
+class ParticipantWindow final : public ChatWindow, public ParticipantView {
     Q_OBJECT
 
   public:
@@ -30,14 +30,14 @@ class ParticipantWindow final : public ChatWindow, public ClientView {
 
     // Hands the window's events to the participant logic from now on; the logic outlives the
     // window's use of it.
-    void attach(ClientSession& session);
+    void attach(ParticipantSession& session);
 
     // The connect item's action: the connect dialog, new and empty, modal over this window.
     // Returns once the dialog has closed; socket events go on meanwhile.
     void openConnectDialog();
 
-    void setPositionName(int n, const QString& text) override;
-    void setPositionMarker(int n, bool on) override;
+    void setPlaceName(int n, const QString& text) override;
+    void setPlaceMarker(int n, bool on) override;
     void setHostName(const QString& text) override;
     void setConnectItemEnabled(bool on) override;
     void closeConnectDialog() override;
@@ -48,7 +48,7 @@ class ParticipantWindow final : public ChatWindow, public ClientView {
 
     BrowserMaker makeBrowser_;
     QPointer<ConnectDialog> connectDialog_;  // while it is open
-    ClientSession* session_ = nullptr;
+    ParticipantSession* session_ = nullptr;
 };
 
 }  // namespace kamiro

@@ -9,7 +9,7 @@
 
 #include "controlnames.h"
 #include "controls.h"
-#include "layout.h"
+#include "metrics.h"
 #include "texts.h"
 
 namespace kamiro {
@@ -23,7 +23,7 @@ namespace names = controlNames::startServerDialog;
 StartServerDialog::StartServerDialog(Start start, QWidget* parent)
     : InputDialog(names::window, texts::kStartDialogTitle, 3465, 1680, parent),
       start_(std::move(start)) {
-    using namespace layout;
+    using namespace metrics;
     QLabel* handleCaption = caption(texts::kHandleCaption, kFirstFieldTop);
     QLabel* portCaption = caption(texts::kPortCaption, kSecondFieldTop);
     handleBox_ = field(names::handleBox, handleCaption, kFirstFieldTop);

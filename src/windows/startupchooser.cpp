@@ -17,7 +17,7 @@
 #include "faces.h"
 #include "helpfile.h"
 #include "helpwindow.h"
-#include "layout.h"
+#include "metrics.h"
 #include "texts.h"
 #include "titlepicture.h"
 #include "twips.h"
@@ -31,7 +31,7 @@ namespace names = controlNames::startupChooser;
 QLabel* titlePicture(QWidget* parent) {
     auto* picture = new QLabel(parent);
     picture->setObjectName(QLatin1String(names::titlePicture));
-    picture->setGeometry(twips::rect(0, layout::kChooserTop, 3210, 2010));
+    picture->setGeometry(twips::rect(0, metrics::kChooserTop, 3210, 2010));
     // Sized to its picture: the picture and a two-pixel sunken edge.
     picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     picture->setLineWidth(2);
@@ -50,7 +50,7 @@ QRadioButton* option(const char* name, const QString& text, const QString& spoke
     radio->setObjectName(QLatin1String(name));
     radio->setAccessibleName(spokenName);
     radio->setGeometry(
-        twips::rect(layout::kOptionLeft, top, layout::kOptionWidth, layout::kOptionHeight));
+        twips::rect(metrics::kOptionLeft, top, metrics::kOptionWidth, metrics::kOptionHeight));
     radio->setFont(faces::gothic(12));
     return radio;
 }
@@ -59,7 +59,7 @@ QRadioButton* option(const char* name, const QString& text, const QString& spoke
 
 StartupChooser::StartupChooser(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, controls::fixedWindow(Qt::Window, true)), dialogs_(dialogs) {
-    using namespace layout;
+    using namespace metrics;
     // A window of its own, not a part of one.
     accessibleRole::give(this, QAccessible::Window);
     setObjectName(QLatin1String(names::window));
@@ -72,8 +72,8 @@ StartupChooser::StartupChooser(Dialogs& dialogs, QWidget* parent)
     roleFrame->setGeometry(twips::rect(kRoleFrameLeft, kChooserTop, 2655, 1095));
     serverOption_ =
         option(names::serverOption, texts::kServerRole, texts::kServerRoleName, 270, roleFrame);
-    QRadioButton* clientOption =
-        option(names::clientOption, texts::kClientRole, texts::kClientRoleName, 630, roleFrame);
+    QRadioButton* clientOption = option(names::clientOption, texts::kParticipantRole,
+                                        texts::kParticipantRoleName, 630, roleFrame);
     serverOption_->setChecked(true);
 
     QPushButton* okButton = controls::button(
@@ -108,7 +108,7 @@ bool StartupChooser::ask(const QString& text, const QString& title) {
 }
 
 void StartupChooser::okClicked() {
-    emit roleChosen(serverOption_->isChecked() ? Role::Server : Role::Client);
+    emit roleChosen(serverOption_->isChecked() ? Role::Host : Role::Participant);
     close();
 }
 

@@ -17,7 +17,7 @@ class StartupChooser final : public QWidget {
     Q_OBJECT
 
   public:
-    enum class Role { Server, Client };
+    enum class Role { Host, Participant };
 
     explicit StartupChooser(Dialogs& dialogs, QWidget* parent = nullptr);
 

@@ -27,7 +27,7 @@ qsizetype firstBelowText(const QByteArray& bytes, qsizetype from) {
 
 }  // namespace
 
-Framer::Framer(Handles handles) : handles_(handles) {}
+Framer::Framer(KnowsCode knowsCode) : knowsCode_(knowsCode) {}
 
 QList<WireMessage> Framer::feed(QByteArrayView bytes, qint64 nowMs) {
     buffer_.append(bytes.data(), bytes.size());
@@ -82,7 +82,7 @@ qint64 Framer::quietTime() const {
 void Framer::cut(QList<WireMessage>& out, bool quiet) {
     while (held() >= 2) {
         const int code = codeAt(buffer_, start_);
-        if (!handles_(code)) {
+        if (!knowsCode_(code)) {
             start_ += 1;  // no code of ours starts here: resynchronise byte by byte
             ++skipped_;
             scanned_ = 0;

@@ -17,7 +17,7 @@ namespace kamiro {
 // framer is a plain function of bytes and clock readings.
 class Framer {
   public:
-    using Handles = bool (*)(int code);
+    using KnowsCode = bool (*)(int code);
 
     // How long the line must be quiet before a text that nothing has followed is complete, and
     // the segment size that picks the quiet time; docs/framing.md says why each is what it is.
@@ -34,7 +34,7 @@ class Framer {
     // docs/host-rules.md, "Reading only what can be taken".
     static constexpr qsizetype kMaxTextBytes = qsizetype(128) << 10;
 
-    explicit Framer(Handles handles);
+    explicit Framer(KnowsCode knowsCode);
 
     // Bytes that arrived at nowMs; returns the messages that they complete.
     QList<WireMessage> feed(QByteArrayView bytes, qint64 nowMs);
@@ -59,7 +59,7 @@ class Framer {
     qsizetype held() const { return buffer_.size() - start_; }
     qint64 quietTime() const;
 
-    Handles handles_;
+    KnowsCode knowsCode_;
     QByteArray buffer_;
     qsizetype start_ = 0;    // first byte not yet taken
     qsizetype scanned_ = 0;  // text bytes before this index hold no code

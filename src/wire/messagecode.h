@@ -27,11 +27,11 @@ constexpr bool carriesText(int code) {
     return code == MSG_JOIN || code == MSG_HOST_NAME || code == MSG_CHAT;
 }
 
-constexpr bool hostHandles(int code) {
+constexpr bool hostKnowsCode(int code) {
     return code == MSG_JOIN || code == MSG_CHAT;
 }
 
-constexpr bool participantHandles(int code) {
+constexpr bool participantKnowsCode(int code) {
     return isLeftCode(code) || code == MSG_JOIN || code == MSG_HOST_NAME || code == MSG_CHAT ||
            code == MSG_ALL_CLOSED;
 }

@@ -5,8 +5,8 @@
 
 #include <QTest>
 
-#include "clientrole.h"
 #include "hostrole.h"
+#include "participantrole.h"
 
 namespace kamiro::test {
 
@@ -16,7 +16,7 @@ std::shared_ptr<HostWindow> hostWindow(Dialogs& dialogs) {
 }
 
 std::shared_ptr<ParticipantWindow> participantWindow(Dialogs& dialogs) {
-    auto role = std::make_shared<ClientRole>(dialogs);
+    auto role = std::make_shared<ParticipantRole>(dialogs);
     return std::shared_ptr<ParticipantWindow>(role, &role->window());
 }
 

@@ -43,7 +43,7 @@ class HostFixture {
     // The names of slots 1 to 50 as the wire carries them, without the empty ones at the end.
     QStringList slotNames() const;
     // What a participant shows in its panel, by its own rules, from the messages that its slot
-    // was sent since the record was last emptied; without the free positions at the end.
+    // was sent since the record was last emptied; without the free places at the end.
     QStringList panel(int slot) const;
 
     RecordingHostView view;

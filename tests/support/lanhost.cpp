@@ -43,7 +43,7 @@ void say(const QString& line) {
 QString names(const HostWindow& window) {
     QStringList shown;
     for (int n = 1; n <= 3; ++n) {
-        const auto* box = window.findChild<QLabel*>(controlNames::chatWindow::slotNameBox(n));
+        const auto* box = window.findChild<QLabel*>(controlNames::chatWindow::placeNameBox(n));
         shown << (box ? box->text() : QStringLiteral("?"));
     }
     return shown.join(QLatin1Char('|'));

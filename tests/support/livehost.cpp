@@ -16,7 +16,7 @@ LiveHost::LiveHost()
     : session(
           view, [](ListenerEvents& events) { return std::make_unique<TcpListener>(events); },
           [](int index, EndpointEvents& events) {
-              return std::make_unique<TcpEndpoint>(index, events, hostHandles);
+              return std::make_unique<TcpEndpoint>(index, events, hostKnowsCode);
           },
           [] { QCoreApplication::processEvents(); }) {}
 

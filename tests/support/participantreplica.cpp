@@ -16,7 +16,7 @@ ParticipantReplica::ParticipantReplica()
 void ParticipantReplica::receive(const QByteArray& message) {
     const auto code = static_cast<MessageCode>(static_cast<quint8>(message.at(0)) |
                                                (static_cast<quint8>(message.at(1)) << 8));
-    session_.messageArrived(ClientSession::kEndpointIndex, {code, message.sliced(2)});
+    session_.messageArrived(ParticipantSession::kEndpointIndex, {code, message.sliced(2)});
     view.calls.clear();  // only what the elements show is read
 }
 
@@ -27,8 +27,7 @@ void ParticipantReplica::receiveAll(const QList<QByteArray>& messages) {
 }
 
 QStringList ParticipantReplica::panel() const {
-    return withoutTrailingEmpty(
-        QStringList(view.positionNames.begin() + 1, view.positionNames.end()));
+    return withoutTrailingEmpty(QStringList(view.placeNames.begin() + 1, view.placeNames.end()));
 }
 
 QStringList withoutTrailingEmpty(QStringList names) {

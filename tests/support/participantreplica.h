@@ -6,8 +6,8 @@
 #include <QByteArray>
 #include <QStringList>
 
-#include "clientsession.h"
-#include "recordingclientview.h"
+#include "participantsession.h"
+#include "recordingparticipantview.h"
 
 namespace kamiro::test {
 
@@ -20,13 +20,13 @@ class ParticipantReplica {
     // One message as the host's endpoint took it: the code, low byte first, then the text.
     void receive(const QByteArray& message);
     void receiveAll(const QList<QByteArray>& messages);
-    // The names in the panel's positions from 1 on, without the free ones after the last name.
+    // The names in the panel's places from 1 on, without the free ones after the last name.
     QStringList panel() const;
 
-    RecordingClientView view;
+    RecordingParticipantView view;
 
   private:
-    ClientSession session_;
+    ParticipantSession session_;
 };
 
 // The list without its empty entries at the end.

@@ -10,14 +10,14 @@ void RecordingHostView::setMemberCount(const QString& text) {
     calls << QStringLiteral("setMemberCount(%1)").arg(text);
 }
 
-void RecordingHostView::setSlotName(int slot, const QString& text) {
+void RecordingHostView::setPlaceName(int slot, const QString& text) {
     slotNames.at(slot) = text;
-    calls << QStringLiteral("setSlotName(%1,%2)").arg(slot).arg(text);
+    calls << QStringLiteral("setPlaceName(%1,%2)").arg(slot).arg(text);
 }
 
-void RecordingHostView::setSlotButtonEnabled(int slot, bool on) {
-    slotButtons.at(slot) = on;
-    calls << QStringLiteral("setSlotButtonEnabled(%1,%2)").arg(slot).arg(onOff(on));
+void RecordingHostView::setPlaceButtonEnabled(int slot, bool on) {
+    placeButtons.at(slot) = on;
+    calls << QStringLiteral("setPlaceButtonEnabled(%1,%2)").arg(slot).arg(onOff(on));
 }
 
 void RecordingHostView::setStartItemEnabled(bool on) {

@@ -15,16 +15,16 @@ namespace kamiro::test {
 class RecordingHostView : public HostView, public RecordingChatView {
   public:
     void setMemberCount(const QString& text) override;
-    void setSlotName(int slot, const QString& text) override;
+    void setPlaceName(int slot, const QString& text) override;
     QString slotName(int slot) const { return slotNames.at(slot); }
-    void setSlotButtonEnabled(int slot, bool on) override;
+    void setPlaceButtonEnabled(int slot, bool on) override;
     void setStartItemEnabled(bool on) override;
     void setAddressDetail(const QString& text) override;
 
     // What the host's own elements show.
     QString memberCount;
     std::array<QString, kSlotCount + 1> slotNames{};
-    std::array<bool, kSlotCount + 1> slotButtons{};
+    std::array<bool, kSlotCount + 1> placeButtons{};
     bool startItem = true;
     QString addressDetail;
 };

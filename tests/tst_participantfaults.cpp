@@ -23,10 +23,10 @@
 #include <thread>
 #include <utility>
 
-#include "clientrole.h"
 #include "controlnames.h"
 #include "japaneseui.h"
 #include "namedchild.h"
+#include "participantrole.h"
 #include "pollingpeer.h"
 #include "scripteddialogs.h"
 #include "testtimes.h"
@@ -146,7 +146,7 @@ QByteArray skippedGarbage(quint32 seed, qsizetype size) {
     QByteArray bytes;
     while (bytes.size() < size) {
         const char next = char(random.bounded(256));
-        if (!bytes.isEmpty() && participantHandles(quint8(bytes.back()) | quint8(next) << 8)) {
+        if (!bytes.isEmpty() && participantKnowsCode(quint8(bytes.back()) | quint8(next) << 8)) {
             continue;
         }
         bytes += next;
@@ -197,7 +197,7 @@ class TestClientFaults : public QObject {
     qint64 largestTickGap() const;
 
     ScriptedDialogs dialogs_;
-    std::shared_ptr<ClientRole> role_;
+    std::shared_ptr<ParticipantRole> role_;
     QTimer ticker_;
     QElapsedTimer tickClock_;
     QList<qint64> tickTimes_;  // ms since ticking started
@@ -205,7 +205,7 @@ class TestClientFaults : public QObject {
 };
 
 void TestClientFaults::init() {
-    role_ = std::make_shared<ClientRole>(dialogs_);
+    role_ = std::make_shared<ParticipantRole>(dialogs_);
     role_->window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&role_->window()));
     tickTimes_.clear();
@@ -271,7 +271,7 @@ void TestClientFaults::garbageBetweenLinesIsSkipped() {
 // stay, and the host's close is told as such.
 void TestClientFaults::randomBytesLeaveTheWindowRunning() {
     for (quint32 seed : {1u, 2u, 3u}) {
-        role_ = std::make_shared<ClientRole>(dialogs_);
+        role_ = std::make_shared<ParticipantRole>(dialogs_);
         std::atomic<bool> closeNow{false};
         std::atomic<bool> sent{false};
         ScriptedHost host([&](int& fd) {
@@ -394,4 +394,4 @@ void TestClientFaults::aHostThatStopsReadingEndsInTheSocketsError() {
 }
 
 QTEST_MAIN(TestClientFaults)
-#include "tst_clientfaults.moc"
+#include "tst_participantfaults.moc"

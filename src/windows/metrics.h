@@ -9,12 +9,12 @@
 // twips (twips::rect turns them into pixels), with the font sizes that go with them, in points.
 // A window's own number that occurs once stays in its layout code, where it reads like the
 // window's table of controls.
-namespace kamiro::layout {
+namespace kamiro::metrics {
 
 // --- Both chat windows -------------------------------------------------------------------
 
 // The chat log Text100 at the top left; the bottom panel Picture9 under it, as wide; the panel
-// of 50 positions Picture1 to the right of both.
+// of 50 places Picture1 to the right of both.
 constexpr int kLogWidth = 7080;
 constexpr int kLogHeight = 4300;
 constexpr int kBottomPanelWidth = kLogWidth;
@@ -23,13 +23,13 @@ constexpr int kParticipantPanelLeft = kLogWidth;
 constexpr int kParticipantPanelWidth = 2655;
 constexpr int kParticipantPanelHeight = 6280;
 
-// Where the two chat windows differ: the host's client area is a pixel smaller each way, and its
-// bottom panel starts a pixel lower and reaches a little below the client area.
-constexpr int kHostClientWidth = 9735;
-constexpr int kHostClientHeight = 6270;
+// Where the two chat windows differ: the host's content area is a pixel smaller each way, and its
+// bottom panel starts a pixel lower and reaches a little below the content area.
+constexpr int kHostContentWidth = 9735;
+constexpr int kHostContentHeight = 6270;
 constexpr int kHostBottomTop = 4280;
-constexpr int kParticipantClientWidth = 9750;
-constexpr int kParticipantClientHeight = 6285;
+constexpr int kParticipantContentWidth = 9750;
+constexpr int kParticipantContentHeight = 6285;
 constexpr int kParticipantBottomTop = 4260;
 
 // The bottom panel's two columns of values, each value under its caption: own name and the
@@ -60,19 +60,19 @@ constexpr int kTickerFrameHeight = 1000;
 constexpr int kTickerCaptionLeft = 5100;
 constexpr int kTickerCaptionWidth = 900;
 
-// The panel of positions: its heading in the band above the first row, then two columns of
+// The panel of places: its heading in the band above the first row, then two columns of
 // 25 rows, each a square numbered button Command3(n) with its name box Label4(n).
-constexpr int kSlotRows = 25;
-constexpr int kFirstSlotTop = 240;
-constexpr int kSlotPitch = 240;
-constexpr int kSlotButtonSize = 255;
-constexpr int kSlotNameWidth = 1095;
-constexpr int kSlotNameHeight = 240;  // the rows' name boxes touch
+constexpr int kPlaceRows = 25;
+constexpr int kFirstPlaceTop = 240;
+constexpr int kPlacePitch = 240;
+constexpr int kPlaceButtonSize = 255;
+constexpr int kPlaceNameWidth = 1095;
+constexpr int kPlaceNameHeight = 240;  // the rows' name boxes touch
 // The host's name boxes start right after their buttons, and its second column ends at the
 // panel's right edge; the two columns together are a little wider than the panel, so the second
 // column's buttons cover the first column's name ends by a hair.
-constexpr int kHostNameOffset = kSlotButtonSize;
-constexpr int kHostSecondColumnLeft = kParticipantPanelWidth - kSlotButtonSize - kSlotNameWidth;
+constexpr int kHostNameOffset = kPlaceButtonSize;
+constexpr int kHostSecondColumnLeft = kParticipantPanelWidth - kPlaceButtonSize - kPlaceNameWidth;
 // The participant's buttons reach a pixel into their name boxes.
 constexpr int kParticipantNameOffset = 240;
 constexpr int kParticipantSecondColumnLeft = 1320;
@@ -82,13 +82,13 @@ constexpr qreal kCaptionPoints = 8.25;
 constexpr qreal kLeftValuePoints = 12;  // bold: own name, and the count or the host's name
 constexpr qreal kAddressPoints = 9.75;  // bold
 constexpr qreal kStatusPoints = 8.25;
-constexpr qreal kTickerPoints = 11.25;   // bold, white on the blue strip
-constexpr qreal kHeadingPoints = 9;      // bold: "参加者情報"
-constexpr qreal kSlotNamePoints = 9.75;  // bold
-// The numbers of the first eight slot buttons are larger than those of the rest.
-constexpr int kLargeNumberSlots = 8;
-constexpr qreal kSlotNumberPoints = 8.25;
-constexpr qreal kSmallSlotNumberPoints = 6;
+constexpr qreal kTickerPoints = 11.25;    // bold, white on the blue strip
+constexpr qreal kHeadingPoints = 9;       // bold: "参加者情報"
+constexpr qreal kPlaceNamePoints = 9.75;  // bold
+// The numbers of the first eight place buttons are larger than those of the rest.
+constexpr int kLargeNumberPlaces = 8;
+constexpr qreal kPlaceNumberPoints = 8.25;
+constexpr qreal kSmallPlaceNumberPoints = 6;
 
 // --- The input dialogs: start server and connect ------------------------------------------
 
@@ -150,4 +150,4 @@ constexpr int kAboutTextLeft = 40;    // the two wrapped texts
 constexpr qreal kAboutCaptionPoints = 9.75;
 constexpr qreal kAboutValuePoints = 12;  // the name and the e-mail address
 
-}  // namespace kamiro::layout
+}  // namespace kamiro::metrics

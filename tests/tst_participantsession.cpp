@@ -4,10 +4,10 @@
 #include <QTest>
 #include <memory>
 
-#include "clientsession.h"
 #include "cp932.h"
 #include "fakeendpoint.h"
-#include "recordingclientview.h"
+#include "participantsession.h"
+#include "recordingparticipantview.h"
 
 using namespace kamiro;
 using namespace kamiro::test;
@@ -36,12 +36,12 @@ class Rig {
     EndpointEvents& events() { return session; }
 
     void arrive(MessageCode code, const QString& text = QString()) {
-        events().messageArrived(ClientSession::kEndpointIndex, {code, Cp932::encode(text)});
+        events().messageArrived(ParticipantSession::kEndpointIndex, {code, Cp932::encode(text)});
     }
 
     void establish() {
         endpoint->connected = true;
-        events().connected(ClientSession::kEndpointIndex);
+        events().connected(ParticipantSession::kEndpointIndex);
     }
 
     // Pressed and released after the connection came up; then the records start afresh.
@@ -59,13 +59,13 @@ class Rig {
         }
     }
 
-    RecordingClientView view;
+    RecordingParticipantView view;
     FakeEndpoint* endpoint = nullptr;
     std::function<void()> atNextYield;
     int depth = 0;
     int deepest = 0;
     int yields = 0;
-    ClientSession session;
+    ParticipantSession session;
 
   private:
     void yielded() {
@@ -87,7 +87,7 @@ QStringList hex(const QList<QByteArray>& messages) {
     return out;
 }
 
-// The names of positions 1 to 50 when the first ones are given and the rest are empty.
+// The names of places 1 to 50 when the first ones are given and the rest are empty.
 QString panelOf(const QStringList& first) {
     QStringList names = first;
     while (names.size() < kSlotCount) {
@@ -96,7 +96,7 @@ QString panelOf(const QStringList& first) {
     return names.join(u'|');
 }
 
-QString markersOf(const RecordingClientView& view) {
+QString markersOf(const RecordingParticipantView& view) {
     QString out;
     for (int n = 1; n <= kSlotCount; ++n) {
         out += view.markers.at(n) ? u'1' : u'0';
@@ -126,7 +126,7 @@ bool menusPaired(const QStringList& calls) {
 
 }  // namespace
 
-class TestClientSession : public QObject {
+class TestParticipantSession : public QObject {
     Q_OBJECT
 
   private slots:
@@ -173,11 +173,11 @@ class TestClientSession : public QObject {
     std::unique_ptr<Rig> rig;
 };
 
-void TestClientSession::init() {
+void TestParticipantSession::init() {
     rig = std::make_unique<Rig>();
 }
 
-void TestClientSession::cleanup() {
+void TestParticipantSession::cleanup() {
     QVERIFY2(menusPaired(rig->view.calls), qPrintable(rig->view.calls.join(u'\n')));
     QVERIFY(rig->view.connectItem != rig->view.disconnectItem);
     rig.reset();
@@ -185,7 +185,7 @@ void TestClientSession::cleanup() {
 
 // --- Connect press and release ------------------------------------------------------------
 
-void TestClientSession::fieldChecksStopAtTheFirstEmptyField_data() {
+void TestParticipantSession::fieldChecksStopAtTheFirstEmptyField_data() {
     QTest::addColumn<QString>("handle");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("port");
@@ -202,7 +202,7 @@ void TestClientSession::fieldChecksStopAtTheFirstEmptyField_data() {
     QTest::newRow("no port") << kHandle << kAddress << "" << portMissing;
 }
 
-void TestClientSession::fieldChecksStopAtTheFirstEmptyField() {
+void TestParticipantSession::fieldChecksStopAtTheFirstEmptyField() {
     QFETCH(QString, handle);
     QFETCH(QString, address);
     QFETCH(QString, port);
@@ -215,12 +215,12 @@ void TestClientSession::fieldChecksStopAtTheFirstEmptyField() {
 
     // The message and nothing else: the panel, the menus and the connection are as they were.
     QCOMPARE(rig->view.calls, QStringList{QStringLiteral("showMessage(%1)").arg(message)});
-    QCOMPARE(rig->view.positionNames[1], QStringLiteral("x"));
+    QCOMPARE(rig->view.placeNames[1], QStringLiteral("x"));
     QCOMPARE(rig->session.ownHandle(), kHandle);
     QVERIFY(rig->endpoint->connected);
 }
 
-void TestClientSession::pressOutcomes_data() {
+void TestParticipantSession::pressOutcomes_data() {
     QTest::addColumn<QString>("port");
     QTest::addColumn<int>("connectFailure");  // 0: connect() succeeds
     QTest::addColumn<bool>("showed");
@@ -244,7 +244,7 @@ void TestClientSession::pressOutcomes_data() {
                                           << "新人" << connecting << false;
 }
 
-void TestClientSession::pressOutcomes() {
+void TestParticipantSession::pressOutcomes() {
     QFETCH(QString, port);
     QFETCH(int, connectFailure);
     QFETCH(bool, showed);
@@ -279,7 +279,7 @@ void TestClientSession::pressOutcomes() {
     }
 }
 
-void TestClientSession::releaseAfterASilentFailureClearsTheOwnName() {
+void TestParticipantSession::releaseAfterASilentFailureClearsTheOwnName() {
     QVERIFY(!rig->session.pressConnect(kHandle, kAddress, QStringLiteral("99999999999")));
     QCOMPARE(rig->view.ownName, kHandle);
 
@@ -292,7 +292,7 @@ void TestClientSession::releaseAfterASilentFailureClearsTheOwnName() {
     QVERIFY(rig->endpoint->messages.isEmpty());
 }
 
-void TestClientSession::releaseWhenConnectedSendsTheJoin_data() {
+void TestParticipantSession::releaseWhenConnectedSendsTheJoin_data() {
     QTest::addColumn<QString>("handle");
     QTest::addColumn<QString>("bytes");
     QTest::newRow("abc") << "abc"
@@ -301,7 +301,7 @@ void TestClientSession::releaseWhenConnectedSendsTheJoin_data() {
                           << "E80391BE9859";
 }
 
-void TestClientSession::releaseWhenConnectedSendsTheJoin() {
+void TestParticipantSession::releaseWhenConnectedSendsTheJoin() {
     QFETCH(QString, handle);
     QFETCH(QString, bytes);
     rig->session.pressConnect(handle, kAddress, kPort);
@@ -314,7 +314,7 @@ void TestClientSession::releaseWhenConnectedSendsTheJoin() {
     QCOMPARE(rig->view.dialogCloses, 1);
 }
 
-void TestClientSession::releaseWhileConnectingSendsTheJoinOnceConnected() {
+void TestParticipantSession::releaseWhileConnectingSendsTheJoinOnceConnected() {
     rig->session.pressConnect(kHandle, kAddress, kPort);
 
     rig->session.releaseConnect(kHandle);
@@ -333,14 +333,14 @@ void TestClientSession::releaseWhileConnectingSendsTheJoinOnceConnected() {
     QCOMPARE(rig->endpoint->messages.size(), 1);
 }
 
-void TestClientSession::joinKeptWhileConnectingIsLostWhenTheConnectionEnds_data() {
+void TestParticipantSession::joinKeptWhileConnectingIsLostWhenTheConnectionEnds_data() {
     QTest::addColumn<int>("end");
     QTest::newRow("socket error") << 0;
     QTest::newRow("host closes") << 1;
     QTest::newRow("user disconnects") << 2;
 }
 
-void TestClientSession::joinKeptWhileConnectingIsLostWhenTheConnectionEnds() {
+void TestParticipantSession::joinKeptWhileConnectingIsLostWhenTheConnectionEnds() {
     QFETCH(int, end);
     rig->session.pressConnect(kHandle, kAddress, kPort);
     rig->session.releaseConnect(kHandle);
@@ -361,7 +361,7 @@ void TestClientSession::joinKeptWhileConnectingIsLostWhenTheConnectionEnds() {
     QVERIFY(rig->endpoint->messages.isEmpty());
 }
 
-void TestClientSession::aNewPressDropsTheJoinOfTheAttemptItReplaces() {
+void TestParticipantSession::aNewPressDropsTheJoinOfTheAttemptItReplaces() {
     rig->session.pressConnect(kHandle, kAddress, kPort);
     rig->session.releaseConnect(kHandle);
     const int closesBefore = rig->endpoint->closeCount;
@@ -378,10 +378,10 @@ void TestClientSession::aNewPressDropsTheJoinOfTheAttemptItReplaces() {
 
 // --- Receiving ----------------------------------------------------------------------------
 
-void TestClientSession::roster_data() {
+void TestParticipantSession::roster_data() {
     QTest::addColumn<QStringList>("script");  // "code:text", one message each
-    QTest::addColumn<QStringList>("names");   // positions from 1; the rest are empty
-    QTest::addColumn<QString>("markers");     // positions from 1; the rest are off
+    QTest::addColumn<QStringList>("names");   // places from 1; the rest are empty
+    QTest::addColumn<QString>("markers");     // places from 1; the rest are off
     QTest::addColumn<QString>("status");
 
     const QString ready = QStringLiteral("チャット可能状態です");
@@ -396,13 +396,13 @@ void TestClientSession::roster_data() {
     QTest::newRow("leave") << QStringList{"1000:a", "1000:b", "1000:c", "2:ignored"}
                            << QStringList{"a", "", "c"} << "101"
                            << "bが切断しました";
-    QTest::newRow("leave of an empty position")
+    QTest::newRow("leave of an empty place")
         << QStringList{"1000:a", "7:"} << QStringList{"a"} << "1"
         << "が切断しました";
     QTest::newRow("leave empties whichever name sits there")
         << QStringList{"1000:a", "1000:b", "1:", "1000:d", "1:"} << QStringList{"", "b"} << "01"
         << "dが切断しました";
-    QTest::newRow("a freed position is filled first")
+    QTest::newRow("a freed place is filled first")
         << QStringList{"1000:a", "1000:b", "1000:c", "2:", "1000:d"} << QStringList{"a", "d", "c"}
         << "111"
         << "bが切断しました";
@@ -410,7 +410,7 @@ void TestClientSession::roster_data() {
                               << "が切断しました";
 }
 
-void TestClientSession::roster() {
+void TestParticipantSession::roster() {
     QFETCH(QStringList, script);
     QFETCH(QStringList, names);
     QFETCH(QString, markers);
@@ -427,7 +427,7 @@ void TestClientSession::roster() {
     QCOMPARE(rig->view.status, status);
 }
 
-void TestClientSession::theFiftyFirstNameIsDropped() {
+void TestParticipantSession::theFiftyFirstNameIsDropped() {
     rig->connectAndJoin();
     QStringList names;
     for (int i = 1; i <= kSlotCount; ++i) {
@@ -442,7 +442,7 @@ void TestClientSession::theFiftyFirstNameIsDropped() {
     QCOMPARE(rig->view.calls, QStringList{});
 }
 
-void TestClientSession::allClosedEmptiesOnlyThePanel() {
+void TestParticipantSession::allClosedEmptiesOnlyThePanel() {
     rig->connectAndJoin();
     rig->arrive(MSG_HOST_NAME, QStringLiteral("ホスト"));
     rig->joinNames({QStringLiteral("a"), QStringLiteral("b")});
@@ -461,14 +461,14 @@ void TestClientSession::allClosedEmptiesOnlyThePanel() {
     QVERIFY(rig->view.disconnectItem);
 }
 
-void TestClientSession::laterHostNameReplacesTheEarlier() {
+void TestParticipantSession::laterHostNameReplacesTheEarlier() {
     rig->connectAndJoin();
     rig->arrive(MSG_HOST_NAME, QStringLiteral("一郎"));
     rig->arrive(MSG_HOST_NAME, QStringLiteral("二郎"));
     QCOMPARE(rig->view.hostName, QStringLiteral("二郎"));
 }
 
-void TestClientSession::ignoredCodesChangeNothing_data() {
+void TestParticipantSession::ignoredCodesChangeNothing_data() {
     QTest::addColumn<int>("code");
     for (const int code :
          {0, 51, 999, 1001, 1499, 1501, 2000, 2499, 2501, 2999, 3001, 4000, -1, -32768, 32767}) {
@@ -476,7 +476,7 @@ void TestClientSession::ignoredCodesChangeNothing_data() {
     }
 }
 
-void TestClientSession::ignoredCodesChangeNothing() {
+void TestParticipantSession::ignoredCodesChangeNothing() {
     QFETCH(int, code);
     rig->connectAndJoin();
     rig->arrive(MSG_JOIN, QStringLiteral("a"));
@@ -491,7 +491,7 @@ void TestClientSession::ignoredCodesChangeNothing() {
 
 // --- Sending a line -----------------------------------------------------------------------
 
-void TestClientSession::sendLine_data() {
+void TestParticipantSession::sendLine_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QStringList>("sent");
     QTest::addColumn<bool>("cleared");
@@ -507,7 +507,7 @@ void TestClientSession::sendLine_data() {
     QTest::newRow("only control characters") << QStringLiteral("\t\r\n") << QStringList{} << true;
 }
 
-void TestClientSession::sendLine() {
+void TestParticipantSession::sendLine() {
     QFETCH(QString, input);
     QFETCH(QStringList, sent);
     QFETCH(bool, cleared);
@@ -520,7 +520,7 @@ void TestClientSession::sendLine() {
              cleared ? QStringList{QStringLiteral("clearInput()")} : QStringList{});
 }
 
-void TestClientSession::aLineAppearsOnlyWhenTheHostRelaysIt() {
+void TestParticipantSession::aLineAppearsOnlyWhenTheHostRelaysIt() {
     rig->connectAndJoin();
 
     rig->session.sendLine(QStringLiteral("hi"));
@@ -534,7 +534,7 @@ void TestClientSession::aLineAppearsOnlyWhenTheHostRelaysIt() {
     QCOMPARE(rig->yields, 1);
 }
 
-void TestClientSession::aLineTypedWhileIdleIsClearedAndNotSent() {
+void TestParticipantSession::aLineTypedWhileIdleIsClearedAndNotSent() {
     rig->session.sendLine(QStringLiteral("hi"));
 
     QCOMPARE(rig->view.calls, QStringList{QStringLiteral("clearInput()")});
@@ -543,7 +543,7 @@ void TestClientSession::aLineTypedWhileIdleIsClearedAndNotSent() {
 
 // --- One message at a time ----------------------------------------------------------------
 
-void TestClientSession::messagesWaitForTheChatLineBeingShown() {
+void TestParticipantSession::messagesWaitForTheChatLineBeingShown() {
     rig->connectAndJoin();
     rig->joinNames({QStringLiteral("a")});
     rig->view.calls.clear();
@@ -555,16 +555,16 @@ void TestClientSession::messagesWaitForTheChatLineBeingShown() {
 
     rig->arrive(MSG_CHAT, QStringLiteral("a>>1"));
 
-    QCOMPARE(rig->view.calls,
-             (QStringList{QStringLiteral("appendLogLine(a>>1)"), QStringLiteral("playChatSound()"),
-                          QStringLiteral("appendLogLine(a>>2)"), QStringLiteral("playChatSound()"),
-                          QStringLiteral("setStatus(aが切断しました)"),
-                          QStringLiteral("setPositionName(1,)"),
-                          QStringLiteral("setPositionMarker(1,off)")}));
+    QCOMPARE(
+        rig->view.calls,
+        (QStringList{QStringLiteral("appendLogLine(a>>1)"), QStringLiteral("playChatSound()"),
+                     QStringLiteral("appendLogLine(a>>2)"), QStringLiteral("playChatSound()"),
+                     QStringLiteral("setStatus(aが切断しました)"),
+                     QStringLiteral("setPlaceName(1,)"), QStringLiteral("setPlaceMarker(1,off)")}));
     QCOMPARE(rig->deepest, 1);
 }
 
-void TestClientSession::aFloodOfLinesDoesNotNest() {
+void TestParticipantSession::aFloodOfLinesDoesNotNest() {
     rig->connectAndJoin();
     constexpr int kLines = 2000;
     int next = 1;
@@ -586,7 +586,7 @@ void TestClientSession::aFloodOfLinesDoesNotNest() {
     QCOMPARE(rig->deepest, 1);
 }
 
-void TestClientSession::windowEventsRunDuringTheYield() {
+void TestParticipantSession::windowEventsRunDuringTheYield() {
     rig->connectAndJoin();
     rig->atNextYield = [this] {
         rig->session.sendLine(QStringLiteral("x"));
@@ -598,7 +598,7 @@ void TestClientSession::windowEventsRunDuringTheYield() {
     QCOMPARE(hex(rig->endpoint->messages), QStringList{QStringLiteral("C4096162633E3E78")});
 }
 
-void TestClientSession::whatWaitedIsDroppedWhenTheUserDisconnects() {
+void TestParticipantSession::whatWaitedIsDroppedWhenTheUserDisconnects() {
     rig->connectAndJoin();
     rig->atNextYield = [this] {
         rig->arrive(MSG_CHAT, QStringLiteral("a>>2"));
@@ -615,13 +615,13 @@ void TestClientSession::whatWaitedIsDroppedWhenTheUserDisconnects() {
 
 // --- Ending the connection ----------------------------------------------------------------
 
-void TestClientSession::disconnectQuestion_data() {
+void TestParticipantSession::disconnectQuestion_data() {
     QTest::addColumn<bool>("answer");
     QTest::newRow("yes") << true;
     QTest::newRow("no") << false;
 }
 
-void TestClientSession::disconnectQuestion() {
+void TestParticipantSession::disconnectQuestion() {
     QFETCH(bool, answer);
     rig->connectAndJoin();
     rig->arrive(MSG_HOST_NAME, QStringLiteral("ホスト"));
@@ -652,7 +652,7 @@ void TestClientSession::disconnectQuestion() {
     QCOMPARE(rig->view.panel(), panelOf({}));
 }
 
-void TestClientSession::hostEndingTheConnectionDuringTheQuestion() {
+void TestParticipantSession::hostEndingTheConnectionDuringTheQuestion() {
     rig->connectAndJoin();
     rig->view.whileAsking = [this] { rig->events().peerClosed(0); };
 
@@ -662,7 +662,7 @@ void TestClientSession::hostEndingTheConnectionDuringTheQuestion() {
     QCOMPARE(rig->view.calls.count(QStringLiteral("setConnectItemEnabled(on)")), 1);
 }
 
-void TestClientSession::hostClosesTheConnection() {
+void TestParticipantSession::hostClosesTheConnection() {
     rig->connectAndJoin();
     rig->arrive(MSG_HOST_NAME, QStringLiteral("ホスト"));
     rig->joinNames({kHandle, QStringLiteral("b")});
@@ -682,7 +682,7 @@ void TestClientSession::hostClosesTheConnection() {
     QCOMPARE(rig->view.ownName, kHandle);
 }
 
-void TestClientSession::socketErrorKeepsTheLogAndNames() {
+void TestParticipantSession::socketErrorKeepsTheLogAndNames() {
     rig->connectAndJoin();
     rig->arrive(MSG_HOST_NAME, QStringLiteral("ホスト"));
     rig->joinNames({kHandle});
@@ -703,5 +703,5 @@ void TestClientSession::socketErrorKeepsTheLogAndNames() {
     QCOMPARE(rig->view.ownName, kHandle);
 }
 
-QTEST_GUILESS_MAIN(TestClientSession)
-#include "tst_clientsession.moc"
+QTEST_GUILESS_MAIN(TestParticipantSession)
+#include "tst_participantsession.moc"

@@ -5,7 +5,7 @@
 # real route table and interfaces: each case runs the probe in a network namespace of its own,
 # with a bridge, veth pairs and routes made for it. Needs root; a machine that cannot make a
 # network namespace fails, with the reason.
-#   tst_localaddress.sh PROBE
+#   tst_localaddress_namespaces.sh PROBE
 set -uo pipefail
 probe=$(realpath "$1")
 port=45000 # a fresh namespace has every port free

@@ -10,11 +10,11 @@
 namespace kamiro {
 
 // What the participant logic shows in the participant window beyond what both windows show.
-class ClientView : public virtual ChatView {
+class ParticipantView : public virtual ChatView {
   public:
-    // Position n runs from 1 to 50.
-    virtual void setPositionName(int n, const QString& text) = 0;
-    virtual void setPositionMarker(int n, bool on) = 0;
+    // Place n runs from 1 to 50.
+    virtual void setPlaceName(int n, const QString& text) = 0;
+    virtual void setPlaceMarker(int n, bool on) = 0;
     virtual void setHostName(const QString& text) = 0;
     virtual void setConnectItemEnabled(bool on) = 0;
     virtual void closeConnectDialog() = 0;

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "clientsession.h"
+#include "participantsession.h"
 
 #include "chatline.h"
 #include "confirmation.h"
@@ -12,19 +12,20 @@
 
 namespace kamiro {
 
-ClientSession::ClientSession(ClientView& view, const EndpointMaker& makeEndpoint, Yield yield)
+ParticipantSession::ParticipantSession(ParticipantView& view, const EndpointMaker& makeEndpoint,
+                                       Yield yield)
     : view_(view), yield_(std::move(yield)), endpoint_(makeEndpoint(kEndpointIndex, *this)) {}
 
-ClientSession::~ClientSession() = default;
+ParticipantSession::~ParticipantSession() = default;
 
-QString ClientSession::localIP() const {
+QString ParticipantSession::localIP() const {
     return endpoint_->localIP();
 }
 
 // --- Connecting ---------------------------------------------------------------------------
 
-bool ClientSession::pressConnect(const QString& handle, const QString& address,
-                                 const QString& portText) {
+bool ParticipantSession::pressConnect(const QString& handle, const QString& address,
+                                      const QString& portText) {
     if (const auto missing = StartFields::missing(handle, address, portText)) {
         view_.showMessage(*missing);
         return true;
@@ -39,8 +40,8 @@ bool ClientSession::pressConnect(const QString& handle, const QString& address,
     return false;
 }
 
-std::optional<SocketError> ClientSession::startConnecting(const QString& address,
-                                                          const QString& portText) {
+std::optional<SocketError> ParticipantSession::startConnecting(const QString& address,
+                                                               const QString& portText) {
     // The endpoint connects only from closed; a press while an earlier attempt is still under
     // way replaces that attempt instead of failing on it.
     closeSocket();
@@ -62,7 +63,7 @@ std::optional<SocketError> ClientSession::startConnecting(const QString& address
 }
 
 // True when it showed a message.
-bool ClientSession::connectFailed(const SocketError& error, const QString& portText) {
+bool ParticipantSession::connectFailed(const SocketError& error, const QString& portText) {
     setMenus(true);
     const auto message = StartFields::failure(error, portText);
     if (message) {
@@ -72,7 +73,7 @@ bool ClientSession::connectFailed(const SocketError& error, const QString& portT
     return message.has_value();
 }
 
-void ClientSession::releaseConnect(const QString& handle) {
+void ParticipantSession::releaseConnect(const QString& handle) {
     if (link_ == Link::Connecting) {
         // Sent now it would be lost, and without it the host has no name for this connection
         // and relays none of its lines.
@@ -83,7 +84,7 @@ void ClientSession::releaseConnect(const QString& handle) {
     view_.closeConnectDialog();
 }
 
-void ClientSession::sendJoin(const QString& handle) {
+void ParticipantSession::sendJoin(const QString& handle) {
     if (!endpoint_->send(MSG_JOIN, handle)) {
         view_.setOwnName(QString());
     }
@@ -91,42 +92,28 @@ void ClientSession::sendJoin(const QString& handle) {
 
 // --- Socket events ------------------------------------------------------------------------
 
-void ClientSession::connected(int) {
-    onConnected();
-}
-
-void ClientSession::messageArrived(int, const WireMessage& message) {
-    onMessage(message.code, Cp932::decode(message.text));
-}
-
-void ClientSession::peerClosed(int) {
-    onPeerClosed();
-}
-
-void ClientSession::socketError(int, const SocketError& error) {
-    onSocketError(error.description);
-}
-
-void ClientSession::onConnected() {
+void ParticipantSession::connected(int) {
     inTurn([this] { connectionEstablished(); });
 }
 
-void ClientSession::onMessage(MessageCode code, const QString& text) {
-    inTurn([this, code, text] { handleMessage(code, text); });
+void ParticipantSession::messageArrived(int, const WireMessage& message) {
+    inTurn([this, code = message.code, text = Cp932::decode(message.text)] {
+        handleMessage(code, text);
+    });
 }
 
-void ClientSession::onPeerClosed() {
+void ParticipantSession::peerClosed(int) {
     inTurn([this] { connectionClosedByHost(); });
 }
 
-void ClientSession::onSocketError(const QString& description) {
-    inTurn([this, description] { connectionFailed(description); });
+void ParticipantSession::socketError(int, const SocketError& error) {
+    inTurn([this, description = error.description] { connectionFailed(description); });
 }
 
 // A chat line yields to the window, and the socket may report more while it does. What it
 // reports then waits until the line is done, so handlers never nest and everything is shown
 // in the order it came. What waited is dropped if its connection was closed meanwhile.
-void ClientSession::inTurn(std::function<void()> work) {
+void ParticipantSession::inTurn(std::function<void()> work) {
     gate_.run(0, [this, connection = connection_.stamp(), work = std::move(work)] {
         if (connection_.current(connection)) {
             work();
@@ -134,7 +121,7 @@ void ClientSession::inTurn(std::function<void()> work) {
     });
 }
 
-void ClientSession::connectionEstablished() {
+void ParticipantSession::connectionEstablished() {
     link_ = Link::Connected;
     view_.setStatus(texts::kChatReady);
     view_.setLogEnabled(true);
@@ -143,9 +130,9 @@ void ClientSession::connectionEstablished() {
     }
 }
 
-void ClientSession::handleMessage(MessageCode code, const QString& text) {
+void ParticipantSession::handleMessage(MessageCode code, const QString& text) {
     if (isLeftCode(code)) {
-        positionLeft(code);
+        placeLeft(code);
     } else if (code == MSG_ALL_CLOSED) {
         clearPanel();
     } else if (code == MSG_HOST_NAME) {
@@ -157,28 +144,28 @@ void ClientSession::handleMessage(MessageCode code, const QString& text) {
     }
 }
 
-void ClientSession::positionLeft(int n) {
-    view_.setStatus(texts::peerLeft(positions_.at(n - 1).name));
-    setPosition(n, QString(), false);
+void ParticipantSession::placeLeft(int n) {
+    view_.setStatus(texts::peerLeft(places_.at(n - 1).name));
+    setPlace(n, QString(), false);
 }
 
-// The first free position takes the name; with all 50 named the name is dropped.
-void ClientSession::placeName(const QString& name) {
+// The first free place takes the name; with all 50 named the name is dropped.
+void ParticipantSession::placeName(const QString& name) {
     for (int n = 1; n <= kSlotCount; ++n) {
-        if (positions_.at(n - 1).name.isEmpty()) {
-            setPosition(n, name, true);
+        if (places_.at(n - 1).name.isEmpty()) {
+            setPlace(n, name, true);
             return;
         }
     }
 }
 
-void ClientSession::chatLine(const QString& line) {
+void ParticipantSession::chatLine(const QString& line) {
     view_.appendLogLine(line);
     view_.playChatSound();
     yield_();
 }
 
-void ClientSession::connectionClosedByHost() {
+void ParticipantSession::connectionClosedByHost() {
     endConnection();
     view_.setStatus(texts::kClosedByHost);
     view_.setHostName(QString());
@@ -186,14 +173,14 @@ void ClientSession::connectionClosedByHost() {
     view_.setLogEnabled(false);
 }
 
-void ClientSession::connectionFailed(const QString& description) {
+void ParticipantSession::connectionFailed(const QString& description) {
     view_.setStatus(description);
     endConnection();
 }
 
 // --- The user's line and the disconnect ---------------------------------------------------
 
-void ClientSession::sendLine(const QString& input) {
+void ParticipantSession::sendLine(const QString& input) {
     if (input.isEmpty()) {
         return;
     }
@@ -203,7 +190,7 @@ void ClientSession::sendLine(const QString& input) {
     view_.clearInput();
 }
 
-void ClientSession::requestDisconnect() {
+void ParticipantSession::requestDisconnect() {
     const Generation::Stamp asked = connection_.stamp();
     if (!Confirmation::given(view_, texts::kDisconnectQuestion, texts::kParticipantTitle,
                              [&] { return connection_.current(asked); })) {
@@ -219,7 +206,7 @@ void ClientSession::requestDisconnect() {
 // --- Helpers ------------------------------------------------------------------------------
 
 // Returns whether a join was still waiting for the connection; it is dropped.
-bool ClientSession::closeSocket() {
+bool ParticipantSession::closeSocket() {
     endpoint_->close();
     connection_.next();
     link_ = Link::Idle;
@@ -228,7 +215,7 @@ bool ClientSession::closeSocket() {
 
 // The connection is over: closed, and connecting offered again. A join that never went out
 // leaves the own name empty, as the host never learned it.
-void ClientSession::endConnection() {
+void ParticipantSession::endConnection() {
     if (closeSocket()) {
         view_.setOwnName(QString());
     }
@@ -236,21 +223,21 @@ void ClientSession::endConnection() {
 }
 
 // The two items are only ever offered one at a time.
-void ClientSession::setMenus(bool connectOffered) {
+void ParticipantSession::setMenus(bool connectOffered) {
     view_.setConnectItemEnabled(connectOffered);
     view_.setDisconnectItemEnabled(!connectOffered);
 }
 
-void ClientSession::clearPanel() {
+void ParticipantSession::clearPanel() {
     for (int n = 1; n <= kSlotCount; ++n) {
-        setPosition(n, QString(), false);
+        setPlace(n, QString(), false);
     }
 }
 
-void ClientSession::setPosition(int n, const QString& name, bool marker) {
-    positions_.at(n - 1) = {name, marker};
-    view_.setPositionName(n, name);
-    view_.setPositionMarker(n, marker);
+void ParticipantSession::setPlace(int n, const QString& name, bool marker) {
+    places_.at(n - 1) = {name, marker};
+    view_.setPlaceName(n, name);
+    view_.setPlaceMarker(n, marker);
 }
 
 }  // namespace kamiro

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "chatrole.h"
-#include "clientsession.h"
 #include "endpoint.h"
+#include "participantsession.h"
 #include "participantwindow.h"
 #include "pendingoutput.h"
 #include "servicebrowser.h"
@@ -19,11 +19,11 @@ class Dialogs;
 // A participant as the program runs it: the participant window, the participant logic over the
 // endpoint that it is given (a real TCP socket unless a test gives another) and the program's
 // yield. The window's connect dialog looks for hosts with the browser that it is given.
-class ClientRole final : public ChatRole {
+class ParticipantRole final : public ChatRole {
   public:
-    explicit ClientRole(Dialogs& dialogs, const EndpointMaker& makeEndpoint = tcpEndpoint(),
-                        const BrowserMaker& makeBrowser = networkBrowser());
-    ~ClientRole() override;
+    explicit ParticipantRole(Dialogs& dialogs, const EndpointMaker& makeEndpoint = tcpEndpoint(),
+                             const BrowserMaker& makeBrowser = networkBrowser());
+    ~ParticipantRole() override;
 
     // The endpoint of the program: a real TCP socket.
     static EndpointMaker tcpEndpoint();
@@ -31,7 +31,7 @@ class ClientRole final : public ChatRole {
     static BrowserMaker networkBrowser();
 
     ParticipantWindow& window() override { return window_; }
-    ClientSession& session() { return *session_; }
+    ParticipantSession& session() { return *session_; }
 
   private:
     ParticipantWindow window_;
@@ -39,7 +39,7 @@ class ClientRole final : public ChatRole {
     PendingOutput pending_;
     // Made after the window it shows itself in, and destroyed before it: its endpoint may still
     // report while it goes.
-    std::unique_ptr<ClientSession> session_;
+    std::unique_ptr<ParticipantSession> session_;
 };
 
 }  // namespace kamiro

@@ -16,13 +16,13 @@
 #include <memory>
 
 #include "chatwindows.h"
-#include "clientrole.h"
 #include "controlnames.h"
 #include "fakebrowser.h"
 #include "hostwindow.h"
 #include "japaneseui.h"
 #include "modaldriver.h"
 #include "namedchild.h"
+#include "participantrole.h"
 #include "participantwindow.h"
 #include "reservedport.h"
 #include "scripteddialogs.h"
@@ -53,12 +53,12 @@ QString text(QWidget* window, const QString& label) {
     return find<QLabel>(window, label)->text();
 }
 
-QString positionName(QWidget* window, int n) {
-    return text(window, chatNames::slotNameBox(n));
+QString placeName(QWidget* window, int n) {
+    return text(window, chatNames::placeNameBox(n));
 }
 
-bool positionButtonEnabled(QWidget* window, int n) {
-    return find<QPushButton>(window, chatNames::slotButton(n))->isEnabled();
+bool placeButtonEnabled(QWidget* window, int n) {
+    return find<QPushButton>(window, chatNames::placeButton(n))->isEnabled();
 }
 
 QString logText(QWidget* window) {
@@ -104,8 +104,8 @@ struct Participant {
     QString panel(int upTo) const {
         QStringList names;
         for (int n = 1; n <= upTo; ++n) {
-            names << positionName(form.get(), n) +
-                         (positionButtonEnabled(form.get(), n) ? u"+"_qs : u"-"_qs);
+            names << placeName(form.get(), n) +
+                         (placeButtonEnabled(form.get(), n) ? u"+"_qs : u"-"_qs);
         }
         return names.join(u'|');
     }
@@ -150,7 +150,7 @@ void TestClientWindowLoopback::aConversationFromJoinToDisconnectAll() {
         people.push_back(std::make_unique<Participant>(handle));
         people.back()->connectTo(port);
         const int slot = int(people.size());
-        QTRY_COMPARE_WITH_TIMEOUT(positionName(host.get(), slot), handle, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(placeName(host.get(), slot), handle, kWaitMs);
     }
     for (const auto& p : people) {
         QTRY_COMPARE_WITH_TIMEOUT(p->panel(4), u"太郎+|花子+|次郎+|-"_qs, kWaitMs);
@@ -211,14 +211,14 @@ void TestClientWindowLoopback::aConversationFromJoinToDisconnectAll() {
     find<QAction>(jiro.form.get(), chatNames::disconnectItem)->trigger();
     QCOMPARE(jiro.dialogs.questions, QStringList{u"KAMIRO Client|切断しますか?"_qs});
     QCOMPARE(text(jiro.form.get(), chatNames::statusLabel), u"切断しました"_qs);
-    QTRY_COMPARE_WITH_TIMEOUT(positionName(host.get(), 3), QString(), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(placeName(host.get(), 3), QString(), kWaitMs);
     for (Participant* p : {&taro, &hanako}) {
         QTRY_COMPARE_WITH_TIMEOUT(p->panel(3), u"太郎+|花子+|-"_qs, kWaitMs);
         QCOMPARE(text(p->form.get(), chatNames::statusLabel), u"次郎が切断しました"_qs);
     }
 
     // The host sends 太郎 away with his slot's button.
-    QTest::mouseClick(find<QPushButton>(host.get(), chatNames::slotButton(1)), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(host.get(), chatNames::placeButton(1)), Qt::LeftButton);
     QCOMPARE(hostDialogs.questions, QStringList{u"KAMIRO Server|太郎切断しますか?"_qs});
     QTRY_COMPARE_WITH_TIMEOUT(text(taro.form.get(), chatNames::statusLabel),
                               u"サーバ側から切断されました"_qs, kWaitMs);
@@ -259,7 +259,7 @@ void TestClientWindowLoopback::aHostChosenFromTheListIsJoinedByKeysAlone() {
 
     test::FakeBrowsers browsers;
     ScriptedDialogs dialogs;
-    ClientRole role(dialogs, ClientRole::tcpEndpoint(), browsers.maker());
+    ParticipantRole role(dialogs, ParticipantRole::tcpEndpoint(), browsers.maker());
     ParticipantWindow& form = role.window();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -296,10 +296,10 @@ void TestClientWindowLoopback::aHostChosenFromTheListIsJoinedByKeysAlone() {
     QVERIFY(listed);
     QVERIFY(browsers.current() == nullptr);
     QCOMPARE(browsers.made(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(positionName(host.get(), 1), u"太郎"_qs, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(placeName(host.get(), 1), u"太郎"_qs, kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(text(&form, participantNames::hostNameLabel), u"先生"_qs, kWaitMs);
     QCOMPARE(text(&form, chatNames::ownNameLabel), u"太郎"_qs);
 }
 
 QTEST_MAIN(TestClientWindowLoopback)
-#include "tst_clientwindowloopback.moc"
+#include "tst_participantwindowloopback.moc"

@@ -5,26 +5,26 @@
 
 #include <array>
 
-#include "clientview.h"
+#include "participantview.h"
 #include "recordingchatview.h"
 #include "slotcount.h"
 
 namespace kamiro::test {
 
-// A ClientView that keeps what each element shows and records every call in order.
-class RecordingClientView final : public ClientView, public RecordingChatView {
+// A ParticipantView that keeps what each element shows and records every call in order.
+class RecordingParticipantView final : public ParticipantView, public RecordingChatView {
   public:
-    void setPositionName(int n, const QString& text) override;
-    void setPositionMarker(int n, bool on) override;
+    void setPlaceName(int n, const QString& text) override;
+    void setPlaceMarker(int n, bool on) override;
     void setHostName(const QString& text) override;
     void setConnectItemEnabled(bool on) override;
     void closeConnectDialog() override;
 
-    // Positions 1 to 50 as they are shown, joined by '|'.
+    // Places 1 to 50 as they are shown, joined by '|'.
     QString panel() const;
 
-    // What the participant's own elements show; index 0 of the position arrays is unused.
-    std::array<QString, kSlotCount + 1> positionNames{};
+    // What the participant's own elements show; index 0 of the place arrays is unused.
+    std::array<QString, kSlotCount + 1> placeNames{};
     std::array<bool, kSlotCount + 1> markers{};
     QString hostName;
     bool connectItem = true;

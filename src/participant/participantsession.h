@@ -9,23 +9,23 @@
 #include <memory>
 #include <optional>
 
-#include "clientview.h"
 #include "endpoint.h"
 #include "generation.h"
 #include "messagegate.h"
+#include "participantview.h"
 #include "slotcount.h"
 
 namespace kamiro {
 
 // The participant: the connect press and release, the messages from the host, the user's own
 // lines, the disconnect, and the end of the connection by the host or by an error. It owns the
-// window's one endpoint (index 0) and reaches the window only through ClientView.
-class ClientSession final : public EndpointEvents {
+// window's one endpoint (index 0) and reaches the window only through ParticipantView.
+class ParticipantSession final : public EndpointEvents {
   public:
     static constexpr int kEndpointIndex = 0;
 
-    ClientSession(ClientView& view, const EndpointMaker& makeEndpoint, Yield yield);
-    ~ClientSession() override;
+    ParticipantSession(ParticipantView& view, const EndpointMaker& makeEndpoint, Yield yield);
+    ~ParticipantSession() override;
 
     // The connect dialog's OK pressed; true when it showed a message, so that the release is
     // not acted on and the dialog stays open.
@@ -37,12 +37,6 @@ class ClientSession final : public EndpointEvents {
     // The disconnect menu item.
     void requestDisconnect();
 
-    // The socket's events. Each is handled after the ones that came before it have been.
-    void onConnected();
-    void onMessage(MessageCode code, const QString& text);
-    void onPeerClosed();
-    void onSocketError(const QString& description);
-
     // The handle that prefixes the user's lines: the one of the last press that passed the
     // field checks.
     const QString& ownHandle() const { return ownHandle_; }
@@ -50,6 +44,7 @@ class ClientSession final : public EndpointEvents {
     // This machine's address as the endpoint reports it.
     QString localIP() const;
 
+    // The socket's events. Each is handled after the ones that came before it have been.
     void connected(int index) override;
     void messageArrived(int index, const WireMessage& message) override;
     void peerClosed(int index) override;
@@ -58,8 +53,8 @@ class ClientSession final : public EndpointEvents {
   private:
     enum class Link { Idle, Connecting, Connected };
 
-    struct Position {
-        QString name;  // empty: the position is free
+    struct Place {
+        QString name;  // empty: the place is free
         bool marker = false;
     };
 
@@ -68,7 +63,7 @@ class ClientSession final : public EndpointEvents {
     void inTurn(std::function<void()> work);
     void connectionEstablished();
     void handleMessage(MessageCode code, const QString& text);
-    void positionLeft(int n);
+    void placeLeft(int n);
     void placeName(const QString& name);
     void chatLine(const QString& line);
     void connectionClosedByHost();
@@ -78,9 +73,9 @@ class ClientSession final : public EndpointEvents {
     void endConnection();
     void setMenus(bool connectOffered);
     void clearPanel();
-    void setPosition(int n, const QString& name, bool marker);
+    void setPlace(int n, const QString& name, bool marker);
 
-    ClientView& view_;
+    ParticipantView& view_;
     Yield yield_;
     MessageGate gate_;
     Link link_ = Link::Idle;
@@ -90,7 +85,7 @@ class ClientSession final : public EndpointEvents {
     // A join released while the connection was still being made; it goes out once connected.
     std::optional<QString> pendingJoin_;
     QString ownHandle_;
-    std::array<Position, kSlotCount> positions_{};
+    std::array<Place, kSlotCount> places_{};
     // Last, so that it goes first: nothing it raises while ending can reach a dead member.
     std::unique_ptr<Endpoint> endpoint_;
 };

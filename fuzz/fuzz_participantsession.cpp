@@ -18,12 +18,12 @@
 
 #include <QHash>
 
-#include "clientsession.h"
 #include "cp932.h"
 #include "fakeendpoint.h"
 #include "fuzzcheck.h"
 #include "nestedevents.h"
-#include "recordingclientview.h"
+#include "participantsession.h"
+#include "recordingparticipantview.h"
 #include "wiremessage.h"
 
 using namespace kamiro;
@@ -52,9 +52,9 @@ class ClientHarness {
 
     FuzzedDataProvider& input_;
     NestedEvents events_;
-    RecordingClientView view_;
+    RecordingParticipantView view_;
     FakeEndpoint* endpoint_ = nullptr;
-    ClientSession session_;
+    ParticipantSession session_;
     bool dialogOpen_ = false;
     bool pressed_ = false;
     QString pressedHandle_;
@@ -112,7 +112,7 @@ void ClientHarness::event() {
                 endpoint_->connecting = false;
                 endpoint_->connected = true;
                 joined_ = false;
-                session_.connected(ClientSession::kEndpointIndex);
+                session_.connected(ParticipantSession::kEndpointIndex);
             }
             break;
         case 4:
@@ -123,14 +123,14 @@ void ClientHarness::event() {
             if (endpoint_->connected) {
                 trace("closed by the host");
                 endpoint_->connected = false;
-                session_.peerClosed(ClientSession::kEndpointIndex);
+                session_.peerClosed(ParticipantSession::kEndpointIndex);
             }
             break;
         case 7:
             if (endpoint_->connected || endpoint_->connecting) {
                 trace("socket error");
                 endpoint_->connected = endpoint_->connecting = false;
-                session_.socketError(ClientSession::kEndpointIndex,
+                session_.socketError(ParticipantSession::kEndpointIndex,
                                      SocketError{10061, u"connection refused"_qs});
             }
             break;
@@ -193,7 +193,7 @@ void ClientHarness::message() {
         arrived_.insert(Cp932::decode(text), arrivedCount_);
     }
     trace("message " + QByteArray::number(code) + " " + text.toHex());
-    session_.messageArrived(ClientSession::kEndpointIndex, {code, text});
+    session_.messageArrived(ParticipantSession::kEndpointIndex, {code, text});
 }
 
 void ClientHarness::disconnect() {

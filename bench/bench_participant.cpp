@@ -16,7 +16,7 @@
 // during the flood (InputProbe) and the window's resident memory against the text in its log.
 // A run that has not got there after LIMIT seconds (default 120) reports what it reached. The
 // last line is one record of key=value pairs for scripts.
-//   bench_client [LINES] [LIMIT]      after tools/build.sh build
+//   bench_participant [LINES] [LIMIT]      after tools/build.sh build
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -31,9 +31,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "clientrole.h"
 #include "controlnames.h"
 #include "inputprobe.h"
+#include "participantrole.h"
 #include "participantwindow.h"
 #include "qtdialogs.h"
 #include "rawhost.h"
@@ -120,7 +120,7 @@ void driveConnectDialog(int port) {
         QWidget* modal = QApplication::activeModalWidget();
         waited += kPollMs;
         if (qobject_cast<QMessageBox*>(modal) != nullptr || waited > kDialogLimitMs) {
-            std::fprintf(stderr, "bench_client: the connect dialog did not connect\n");
+            std::fprintf(stderr, "bench_participant: the connect dialog did not connect\n");
             std::_Exit(1);
         }
         if (modal == nullptr || modal->objectName() != QLatin1String(connectNames::window)) {
@@ -197,7 +197,7 @@ class Flood {
     void look() {
         const std::int64_t first = host_.firstSendNs();
         if (!host_.failure().empty()) {
-            std::fprintf(stderr, "bench_client: %s\n", host_.failure().c_str());
+            std::fprintf(stderr, "bench_participant: %s\n", host_.failure().c_str());
             finish();
         } else if (first > 0 && doneNs_ == 0 && nowNs() - first > limitNs_) {
             finish();
@@ -286,12 +286,12 @@ int main(int argc, char** argv) {
     const int lines = argc > 1 ? std::atoi(argv[1]) : kDefaultLines;
     const double limit = argc > 2 ? std::atof(argv[2]) : kDefaultLimitSeconds;
     if (argc > 3 || lines <= 0 || lines > 9'999'999 || limit <= 0) {
-        std::fprintf(stderr, "usage: bench_client [LINES] [LIMIT]\n");
+        std::fprintf(stderr, "usage: bench_participant [LINES] [LIMIT]\n");
         return 2;
     }
     kamiro::Startup::prepare(app);
     kamiro::QtDialogs dialogs;
-    kamiro::ClientRole role(dialogs);
+    kamiro::ParticipantRole role(dialogs);
     kamiro::ParticipantWindow& window = role.window();
     window.show();
     Flood flood(window, lines, limit);
