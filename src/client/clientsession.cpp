@@ -6,6 +6,7 @@
 #include "chatline.h"
 #include "confirmation.h"
 #include "cp932.h"
+#include "portnumber.h"
 #include "startfields.h"
 #include "texts.h"
 #include "wiremessage.h"
@@ -47,7 +48,7 @@ std::optional<SocketError> ClientSession::startConnecting(const QString& address
     if (auto error = endpoint_->setRemoteHost(address)) {
         return error;
     }
-    if (auto error = StartFields::usePort(
+    if (auto error = PortNumber::use(
             portText, [this](qint32 port) { return endpoint_->setRemotePort(port); })) {
         return error;
     }
