@@ -38,8 +38,8 @@ namespace {
 constexpr auto kTypedLineBound = 2s;
 constexpr int kTypedLines = 10;
 // Two, so the host holds a backlog waiting its turn: a lone flooder's
-// lines wait in its endpoint, which hands on one after another is
-// handled; what waits in the host is the others' lines.
+// lines wait in its endpoint, which hands on the next only once the
+// last is handled; what waits in the host is the others' lines.
 constexpr int kFlooders = 2;
 // Flooders' lines the host may relay between a typed line's arrival
 // and its relay: the one in progress, and per flooder at most one
