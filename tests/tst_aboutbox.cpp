@@ -34,7 +34,7 @@ QLabel* label(QWidget* box, const char* name) {
     return namedChild<QLabel>(*box, QLatin1String(name));
 }
 
-// What one about box showed, taken while it was open.
+// What one about box showed, read while open.
 struct Seen {
     QPointer<QWidget> box;
     QWidget* parent = nullptr;
@@ -55,7 +55,7 @@ QStringList textsOf(QWidget* box) {
     return out;
 }
 
-// Opens the about box from the window's menu and closes it the given way.
+// Opens the about box from the menu and closes it the given way.
 Seen openAndClose(ChatWindow& window, const QString& how) {
     Seen seen;
     ModalDriver::when("kamiro::AboutBox", [&seen, how](QWidget* box) {
@@ -119,14 +119,14 @@ void TestAboutBox::content() {
     QCOMPARE(label(&box, aboutNames::authorName)->text(), Author::name());
     QVERIFY(!Author::email().isEmpty());
     QCOMPARE(label(&box, aboutNames::email)->text(), QString(Author::email()).replace(u'@', u'＠'));
-    // The build's address has an at sign, so the comparison above saw it replaced.
+    // The build's address has an at sign, so the check above saw it replaced.
     QVERIFY(label(&box, aboutNames::email)->text().contains(u'＠'));
     QCOMPARE(label(&box, aboutNames::homePage)->text(), Author::homePage());
     QCOMPARE(label(&box, aboutNames::notice)->toolTip(), u"よく読んでください。"_qs);
     QVERIFY(label(&box, aboutNames::notice)->wordWrap());
     QVERIFY(label(&box, aboutNames::description)->wordWrap());
 
-    // The auto-sized labels stand where the layout puts them and show their whole text.
+    // Auto-sized labels sit where laid out and show their whole text.
     QCOMPARE(label(&box, aboutNames::programName)->pos(), QPoint(104, 8));
     QCOMPARE(label(&box, aboutNames::email)->pos(), QPoint(128, 145));
     for (const char* name : {aboutNames::programName, aboutNames::version, aboutNames::authorName,
@@ -154,8 +154,8 @@ void TestAboutBox::opensAfreshAndClosesEveryWay_data() {
     QTest::newRow("participant, Esc") << Kind::Participant << u"escape"_qs;
 }
 
-// Each opening is a new box with the same content, modal and owned by no window; whichever way
-// it closes, nothing of it stays.
+// Each opening is a new modal box, same content, owned by no window.
+// However it closes, nothing of it stays.
 void TestAboutBox::opensAfreshAndClosesEveryWay() {
     QFETCH(Kind, kind);
     QFETCH(QString, how);
@@ -175,7 +175,7 @@ void TestAboutBox::opensAfreshAndClosesEveryWay() {
     QVERIFY(dialogs.informs.isEmpty());
 }
 
-// The box waits in its own event loop, in which the window's timers and sockets go on.
+// The box waits in its own event loop; the window's timers and sockets go on.
 void TestAboutBox::socketEventsGoOnWhileItIsOpen() {
     bool ranMeanwhile = false;
     ModalDriver::when("kamiro::AboutBox", [&](QWidget* box) {

@@ -47,8 +47,8 @@ QString spokenDescription(QWidget* widget) {
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
 }
 
-// A control that a screen reader must be able to name: one the keyboard reaches, a box that
-// shows a value, or a picture.
+// A control a screen reader must name: keyboard-reachable, a value
+// box, or a picture.
 bool needsName(QWidget* widget) {
     if (widget->focusPolicy() != Qt::NoFocus ||
         QAccessible::queryAccessibleInterface(widget)->role() == QAccessible::Graphic) {
@@ -58,7 +58,7 @@ bool needsName(QWidget* widget) {
     return label != nullptr && label->frameShape() != QFrame::NoFrame;
 }
 
-// Every control of the window that lacks a name, or whose name is a bare number.
+// The window's controls with no name, or a bare number for one.
 QStringList unnamed(QWidget* window) {
     static const QRegularExpression bareNumber(QStringLiteral("^\\s*\\d+\\s*$"));
     QStringList faults;
@@ -78,7 +78,7 @@ QStringList unnamed(QWidget* window) {
     return faults;
 }
 
-// One of the program's windows by the name of a test row, as the program shows it.
+// The program's window named by a test row, as shown.
 struct ShownWindow {
     explicit ShownWindow(const QString& name) {
         if (name == u"host" || name == u"participant") {
@@ -176,7 +176,7 @@ void TestAccessibleNames::everyControlIsNamed_data() {
     row("help", "helpBrowser", u"ヘルプのページ"_qs);
 }
 
-// Each window as the program shows it: no control without a name, and the named ones as given.
+// Each window as shown: every control named, the named ones as given.
 void TestAccessibleNames::everyControlIsNamed() {
     QFETCH(QString, window);
     QFETCH(QString, objectName);
@@ -194,7 +194,8 @@ void TestAccessibleNames::placeButtonsNameWhoseTheyAre_data() {
     test::bothWindows();
 }
 
-// The name follows the slot's holder: set when one joins, changed with the name, gone with them.
+// The name follows the slot's holder: set on join, changed with the
+// name, gone on leave.
 void TestAccessibleNames::placeButtonsNameWhoseTheyAre() {
     QFETCH(test::Kind, kind);
     ScriptedDialogs dialogs;
@@ -224,7 +225,7 @@ void TestAccessibleNames::placeButtonsNameWhoseTheyAre() {
     setName(7, QString());
     QCOMPARE(spokenName(button), u"7番の参加者"_qs + does);
     QCOMPARE(spokenDescription(box), QString());
-    // A name that only a peer that means harm sends is said as it is shown: cut short.
+    // A name only a hostile peer sends is said as shown: cut short.
     setName(7, QString(100000, u'x'));
     QVERIFY(spokenName(button).size() < 100);
     QCOMPARE(spokenName(namedChild<QPushButton>(*window, chatNames::placeButton(8))),
@@ -254,8 +255,8 @@ void TestAccessibleNames::valuesAndFieldsAreLabelledByTheirCaptions_data() {
     row("connect dialog", connectNames::portBox, u"ポート番号"_qs);
 }
 
-// A caption and what it names are one thing to a screen reader, which says the caption once,
-// then the value: the caption labels the box, and the box's name is no second copy of it.
+// A screen reader says a caption once, then the value: the caption
+// labels the box, and the box's name does not repeat it.
 void TestAccessibleNames::valuesAndFieldsAreLabelledByTheirCaptions() {
     QFETCH(QString, window);
     QFETCH(QString, objectName);
@@ -276,8 +277,8 @@ void TestAccessibleNames::valuesAndFieldsAreLabelledByTheirCaptions() {
     }
 }
 
-// A value box is named by what it shows, said once: no copy of it in the description. An
-// empty one is named by its caption, so that it is never a nameless box.
+// A value box is named by what it shows, once: not repeated in the
+// description. An empty one takes its caption, so it is never nameless.
 void TestAccessibleNames::valueBoxesTellTheirValue() {
     ScriptedDialogs dialogs;
     auto window = test::hostWindow(dialogs);
@@ -316,8 +317,8 @@ void TestAccessibleNames::controlsAreWhatTheyDo_data() {
     row("chooser", chooserNames::clientOption, QAccessible::RadioButton, true);
 }
 
-// Each control has the role of what it does, and only one that does something has an action
-// and takes the focus.
+// Each control's role fits what it does; only controls that act have
+// an action and take the focus.
 void TestAccessibleNames::controlsAreWhatTheyDo() {
     QFETCH(QString, window);
     QFETCH(QString, objectName);
@@ -336,8 +337,8 @@ void TestAccessibleNames::controlsAreWhatTheyDo() {
                      control->focusPolicy() != Qt::NoFocus,
                  acts);
     }
-    // An option says its own name only: the frame around it is said once, as the focus
-    // enters it, and labels none of them.
+    // An option says only its own name. The frame is said once, as
+    // the focus enters it, and labels none of them.
     QVERIFY(labels(control).isEmpty());
 }
 
@@ -347,7 +348,7 @@ void TestAccessibleNames::contactFrameOffersItsNotice() {
     const QString notice = spokenDescription(namedChild<QWidget>(*window, chatNames::tickerFrame));
     QVERIFY2(notice.contains(u"メールアドレス"), qPrintable(notice));
     QVERIFY2(notice.contains(u"HPアドレス"), qPrintable(notice));
-    // The build's own addresses, each as one whole word of the notice.
+    // The build's own addresses, each a whole word of the notice.
     const QStringList words = notice.split(QRegularExpression(QStringLiteral("[\\s、]+")));
     QVERIFY2(words.contains(Author::email()), qPrintable(notice));
     QVERIFY2(words.contains(Author::homePage()), qPrintable(notice));

@@ -23,13 +23,13 @@ class RecordingOutput final : public AnnouncementOutput {
     QList<Said> said;
 };
 
-// An announcer on a clock of the test's: events are given at their times, and the announcer
-// is woken whenever it asks to be, as the window's timer does.
+// An announcer on the test's clock: events come at their times, and
+// it is woken whenever it asks, as the window's timer does.
 struct Fixture {
     RecordingOutput output;
     Announcer announcer{output};
 
-    // Wakes the announcer at each time it is due, up to untilMs.
+    // Wakes the announcer whenever due, up to untilMs.
     void runUntil(qint64 untilMs) {
         while (announcer.due() && *announcer.due() <= untilMs) {
             output.now = std::max(output.now, *announcer.due());
@@ -164,8 +164,8 @@ void TestAnnouncer::theNextIsNotHandedOnBeforeTheOneBeforeCouldBeSaid() {
     f.runUntil(kLong);
     QCOMPARE(f.texts(), (QStringList{first, u"b>>次"_qs}));
     QCOMPARE(f.output.said[1].atMs - f.output.said[0].atMs, 50 * Announcer::kMsPerCharacter);
-    // Two changes in one moment are one announcement, never two handed on in one turn of
-    // the event loop, where the second would replace the first unsaid.
+    // Two changes at one moment are one announcement: two in one turn
+    // of the event loop and the second would replace the first unsaid.
     f.status(kLong + 1, u"x"_qs);
     f.status(kLong + 1, u"y"_qs);
     f.runUntil(2 * kLong);
@@ -222,7 +222,7 @@ void TestAnnouncer::aLongLineIsSaidByItsBeginning() {
     QCOMPARE(said.size(), 121);
     QVERIFY(line.startsWith(said.chopped(1)));
     QCOMPARE(said.back(), QChar(0x2026));
-    // A character beyond the basic plane is said whole or not at all.
+    // A character beyond the BMP is said whole or not at all.
     Fixture g;
     g.line(0, QString(119, u'y') + u"😀😀"_qs);
     g.runUntil(kLong);

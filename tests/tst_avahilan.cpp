@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The announcement and the browser against real responders on two machines of a LAN
-// (tests/runonlan.sh runs this on machine b, 10.77.0.2, and gives it the command that runs
-// things on machine a, 10.77.0.1, and starts and stops either machine's responder).
+// The announcement and the browser against real responders on two
+// LAN machines. tests/runonlan.sh runs this on b (10.77.0.2) with a
+// command that runs things on a (10.77.0.1) and starts and stops
+// either responder.
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -73,7 +74,7 @@ struct Recorder final : BrowserEvents {
     }
 };
 
-// avahi-browse on this machine, the witness that is not ours: the services it has resolved.
+// avahi-browse here, a witness that is not ours: what it resolved.
 class Witness {
   public:
     Witness() {
@@ -84,8 +85,9 @@ class Witness {
         browse_.terminate();
         browse_.waitForFinished(2000);
     }
-    // The resolved line of the named service: interface, protocol, name, type, domain, host,
-    // address, port, txt; as avahi-browse -p writes them, with names escaped.
+    // The named service's resolved line as avahi-browse -p writes it,
+    // names escaped: interface, protocol, name, type, domain, host,
+    // address, port, txt.
     std::map<QString, QStringList> resolved;
     QStringList removed;
     void read() {
@@ -170,8 +172,8 @@ void TestAvahiLan::init() {
 }
 
 void TestAvahiLan::cleanup() {
-    // What a test left running on the other machine would be found by the next (this one's
-    // are children of the test, ended with it).
+    // What a test left on the other machine would meet the next one
+    // (this machine's are the test's children, ended with it).
     QVERIFY(kamiro::test::lan::clean());
 }
 
@@ -182,7 +184,8 @@ void TestAvahiLan::anAnnouncedHostIsSeenByAvahiBrowse_data() {
                            << "teacher (lan-a)";
     QTest::newRow("japanese") << "先生"
                               << "先生 (lan-a)";
-    // Characters of three bytes each: the machine's part goes first, then the handle is cut.
+    // Three-byte characters: the machine's part goes first, then the
+    // handle is cut.
     QTest::newRow("no room for the machine")
         << QString(20, QChar(0x3042)) << QString(20, QChar(0x3042));
     QTest::newRow("cut to 63 bytes") << QString(22, QChar(0x3042)) << QString(21, QChar(0x3042));
@@ -206,7 +209,7 @@ void TestAvahiLan::anAnnouncedHostIsSeenByAvahiBrowse() {
     const QString txt = fields.mid(8).join(';');
     QVERIFY2(txt.contains(QStringLiteral("\"txtvers=1\"")), qPrintable(txt));
     QVERIFY2(txt.contains(QStringLiteral("\"free=49\"")), qPrintable(txt));
-    // The TXT's bytes are written as they came when printable ASCII, else as \DDD.
+    // TXT bytes as they came when printable ASCII, else as \DDD.
     QString handleBytes;
     for (const char byte : handle.toUtf8()) {
         const auto c = uchar(byte);
@@ -314,7 +317,8 @@ void TestAvahiLan::aBurstOfFreePlacesIsSentAsFewChanges() {
                               3000);
     QTest::qWait(1000);
     const int changes = int(events.found.size()) - before;
-    // One at once and the last after the interval; a few more where the lines came apart.
+    // One at once, the last after the interval; a few more where the
+    // lines came apart.
     QVERIFY2(changes >= 1 && changes <= 4, qPrintable(QString::number(changes)));
 }
 
@@ -371,7 +375,7 @@ void TestAvahiLan::aNameTakenGivesTwoEntries() {
     auto second = publisherOnA();
     second->send(QStringLiteral("publish teacher 5001 49"));
     std::optional<QString> renamed;
-    // Another machine's service may first be taken for a conflict only when probed.
+    // Another machine's service may look like a conflict only when probed.
     for (int i = 0; i < 3 && renamed != QStringLiteral("teacher (lan-a) #2"); ++i) {
         renamed = second->await(QStringLiteral("announced "));
     }
@@ -410,7 +414,7 @@ void TestAvahiLan::aResponderThatRestartsBringsTheHostBack() {
     auto host = publisherOnA();
     host->send(QStringLiteral("publish teacher 5000 49"));
     QTRY_VERIFY_WITH_TIMEOUT(events.withHandle("teacher").has_value(), kSeen);
-    // The host's machine's responder: the host goes, and comes back with it.
+    // The host machine's responder: the host goes and comes back with it.
     QVERIFY(lanRun({"stop", "a"}));
     QTRY_VERIFY_WITH_TIMEOUT(events.hosts.empty(), kGone);
     QVERIFY(lanRun({"start", "a"}));
@@ -430,7 +434,7 @@ void TestAvahiLan::aFloodOfServicesIsCappedAndDoesNotStallTheLoop() {
     auto host = publisherOnA();
     host->send(QStringLiteral("flood 300 5000"));
     QVERIFY(host->await(QStringLiteral("flooded "), 30000).has_value());
-    // The longest the event loop waited for a turn while the flood came.
+    // The event loop's longest wait for a turn during the flood.
     QElapsedTimer clock;
     clock.start();
     QElapsedTimer sinceTurn;

@@ -14,7 +14,7 @@ using namespace kamiro;
 
 namespace {
 
-// A connected pair of sockets: one end is watched, the other written to or closed.
+// A socket pair: one end watched, the other written to or closed.
 struct SocketPair {
     int watched = -1;
     int other = -1;
@@ -38,8 +38,8 @@ struct SocketPair {
     }
 };
 
-// One watch or timeout of the poll and what its callbacks saw; the test says what a callback
-// does beside recording.
+// One watch or timeout and what its callbacks saw; the test says what
+// else a callback does.
 struct Calls {
     explicit Calls(const AvahiPoll* poll) : api(poll) {}
     const AvahiPoll* api;
@@ -130,7 +130,7 @@ void TestAvahiQtPoll::aWatchIsCalledForWhatItWaitsFor() {
         QTRY_COMPARE(calls.events.size(), 1);
         QCOMPARE(int(calls.events[0]), expected);
         QCOMPARE(int(calls.reported[0]), expected);
-        // Outside a callback nothing is reported as having happened.
+        // Outside a callback no events are reported.
         QCOMPARE(int(api->watch_get_events(watch)), 0);
     }
     QTest::qWait(kQuiet);
@@ -152,7 +152,7 @@ void TestAvahiQtPoll::aWatchWaitingForNothingIsNotCalledUntilReArmed() {
     QCOMPARE(calls.events.size(), 1);
     api->watch_update(watch, AVAHI_WATCH_IN);
     QTRY_COMPARE(calls.events.size(), 2);
-    // Waiting for writing only is not called for the byte to read.
+    // A watch for writing only is not called for the byte to read.
     calls.then = nullptr;
     api->watch_update(watch, AVAHI_WATCH_OUT);
     QTRY_VERIFY(calls.events.size() > 2);
@@ -182,7 +182,7 @@ void TestAvahiQtPoll::aWatchMayFreeAnotherInItsCallback() {
     Calls second{api};
     AvahiWatch* one = api->watch_new(api, pair.watched, AVAHI_WATCH_IN, &watchCalled, &first);
     AvahiWatch* other = api->watch_new(api, pair.watched, AVAHI_WATCH_IN, &watchCalled, &second);
-    // Whichever is called first frees both: the other is then never called.
+    // Whichever is called first frees both; the other never runs.
     const auto freeBoth = [&] {
         api->watch_free(one);
         api->watch_free(other);

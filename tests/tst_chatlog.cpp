@@ -29,8 +29,9 @@ QByteArray contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-// Counts the paint events of a widget, and apart those that came while its updates were on: a
-// widget whose updates are off still gets the window system's paints, but none of its own.
+// Counts a widget's paint events, and apart those while its updates
+// were on: with updates off it still gets the window system's paints,
+// but none of its own.
 struct PaintCounter : QObject {
     int paints = 0;
     int paintsWhileUpdating = 0;
@@ -44,9 +45,9 @@ struct PaintCounter : QObject {
     }
 };
 
-// A log in a shown window, as the chat windows hold it: the focus is in an input box below it,
-// so that the log's view takes it only when a test gives it (its focus takes in the waiting
-// lines).
+// A log in a shown window, as the chat windows hold it. The focus is
+// in an input box below, so the view gets it only from a test (taking
+// focus takes in the waiting lines).
 struct Fixture {
     ScriptedDialogs dialogs;
     QWidget window;
@@ -59,8 +60,8 @@ struct Fixture {
         input.setFocus();
         window.show();
     }
-    // The view as the window holds it, found without the log: the log's own view() takes in the
-    // waiting lines first.
+    // The view, found without the log: the log's view() would take in
+    // the waiting lines first.
     QPlainTextEdit* view() const { return window.findChild<QPlainTextEdit*>(); }
 };
 
@@ -114,13 +115,13 @@ QString numberedTranscript(int from, int to) {
     return text;
 }
 
-// The document's text as the transcript gives it, read from the document itself, so that nothing
-// waiting is taken in: the log's view() and transcript() take in the waiting lines first.
+// The document's text in transcript form, read from the document so
+// nothing waiting is taken in (view() and transcript() would).
 QString documentText(const QTextDocument& document) {
     return document.toRawText().replace(QChar::ParagraphSeparator, u"\r\n"_qs);
 }
 
-// Whether the picture has dark pixels, as text in black leaves them, in the rows of the band.
+// Whether the band's rows hold dark pixels, as black text leaves.
 bool inkIn(const QImage& picture, const QRect& band) {
     int dark = 0;
     for (int y = std::max(band.top(), 0); y <= std::min(band.bottom(), picture.height() - 1); ++y) {
@@ -195,8 +196,8 @@ void TestChatLog::appendMovesTheCaretToTheEndAndDropsSelection() {
     QVERIFY(f.log.view()->viewport()->rect().contains(f.log.view()->cursorRect()));
 }
 
-// The lines of a frame wait outside the document; when the frame ends they go in by themselves,
-// with nobody reading the log, and the view shows the newest of them.
+// A frame's lines wait outside the document; at the frame's end they
+// go in unread, and the view shows the newest.
 void TestChatLog::theFrameEndPutsTheLinesIntoTheView() {
     Fixture f;
     f.log.setEnabled(true);
@@ -218,9 +219,9 @@ void TestChatLog::theFrameEndPutsTheLinesIntoTheView() {
     QVERIFY(inkIn(view->viewport()->grab().toImage(), view->cursorRect(newest)));
 }
 
-// Each line is followed by the program's yield. While the lines keep coming, they wait for the
-// frame's end and the view is painted at most once a frame, but it is painted; every line gets
-// into the document, once and in order.
+// The program's yield after each line. While lines keep coming they
+// wait for the frame's end; the view is painted at most once a frame,
+// but painted. Every line gets in once, in order.
 void TestChatLog::aFloodOfLinesIsPaintedOnceAFrameAndEndsInSight() {
     Fixture f;
     f.log.setEnabled(true);
@@ -240,25 +241,26 @@ void TestChatLog::aFloodOfLinesIsPaintedOnceAFrameAndEndsInSight() {
     while (clock.elapsed() < 300) {
         f.log.appendLine(numbered(lines++));
         paintsAtLastLine = counter.paintsWhileUpdating;
-        // The document, read without taking anything in, is behind while lines wait, never ahead.
+        // Read without taking in, the document lags while lines wait,
+        // never leads.
         const int inDocument = document->blockCount() - 1;
         QVERIFY(inDocument <= lines);
         waited += inDocument < lines ? 1 : 0;
         yield();
     }
     QVERIFY2(waited > lines / 2, qPrintable(u"%1 of %2 lines waited"_qs.arg(waited).arg(lines)));
-    // One more line, which waits for its frame's end: the flood may have ended on a batch that
-    // took every line in.
+    // One more line waiting for its frame's end: the flood may have
+    // ended on a batch that took every line in.
     f.log.appendLine(numbered(lines++));
     paintsAtLastLine = counter.paintsWhileUpdating;
     const qint64 frames = clock.elapsed() / 16 + 1;
     const QString counts = QStringLiteral("%1 paints in %2 frames").arg(counter.paints).arg(frames);
     QVERIFY2(counter.paints <= frames + 1, qPrintable(counts));
     QVERIFY2(counter.paints >= 3, qPrintable(counts));
-    // The scroll bar shows where the text has got to while it grows, not only after.
+    // The scroll bar follows the text while it grows, not only after.
     QVERIFY(scrollBar.paints >= 3);
 
-    // The frame that the last line fell into ends as well: the text area is painted again.
+    // The last line's frame ends too: the text area is painted again.
     QTRY_VERIFY(view->viewport()->updatesEnabled() &&
                 counter.paintsWhileUpdating > paintsAtLastLine);
     QCOMPARE(document->blockCount(), lines + 1);
@@ -280,7 +282,7 @@ void TestChatLog::clearWhileLinesAreHeldLeavesAnEmptyView() {
     QCOMPARE(f.log.transcript(), QString());
     QScrollBar* bar = f.log.view()->verticalScrollBar();
     QCOMPARE(bar->maximum(), 0);
-    // The text area is painted again at once, and after the next line's frame.
+    // The text area repaints at once, and after the next line's frame.
     QVERIFY(f.log.view()->viewport()->updatesEnabled());
     f.log.appendLine(u"b>>after"_qs);
     QVERIFY(!f.log.view()->viewport()->updatesEnabled());
@@ -378,7 +380,7 @@ void TestChatLog::cancelledFontChooserAppliesTheValuesItHolds() {
     f.dialogs.fontPick = pick;
     f.log.chooseFont();
 
-    // Something else sets the view's font; a cancelled chooser puts its own values back.
+    // Something else sets the font; a cancelled chooser restores its own.
     QFont other = f.log.view()->font();
     other.setBold(false);
     other.setPointSize(30);
@@ -394,8 +396,8 @@ void TestChatLog::cancelledFontChooserAppliesTheValuesItHolds() {
     QVERIFY(f.dialogs.informs.isEmpty());
 }
 
-// Lines that came in the same frame, read at once by each way there is to read the log: every
-// line is there, in the order it came, also when reads and lines take turns.
+// One frame's lines, read at once by each way of reading the log:
+// every line, in order, also when reads and lines take turns.
 void TestChatLog::aReadBeforeTheFrameEndsSeesEveryLineInOrder_data() {
     QTest::addColumn<Read>("read");
     QTest::newRow("transcript") << Read([](ChatLog& log) { return log.transcript(); });
@@ -410,8 +412,9 @@ void TestChatLog::aReadBeforeTheFrameEndsSeesEveryLineInOrder_data() {
     });
 }
 
-// However many lines come within a frame, the document takes them in batches of a bounded size,
-// so that no single insertion keeps the user's input waiting; nobody reads the log meanwhile.
+// However many lines a frame brings, the document takes them in
+// bounded batches, so no insertion keeps user input waiting. Nobody
+// reads the log meanwhile.
 void TestChatLog::aFloodGoesInInBoundedBatches() {
     Fixture f;
     QPlainTextEdit* edit = f.log.view();
@@ -456,11 +459,11 @@ void TestChatLog::aReadBeforeTheFrameEndsSeesEveryLineInOrder() {
     QCOMPARE(read(f.log), numberedTranscript(0, 500));
 }
 
-// Save, clear and a font change while the frame's lines have not gone into the view yet; then
-// the frame ends, and more lines come. The view's document is read directly, so that only the
-// command and the frames' ends take the lines in: each command acts on the lines that waited, and
-// the view holds what the command left, with the view shown again, until the next line's frame
-// ends.
+// Save, clear and a font change before the frame's lines are in the
+// view; then the frame ends and more lines come. The document is read
+// directly, so only the command and frame ends take lines in. Each
+// command acts on the waiting lines, and the view, shown again, holds
+// what it left until the next line's frame ends.
 void TestChatLog::commandsInTheMiddleOfAFrame_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QByteArray>("saved");
@@ -469,8 +472,8 @@ void TestChatLog::commandsInTheMiddleOfAFrame_data() {
     QTest::newRow("save") << u"save"_qs << QByteArray("\"a>>1\r\nb>>2\r\n\"\r\n")
                           << u"a>>1\r\nb>>2\r\n"_qs << u"a>>1\r\nb>>2\r\nc>>3\r\n"_qs;
     QTest::newRow("clear") << u"clear"_qs << QByteArray() << QString() << u"c>>3\r\n"_qs;
-    // The lines that waited go in before the new font: the change ends the frame itself, and no
-    // line is left waiting for a frame's end that no longer comes.
+    // Waiting lines go in before the new font: the change ends the
+    // frame itself, so none waits for a frame end that never comes.
     QTest::newRow("font") << u"font"_qs << QByteArray() << u"a>>1\r\nb>>2\r\n"_qs
                           << u"a>>1\r\nb>>2\r\nc>>3\r\n"_qs;
 }
@@ -517,13 +520,13 @@ void TestChatLog::commandsInTheMiddleOfAFrame() {
     QVERIFY(view->viewport()->updatesEnabled());
 }
 
-// What the user does to the view while lines wait acts on all of them: a selection and copy
-// takes every line, typed text goes after the last one, as it did when each line went in at
-// once.
+// User actions while lines wait act on all of them: select and copy
+// takes every line, typed text goes after the last, as if each line
+// had gone in at once.
 void TestChatLog::theUserWorksOnEveryLineThatCame_data() {
     QTest::addColumn<QString>("action");
-    // The clipboard, its start for the mouse (the view shows only some lines), or the
-    // transcript after typing.
+    // The clipboard, its start for the mouse (the view shows only some
+    // lines), or the transcript after typing.
     QTest::addColumn<QString>("expected");
     const QString shown = numberedTranscript(0, 20).replace(u"\r\n"_qs, u"\n"_qs);
     QTest::newRow("select all and copy with the keys") << u"copy"_qs << shown;
@@ -551,7 +554,7 @@ void TestChatLog::theUserWorksOnEveryLineThatCame() {
         QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), expected);
     } else if (action == u"mouse"_qs) {
-        // From the start of the text, dragged to far below the last line.
+        // From the text's start, dragged far below the last line.
         QWidget* area = view->viewport();
         QTest::mousePress(area, Qt::LeftButton, {}, QPoint(1, 1));
         QMouseEvent move(QEvent::MouseMove, QPointF(area->width() - 2, area->height() - 2),
@@ -569,9 +572,9 @@ void TestChatLog::theUserWorksOnEveryLineThatCame() {
     }
 }
 
-// The user puts the caret elsewhere or selects text while lines wait, by keys or the mouse; the
-// lines that come next bring the caret back to the end, drop the selection and show the newest
-// line, as each line did when it went in at once.
+// The user moves the caret or selects, by keys or mouse, while lines
+// wait; the next lines bring the caret to the end, drop the selection
+// and show the newest line, as if each had gone in at once.
 void TestChatLog::aCaretTheUserMovedComesBackForTheNextLines_data() {
     QTest::addColumn<QString>("move");
     QTest::newRow("to the start with the keys") << u"home"_qs;
@@ -599,7 +602,7 @@ void TestChatLog::aCaretTheUserMovedComesBackForTheNextLines() {
     } else if (move == u"select"_qs) {
         QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
         QVERIFY(view->textCursor().hasSelection());
-        // The line the user selected from is the last one that came, not one before it.
+        // The selection starts in the last line that came, not an earlier one.
         QCOMPARE(view->textCursor().selectedText(), numbered(109) + QChar::ParagraphSeparator);
     } else {
         view->verticalScrollBar()->setValue(0);
@@ -619,11 +622,11 @@ void TestChatLog::aCaretTheUserMovedComesBackForTheNextLines() {
     QVERIFY(view->viewport()->rect().contains(view->cursorRect()));
 }
 
-// An input method asks the view about the text around the caret before it acts (where to show
-// its candidates, what the conversion goes on from), and then replaces what it was told precedes
-// the caret. Asked while lines wait, the view answers for every line that came: the caret is after
-// the newest one, as each line left it when it went in at once, and what the input method
-// replaces is what it was told of, never a line.
+// An input method asks about the text around the caret (where to show
+// candidates, what to convert from), then replaces what it was told
+// precedes the caret. Asked while lines wait, the view answers for
+// every line that came: the caret follows the newest, as if each had
+// gone in at once, and the replacement never takes a line.
 void TestChatLog::anInputMethodIsToldOfEveryLineThatCame_data() {
     QTest::addColumn<bool>("composing");  // or the text typed has been committed
     QTest::addColumn<QString>("expected");
@@ -642,7 +645,7 @@ void TestChatLog::anInputMethodIsToldOfEveryLineThatCame() {
     f.log.appendLine(numbered(0));
     QTRY_COMPARE(view->document()->blockCount(), 2);
     view->setFocus();
-    // The composition shows in the view; a commit puts the text into the document.
+    // The composition shows in the view; a commit puts it in the document.
     QInputMethodEvent typed(composing ? u"にほん"_qs : QString(), {});
     if (!composing) {
         typed.setCommitString(u"にほん"_qs);
@@ -662,7 +665,7 @@ void TestChatLog::anInputMethodIsToldOfEveryLineThatCame() {
     QCOMPARE(f.log.transcript(), expected);
     QVERIFY(view->textCursor().atEnd());
 
-    // What it was told: the caret at the start of the empty line after the newest one.
+    // What it was told: the caret starts the empty line after the newest.
     const QString text = QString(expected).chopped(2);  // before the commit
     QCOMPARE(query.value(Qt::ImAbsolutePosition).toInt(), text.size() - text.count(u"\r\n"_qs));
     QCOMPARE(query.value(Qt::ImSurroundingText).toString(), QString());
@@ -680,8 +683,8 @@ int blocksHoldingLayouts(const QPlainTextEdit* view) {
     return count;
 }
 
-// Pages through the whole log from its top, each page painted, as a reader does; every line is
-// laid out on the way, as when each is painted as it comes.
+// Pages through the whole log from the top, painting each page as a
+// reader would; every line gets laid out, as if painted on arrival.
 void pageThrough(QPlainTextEdit* view) {
     QScrollBar* bar = view->verticalScrollBar();
     bar->setValue(0);
@@ -691,8 +694,8 @@ void pageThrough(QPlainTextEdit* view) {
     }
 }
 
-// What each row does to the log after its lines were all laid out and let go again; each can
-// lay out lines far from what is shown, or move every line.
+// What each row does once all lines were laid out and let go again;
+// each may lay out lines far from view, or move every line.
 void change(Fixture& f, const QString& what) {
     QPlainTextEdit* view = f.log.view();
     if (what == u"width"_qs) {
@@ -707,8 +710,8 @@ void change(Fixture& f, const QString& what) {
         smaller.setPointSize(6);
         f.dialogs.fontPick = smaller;
         f.log.chooseFont();
-        // Painted again, the longest line is narrower, and the view looks at every line for
-        // the longest one.
+        // Repainted, the longest line is narrower, and the view checks
+        // every line for the longest.
         view->viewport()->repaint();
     }
     view->clearFocus();
@@ -716,9 +719,9 @@ void change(Fixture& f, const QString& what) {
 
 }  // namespace
 
-// A long log whose every line has been laid out lets go of the layouts far from what it shows;
-// scrolled back to its top it shows its first lines as a log that never had them laid out, and
-// the user moves, selects and saves there as before.
+// A long, fully laid-out log drops layouts far from view. Scrolled to
+// the top it shows its first lines as if never laid out, and moving,
+// selecting and saving work there as before.
 void TestChatLog::aLongLogReadsBackAfterItsLayoutsAreLetGo_data() {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("laysOutAll");
@@ -755,12 +758,12 @@ void TestChatLog::aLongLogReadsBackAfterItsLayoutsAreLetGo() {
     if (laysOutAll) {
         QCOMPARE(blocksHoldingLayouts(view), 1001);
     }
-    // At once, not only when the slow round through the whole log comes by.
+    // At once, not only on the slow round through the whole log.
     QTRY_VERIFY_WITH_TIMEOUT(blocksHoldingLayouts(view) < 400, 200);
     QCOMPARE(f.log.transcript(), transcript);
 
-    // Back at the top, the caret out of sight: the scroll bar counts every line, and the first
-    // lines are where they were and look as they did.
+    // At the top, caret out of sight: the scroll bar counts every line;
+    // the first lines are where they were and look the same.
     for (Fixture* each : {&f, &fresh}) {
         each->log.view()->moveCursor(QTextCursor::End);
         each->log.view()->verticalScrollBar()->setValue(0);
@@ -774,7 +777,7 @@ void TestChatLog::aLongLogReadsBackAfterItsLayoutsAreLetGo() {
              transcript.section(u"\r\n"_qs, 0, 0));
     QCOMPARE(view->viewport()->grab().toImage(), fresh.log.view()->viewport()->grab().toImage());
 
-    // The keys move line by line there and select two lines; the mouse puts the caret.
+    // Keys move line by line and select two lines; the mouse sets the caret.
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);

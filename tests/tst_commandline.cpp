@@ -8,7 +8,7 @@
 
 using namespace kamiro;
 
-// What the program answers to each command line, before any window or display.
+// The program's answer to each command line, before any window or display.
 class TestCommandLine : public QObject {
     Q_OBJECT
 
@@ -50,7 +50,7 @@ void TestCommandLine::answers_data() {
     row("anything after --", {"--", "-h"}, false, 2, {}, true);
     row("a Qt option without its value", {"-style"}, false, 2, {}, true);
 
-    // Left for the application object to take: they open the windows as if absent.
+    // Left to the application object: the windows open as without them.
     row("-platform", {"-platform", "xcb"}, true, 0, {}, false);
     row("-style=", {"-style=Fusion"}, true, 0, {}, false);
     row("-display and -geometry", {"-display", ":1", "-geometry", "640x480+0+0"}, true, 0, {},

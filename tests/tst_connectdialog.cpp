@@ -27,9 +27,9 @@ namespace connectNames = kamiro::controlNames::connectDialog;
 
 namespace {
 
-// The dialog over a window, with press and release steps that keep what they got; the press
-// answers whether it showed a message as the test says. Its hosts come from a fake browser,
-// which reports nothing until the test says, unless the dialog is made without one.
+// The dialog over a window; its press and release steps record what
+// they got, and the press answers "message shown" as the test says.
+// Hosts come from a fake browser, silent until told (or none at all).
 struct Fixture {
     QWidget window;
     QStringList calls;
@@ -85,7 +85,7 @@ void ways(std::initializer_list<PressWay> list) {
     }
 }
 
-// From the handle, as a user goes there: two Tabs.
+// From the handle as a user goes: two Tabs.
 void tabToOk(Fixture& f) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -94,7 +94,7 @@ void tabToOk(Fixture& f) {
     }
 }
 
-// The rows as the list shows them, "handle/machine/address/port/free", top to bottom.
+// The list's rows, "handle/machine/address/port/free", top down.
 QStringList shownRows(QTreeView* list) {
     QStringList rows;
     const QAbstractItemModel* model = list->model();
@@ -108,12 +108,12 @@ QStringList shownRows(QTreeView* list) {
     return rows;
 }
 
-// A point near the row's left end, in the list's viewport however wide its columns are.
+// A point near the row's left end, in the viewport whatever the column widths.
 QPoint rowPlace(QTreeView* list, int row) {
     return {8, list->visualRect(list->model()->index(row, 0)).center().y()};
 }
 
-// From the handle to the list, as a user goes there: five Tabs.
+// From the handle to the list as a user goes: five Tabs.
 void tabToList(Fixture& f) {
     for (int n = 0; n < 5; ++n) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -123,7 +123,7 @@ void tabToList(Fixture& f) {
     }
 }
 
-// Two hosts, found in the order that does not sort them.
+// Two hosts, found out of sorted order.
 const FoundHost kSuzuki =
     FakeBrowser::host(u"すずき"_qs, u"suzuki-pc"_qs, 6000, u"192.168.1.40"_qs);
 const FoundHost kSensei =
@@ -188,7 +188,7 @@ void TestConnectDialog::layout() {
     for (QLabel* label : f.dialog->findChildren<QLabel*>()) {
         captions << label->text();
     }
-    // The list's caption, and the line under the list, empty while hosts can be found.
+    // The list's caption, and the line under it, empty while hosts can be found.
     QCOMPARE(captions, (QStringList{u"ハンドルネーム"_qs, u"IPアドレス"_qs, u"ポート番号"_qs,
                                     u"見つかったホスト"_qs, QString()}));
     for (int n = 1; n <= 3; ++n) {
@@ -219,7 +219,7 @@ void TestConnectDialog::handleTakesEightCharacters() {
     Fixture f;
     QTest::keyClicks(f.text(1), u"abcdefghi"_qs);
     QCOMPARE(f.text(1)->text(), u"abcdefgh"_qs);
-    // Japanese comes from the input method as one commit, and is cut to fit as well.
+    // Japanese comes as one input method commit and is cut to fit too.
     f.text(1)->clear();
     QInputMethodEvent commit;
     commit.setCommitString(u"あいうえおかきくけ"_qs);
@@ -253,8 +253,9 @@ void TestConnectDialog::everyWayOfPressingOkPressesThenReleases_data() {
           PressWay::AccessibilityPress});
 }
 
-// The keys and the screen reader's press reach the same two steps as the mouse, with the same
-// texts: Space apart like the mouse, Enter and the press action one after the other.
+// Keys and the screen reader's press reach the mouse's two steps with
+// the same texts: Space apart like the mouse, Enter and the press
+// action back to back.
 void TestConnectDialog::everyWayOfPressingOkPressesThenReleases() {
     QFETCH(PressWay, way);
     Fixture f;
@@ -302,7 +303,7 @@ void TestConnectDialog::releaseOutsideTheButtonEndsThePress() {
     QTest::mouseRelease(f.ok(), Qt::LeftButton, {}, QPoint(-30, -40));
     QCOMPARE(f.calls, (QStringList{kPress, kRelease}));
     QVERIFY(!f.ok()->isDown());
-    // A release of another button than the one pressed does not end the press.
+    // Releasing another button than the one pressed does not end the press.
     QTest::mousePress(f.ok(), Qt::RightButton);
     QTest::mouseRelease(f.ok(), Qt::LeftButton);
     QCOMPARE(f.calls.size(), 3);
@@ -310,8 +311,8 @@ void TestConnectDialog::releaseOutsideTheButtonEndsThePress() {
     QCOMPARE(f.calls, (QStringList{kPress, kRelease, kPress, kRelease}));
 }
 
-// Held down, Space repeats its press and release; the button takes the first press and the
-// last release only, and one join goes out.
+// Held Space repeats press and release; the button takes only the
+// first press and last release, and one join goes out.
 void TestConnectDialog::holdingSpacePressesOnceAndReleasesAtTheEnd() {
     Fixture f;
     f.fill();
@@ -333,8 +334,8 @@ void TestConnectDialog::aMessageBoxThatTookTheReleaseEndsThePress_data() {
     ways({PressWay::LeftButton, PressWay::Space});
 }
 
-// With a real message box the release goes to the box; the button must still take the next
-// press and its release.
+// With a real message box the release goes to the box; the button
+// must still take the next press and release.
 void TestConnectDialog::aMessageBoxThatTookTheReleaseEndsThePress() {
     QFETCH(PressWay, way);
     QWidget window;
@@ -349,12 +350,12 @@ void TestConnectDialog::aMessageBoxThatTookTheReleaseEndsThePress() {
             if (!showBox) {
                 return false;
             }
-            // The user lets go over the box and then answers it: with a click, or with Space
-            // on its OK, which has the focus.
+            // The user lets go over the box, then answers it: a click,
+            // or Space on its focused OK.
             ModalDriver::when("QMessageBox", [&](QWidget* box) {
                 QAbstractButton* boxOk = static_cast<QMessageBox*>(box)->button(QMessageBox::Ok);
                 if (way == PressWay::Space) {
-                    // The desktop gives the box the focus; the offscreen platform needs telling.
+                    // A desktop focuses the box; offscreen must be told.
                     QApplication::setActiveWindow(box);
                     boxTookTheKeys = QApplication::focusWidget() == boxOk;
                     QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space);
@@ -450,8 +451,8 @@ void TestConnectDialog::thePartsControlsKeepTheirPlaces_data() {
     QTest::newRow("hosts cannot be found") << u"unavailable"_qs;
 }
 
-// The fields, their captions and the buttons where they always were, whatever the list shows;
-// what is new lies under them.
+// Fields, captions and buttons stay in place whatever the list shows;
+// the list lies under them.
 void TestConnectDialog::thePartsControlsKeepTheirPlaces() {
     QFETCH(QString, discovery);
     Fixture f(discovery != u"none");
@@ -530,7 +531,7 @@ void TestConnectDialog::choosingARowFillsTheAddressAndPort_data() {
     QTest::newRow("Space") << u"space"_qs;
 }
 
-// The row's address and port go into their boxes over what was typed; the handle stays.
+// The row's address and port replace what was typed; the handle stays.
 void TestConnectDialog::choosingARowFillsTheAddressAndPort() {
     QFETCH(QString, how);
     Fixture f;
@@ -559,7 +560,7 @@ void TestConnectDialog::choosingARowFillsTheAddressAndPort() {
     const QStringList otherCells = shownRows(f.list()).at(other).split(u'/');
     QCOMPARE(f.text(2)->text(), otherCells.at(2));
     QCOMPARE(f.text(3)->text(), otherCells.at(3));
-    // The same row clicked again fills in again what the user typed over.
+    // Clicking the same row again refills what the user typed over.
     f.text(2)->setText(u"10.9.9.9"_qs);
     QTest::mouseClick(f.list()->viewport(), Qt::LeftButton, {}, rowPlace(f.list(), other));
     QCOMPARE(f.text(2)->text(), otherCells.at(2));
@@ -616,14 +617,15 @@ void TestConnectDialog::takingARowMovesToOkAndOkJoins() {
     QCOMPARE(QApplication::focusWidget(), f.ok());
     QCOMPARE(f.text(2)->text(), cells.at(2));
     QCOMPARE(f.text(3)->text(), cells.at(3));
-    // Taking the row pressed nothing; Enter on OK now joins, as always.
+    // Taking the row pressed nothing; Enter on OK then joins.
     QCOMPARE(f.calls, QStringList());
     QTest::keyClick(f.ok(), Qt::Key_Return);
     const QString press = u"press 太郎|"_qs + cells.at(2) + u'|' + cells.at(3);
     QCOMPARE(f.calls, (QStringList{press, u"release 太郎"_qs}));
 }
 
-// A host that means harm gets a name of a line, cut short, with nothing that turns the text.
+// A hostile host's name is one line, cut short, with nothing that
+// turns the text.
 void TestConnectDialog::hostileNamesAreShownCutAndClean() {
     Fixture f;
     FoundHost hostile = FakeBrowser::host(
@@ -649,8 +651,8 @@ void TestConnectDialog::hostileNamesAreShownCutAndClean() {
     QCOMPARE(f.text(1)->text(), QString());
 }
 
-// A host that announces a thousand services, and tells of each again, fills the list; the
-// dialog goes on taking keys (how long it takes: bench_foundhosts).
+// A host announcing a thousand services, each twice, fills the list;
+// the dialog keeps taking keys (timing: bench_foundhosts).
 void TestConnectDialog::aThousandServicesFillTheListAndTypingGoesOn() {
     Fixture f;
     for (int round = 0; round < 2; ++round) {

@@ -54,8 +54,8 @@ class PaintCounter final : public QObject {
     void watch(QWidget* widget) { widget->installEventFilter(this); }
 };
 
-// A chat window as the program shows it, with the ticker's parts at hand. The timer is left
-// running; tests that drive the ticks themselves stop it first.
+// A chat window as shown, the ticker's parts at hand. The timer runs;
+// tests driving ticks themselves stop it first.
 struct Fixture {
     ScriptedDialogs dialogs;
     std::shared_ptr<ChatWindow> window;
@@ -74,8 +74,8 @@ struct Fixture {
         }
     }
 
-    // Ticks by hand, with nothing else in the window that repaints by itself: the input box's
-    // caret blinks while it has the focus.
+    // Ticks by hand with nothing else repainting by itself (the input
+    // box's caret blinks while it has the focus).
     void takeOverTheTicks() {
         timer->stop();
         if (QWidget* focused = QApplication::focusWidget()) {
@@ -93,7 +93,7 @@ struct Fixture {
         const ContactTicker& t = area->ticker();
         return {twips::toPixels(t.stripLeft()), qRound(t.stripTop() / 15.0f)};
     }
-    // What the screen shows inside the frame's border.
+    // The screen inside the frame's border.
     QImage shownInside() const {
         const QRect inner(frame->mapTo(window.get(), frame->contentsRect().topLeft()),
                           frame->contentsRect().size());
@@ -102,7 +102,7 @@ struct Fixture {
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     }
-    // The inner area as it should look: blue, with the strip's picture where the count puts it.
+    // The inner area as it should be: blue, the strip where the count puts it.
     QImage expectedInside() const {
         QImage image(frame->contentsRect().size(), QImage::Format_RGB32);
         image.fill(kBlue);
@@ -120,7 +120,7 @@ QStringList noticeLines() {
 
 }  // namespace
 
-// The contact ticker in both chat windows, driven tick by tick where it can be.
+// The contact ticker in both chat windows, tick by tick where possible.
 class TestContactStrip : public QObject {
     Q_OBJECT
 
@@ -161,7 +161,7 @@ void TestContactStrip::stripIsTheNoticeCentredInTheFrame() {
     QCOMPARE(f.strip->size(), QSize(width, 4 * metrics.lineSpacing()));
     QCOMPARE(f.strip->pixmap().deviceIndependentSize().toSize(), f.strip->size());
 
-    // The frame keeps its border; the area that clips the strip is what lies inside it.
+    // The frame keeps its border; the area inside it clips the strip.
     QVERIFY(f.frame->frameWidth() > 0);
     QCOMPARE(f.area->geometry(), f.frame->contentsRect());
     QCOMPARE(f.strip->parentWidget(), f.area);
@@ -178,8 +178,8 @@ void TestContactStrip::stripIsTheNoticeCentredInTheFrame() {
     QVERIFY(white);
 }
 
-// The timer is set for the tick that brings the strip to another pixel, 10 ms a tick: at the
-// start the first step, on arriving at the rest the whole second of it.
+// The timer is set for the tick that moves the strip a pixel, 10 ms a
+// tick: at the start the first step, at the rest its whole second.
 void TestContactStrip::timerSleepsUntilTheNextPixel() {
     QFETCH(Kind, kind);
     Fixture f(kind);
@@ -201,9 +201,9 @@ void TestContactStrip::timerSleepsUntilTheNextPixel() {
     }
 }
 
-// Woken at each change, tick counts and all: after each wake-up the strip stands where ticking
-// every 10 ms puts it at that tick, on screen too, and no tick in between would have shown it
-// anywhere else.
+// Woken at each change: after each wake-up the strip stands, on
+// screen too, where 10 ms ticks would put it, and no tick between
+// would have shown it elsewhere.
 void TestContactStrip::wakeUpsShowTheFramesOfEveryTick() {
     QFETCH(Kind, kind);
     Fixture f(kind);
@@ -230,9 +230,9 @@ void TestContactStrip::wakeUpsShowTheFramesOfEveryTick() {
     }
 }
 
-// The window's thread is busy for well over a round while the timer is due: the wake-up that
-// comes then takes the strip one change on, as one late tick would have, and sets the timer a
-// whole step from then.
+// The window's thread is busy well over a round while the timer is
+// due: the late wake-up moves the strip one change, as one late tick
+// would, and sets the timer a whole step from then.
 void TestContactStrip::aLateWakeUpMakesNothingUp() {
     Fixture f(Kind::Host);
     QVERIFY(f.timer->isActive());
@@ -249,8 +249,8 @@ void TestContactStrip::aLateWakeUpMakesNothingUp() {
     QCOMPARE(f.timer->interval(), expected.ticksToNextChange() * ContactStrip::kInterval);
 }
 
-// Hidden or minimized, the window wakes nobody; shown again, the strip goes on from where it
-// stood, and the ticks that passed before it was hidden are not lost.
+// Hidden or minimized, the window wakes nobody; shown again, the strip
+// goes on where it stood, keeping the ticks before the hide.
 void TestContactStrip::hiddenOrMinimizedTheStripWaitsWhereItIs_data() {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<bool>("minimize");
@@ -264,7 +264,7 @@ void TestContactStrip::hiddenOrMinimizedTheStripWaitsWhereItIs() {
     QFETCH(Kind, kind);
     QFETCH(bool, minimize);
     Fixture f(kind);
-    // Into the rest, where a hide comes long before the next change.
+    // Into the rest, so the hide comes long before the next change.
     f.takeOverTheTicks();
     while (f.area->ticker().stripTop() != 60.0f) {
         f.area->wake();
@@ -297,8 +297,8 @@ void TestContactStrip::hiddenOrMinimizedTheStripWaitsWhereItIs() {
     QTRY_VERIFY_WITH_TIMEOUT(f.area->ticker().stripTop() > 60.0f, 10000);
 }
 
-// Two rounds, tick by tick: what the screen shows inside the frame is the strip at the place
-// the count gives, cut off by the inner area's edges; the border is never drawn over.
+// Two rounds, tick by tick: inside the frame the screen shows the strip
+// where the count puts it, clipped to the inner area; the border stays.
 void TestContactStrip::screenFollowsTheCountInsideTheBorder() {
     QFETCH(Kind, kind);
     Fixture f(kind);
@@ -329,8 +329,8 @@ void TestContactStrip::screenFollowsTheCountInsideTheBorder() {
     QVERIFY(sawTheStripCut);
 }
 
-// While the strip slides only the inner area and the strip repaint; a tick that leaves the
-// strip on the same pixel repaints nothing at all.
+// While sliding, only the inner area and strip repaint; a tick that
+// leaves the strip on its pixel repaints nothing.
 void TestContactStrip::onlyTheInnerAreaRepaintsAndOnlyOnAPixelStep() {
     QFETCH(Kind, kind);
     Fixture f(kind);
@@ -357,7 +357,7 @@ void TestContactStrip::onlyTheInnerAreaRepaintsAndOnlyOnAPixelStep() {
         QCOMPARE(!counter.painted.isEmpty(), inSight);
         ++steps;
     }
-    // A slide of two steps in three ticks, the rest and the wrap.
+    // Two steps in three ticks, the rest, and the wrap.
     QVERIFY(steps > 60);
     QVERIFY(stills > 100);
 }

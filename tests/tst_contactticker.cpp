@@ -9,7 +9,7 @@ using kamiro::ContactTicker;
 
 namespace {
 
-// A frame of 3105 twips inside its border and a strip narrower than that.
+// A frame 3105 twips wide inside its border, and a narrower strip.
 constexpr int kInner = 3105;
 constexpr int kNarrow = 2925;
 constexpr int kHeight = 960;
@@ -49,7 +49,7 @@ void TestContactTicker::slidesRestsAndWraps_data() {
     row("1000 wraps to 0, not 1010", 200, 0, 0);
     row("then 10", 201, 10, 0);
     row("second round rests alike", 306, 70, 100);
-    // The halves stay: an odd difference in twips is no whole number of them.
+    // Halves stay: half an odd difference in twips is not whole.
     QTest::newRow("wider than the frame: negative left edge") << 3390 << 0 << -142.5f << 0.0f << 0;
     QTest::newRow("as wide as the frame") << kInner << 0 << 0.0f << 0.0f << 0;
     QTest::newRow("odd difference") << 2904 << 0 << 100.5f << 0.0f << 0;
@@ -73,8 +73,8 @@ void TestContactTicker::slidesRestsAndWraps() {
     QCOMPARE(ticker.pauseTicks(), pauseTicks);
 }
 
-// Back at 0 after exactly 200 ticks and never before, the same way every round, and the rest
-// count never past 100.
+// Back at 0 after exactly 200 ticks, never before, alike each round;
+// the rest count never passes 100.
 void TestContactTicker::everyRoundIs200Ticks() {
     ContactTicker ticker;
     ticker.start(kInner, kNarrow, kHeight);
@@ -95,8 +95,9 @@ void TestContactTicker::everyRoundIs200Ticks() {
     }
 }
 
-// The strip's top in whole pixels (15 twips each, halves up): 0 at 0 twips, 1 at 10 and 20, 2
-// at 30, 3 at 40 and 50, 4 at 60 for the whole rest, 5 at 70 and 80, 6 at 90, ...; 67 at 1000.
+// The strip's top in pixels (15 twips, halves up): 0 at 0 twips,
+// 1 at 10 and 20, 2 at 30, 3 at 40 and 50, 4 at 60 for the whole
+// rest, 5 at 70 and 80, 6 at 90, ...; 67 at 1000.
 void TestContactTicker::ticksToNextChange_data() {
     QTest::addColumn<int>("ticks");  // after start
     QTest::addColumn<int>("shownTop");
@@ -131,9 +132,9 @@ void TestContactTicker::ticksToNextChange() {
     QCOMPARE(ticker.pauseTicks(), pause);
 }
 
-// Three rounds tick by tick against a ticker that jumps from one change to the next: at every
-// change both are in the same state, and between two changes the ticking one stays on the
-// pixel the jumping one shows.
+// Three rounds tick by tick against a ticker jumping change to change:
+// at each change both agree, and in between the ticking one stays on
+// the jumping one's pixel.
 void TestContactTicker::wakingAtEachChangeShowsWhatEveryTickShows() {
     ContactTicker everyTick;
     everyTick.start(kInner, kNarrow, kHeight);
@@ -155,7 +156,7 @@ void TestContactTicker::wakingAtEachChangeShowsWhatEveryTickShows() {
         QCOMPARE(jumping.stripTop(), everyTick.stripTop());
         QCOMPARE(jumping.pauseTicks(), everyTick.pauseTicks());
     }
-    // About 67 pixels down and one jump back a round, instead of 200 ticks.
+    // About 67 pixels and one jump back a round, not 200 ticks.
     QVERIFY2(changes < 3 * 75, qPrintable(QString::number(changes)));
 }
 

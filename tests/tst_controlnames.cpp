@@ -51,9 +51,9 @@ std::shared_ptr<QObject> make(const QString& window, ScriptedDialogs& dialogs) {
 
 }  // namespace
 
-// The code finds the controls by their roles; whoever holds the window designs finds them by
-// their object names. These must not drift: each role keeps the name written here, and the
-// window has a control of that name.
+// Code finds controls by role; the window designs by object name.
+// They must not drift: each role keeps the name written here, and
+// the window has a control of that name.
 class TestControlNames : public QObject {
     Q_OBJECT
 

@@ -10,7 +10,7 @@ using namespace kamiro;
 
 namespace {
 
-// 0x20 to 0x7E: CP932 and ASCII agree on every one, the backslash and the tilde included.
+// 0x20 to 0x7E: CP932 and ASCII agree on all, backslash and tilde too.
 QString printableAscii() {
     QString text;
     for (char16_t c = 0x20; c <= 0x7E; ++c) {
@@ -48,13 +48,13 @@ void TestCp932::encodes_data() {
     QTest::newRow("yen sign has no form") << u"a\u00A5b"_qs << QByteArray("a?b");
     QTest::newRow("wave dash has no form") << u"\u301C"_qs << QByteArray("?");
     QTest::newRow("emoji is one ?") << u"x\U0001F600y"_qs << QByteArray("x?y");
-    // Each of these alone among characters that have a form: the one that would come back
-    // changed, then two that the converter flags.
+    // Each alone after a character with a form: first one that would
+    // come back changed, then two the converter flags.
     QTest::newRow("private use F86F has no form of its own")
         << u"\u3060\uF86F"_qs << QByteArray::fromHex("82BE3F");
     QTest::newRow("gurmukhi has no form") << u"\u3060\u0A01"_qs << QByteArray::fromHex("82BE3F");
     QTest::newRow("hangul has no form") << u"\u3060\uB4EE"_qs << QByteArray::fromHex("82BE3F");
-    // Where a character without a form sends the whole text one character at a time.
+    // A formless character sends the whole text one character at a time.
     QTest::newRow("F86F among characters without a form")
         << u"\u3060\u0A01\uF86F\uB4EE"_qs << QByteArray::fromHex("82BE3F3F3F");
     QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QByteArray("?");
@@ -104,7 +104,7 @@ void TestCp932::messageBytes_data() {
         << int(MSG_JOIN) << QString() << QByteArray::fromHex("E803");
     QTest::newRow("controls removed")
         << int(MSG_CHAT) << u"a\tb\r\nc\u001F"_qs << QByteArray::fromHex("C409616263");
-    // U+007F would go out as 1C, which a receiver takes for the high byte of a code.
+    // U+007F would go out as 1C, which a receiver reads as a code's high byte.
     QTest::newRow("delete removed")
         << int(MSG_CHAT) << u"a\u007Fb"_qs << QByteArray::fromHex("C4096162");
     QTest::newRow("delete after the separator")

@@ -24,8 +24,8 @@ class TestEventYield : public QObject {
 
 namespace {
 
-// An event that records its delivery in a flag of its own, which outlives the test: an event
-// still waiting when the test ends may be delivered later.
+// Records its delivery in a flag that outlives the test: an event
+// still waiting at the end may be delivered later.
 std::shared_ptr<bool> postMark() {
     auto ran = std::make_shared<bool>(false);
     QMetaObject::invokeMethod(
@@ -48,9 +48,9 @@ void waitOutTheSkipTime() {
 
 }  // namespace
 
-// The second yield comes microseconds after the first one looked: the event posted between
-// them waits. A run in which the machine stalled past the skip time proves nothing and is
-// repeated.
+// A second yield microseconds after the first: the event posted
+// between them waits. A run stalled past the skip time proves
+// nothing and is repeated.
 void TestEventYield::aYieldRightAfterALookSkipsIt() {
     EventYield yield;
     for (int attempt = 0; attempt < 20; ++attempt) {
@@ -76,8 +76,8 @@ void TestEventYield::aYieldAfterTheSkipTimeLetsPendingEventsRun() {
     QVERIFY(*ran);
 }
 
-// The yield asks only the endpoints that queued output since the last look, each once however
-// many messages it queued; one that goes while it waits is asked nothing.
+// The yield asks only endpoints that queued output since the last
+// look, each once however much it queued; one gone meanwhile is not asked.
 void TestEventYield::aLookFirstHasTheEndpointsThatQueuedWriteIt() {
     PendingOutput pending;
     NoEvents events;

@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Records when the timer came due, from the fixture's start.
+// When the timer came due, from the fixture's start.
 struct Fixture {
     QElapsedTimer clock;
     QList<qint64> dueAtNs;
@@ -71,8 +71,8 @@ void TestExactTimer::aRestartMovesTheTime() {
     QVERIFY(f.dueAtNs[0] >= std::chrono::nanoseconds(40ms).count());
 }
 
-// Takes every descriptor the process may still open, under a limit lowered for the purpose, and
-// gives them back at the end.
+// Takes every descriptor left under a lowered limit; gives them back
+// at the end.
 class DescriptorsTaken {
   public:
     DescriptorsTaken() {
@@ -99,8 +99,8 @@ class DescriptorsTaken {
     bool exhausted_ = false;
 };
 
-// Where the kernel gives no timer, a Qt timer does the work: the quiet time still ends, never
-// early, and a stopped timer stays silent.
+// Without a kernel timer a Qt timer works instead: the quiet time
+// still ends, never early, and a stopped timer stays silent.
 void TestExactTimer::withNoDescriptorLeftItStillComesDue() {
     std::unique_ptr<Fixture> f;
     {

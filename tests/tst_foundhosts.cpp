@@ -14,7 +14,7 @@ using Unavailable = BrowserEvents::Unavailable;
 
 namespace {
 
-// "key handle/machine/address/port", with the key left out when it is the handle.
+// "key handle/machine/address/port"; no key when it is the handle.
 FoundHost report(const QString& text) {
     QString key;
     QString rest = text;
@@ -32,7 +32,7 @@ FoundHost report(const QString& text) {
     return host;
 }
 
-// The rows as "handle/machine/address/port/free", top to bottom, read through the model.
+// Rows as "handle/machine/address/port/free", top down, via the model.
 QStringList rows(const FoundHosts& hosts) {
     QStringList shown;
     for (int row = 0; row < hosts.rowCount(); ++row) {
@@ -53,7 +53,7 @@ QStringList keys(const FoundHosts& hosts) {
     return found;
 }
 
-// The hosts under the model tester, which checks every change that the model reports.
+// The hosts under the model tester, which checks every reported change.
 struct Checked {
     FoundHosts hosts;
     QAbstractItemModelTester tester{&hosts, QAbstractItemModelTester::FailureReportingMode::QtTest};
@@ -65,8 +65,8 @@ class TestFoundHosts : public QObject {
     Q_OBJECT
 
   private slots:
-    // Sorted as on a Japanese desktop, where names that differ only in how their characters
-    // are written down sort alike.
+    // Sorted as on a Japanese desktop: names differing only in how
+    // their characters are written sort alike.
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan)); }
     void whatIsShownOfAReport_data();
     void whatIsShownOfAReport();
@@ -131,7 +131,7 @@ void TestFoundHosts::whatIsShownOfAReport_data() {
     row("10000 characters", QString(10000, u'x'), "10.0.0.1", 1, true, x31 + QChar(0x2026));
     row("long, of controls between", QString(100, u'x').replace(u"x"_qs, u"\u202Ex"_qs), "10.0.0.1",
         1, true, x31 + QChar(0x2026));
-    // A character made of two halves at the cut is left out whole.
+    // A surrogate pair at the cut is left out whole.
     row("pair at the cut", QString(30, u'x') + u"😀😀"_qs, "10.0.0.1", 1, true,
         QString(30, u'x') + QChar(0x2026));
 }
@@ -235,7 +235,8 @@ void TestFoundHosts::rowsAreSorted() {
     QCOMPARE(keys(c.hosts), order);
 }
 
-// Every order of the same reports gives the same rows, names that sort alike included.
+// Any order of the same reports gives the same rows, even for names
+// that sort alike.
 void TestFoundHosts::theOrderDoesNotDependOnTheOrderOfReports() {
     QStringList reports{u"1 abc/m/10.0.0.1/1"_qs,       u"2 ABC/m/10.0.0.1/1"_qs,
                         u"3 abc/m/10.0.0.1/1"_qs,       u"4 Abc/n/10.0.0.1/1"_qs,
@@ -303,7 +304,7 @@ void TestFoundHosts::aChangeThatMovesTheHostMovesItsRow() {
         const char* report;
         QStringList order;
     };
-    // The host keyed "a" renamed past the others, back to the top, and between two.
+    // Host "a" renamed past the others, back to the top, and between two.
     const Step steps[] = {
         {"a f/m/10.0.0.1/1", {u"c"_qs, u"e"_qs, u"a"_qs}},
         {"a b/m/10.0.0.1/1", {u"a"_qs, u"c"_qs, u"e"_qs}},
@@ -355,7 +356,7 @@ void TestFoundHosts::aLostHostGoes() {
     QCOMPARE(c.hosts.rowCount(), 0);
 }
 
-// Beyond a hundred, a new host is not taken until one goes; one already listed still changes.
+// Past a hundred, no new host until one goes; listed ones still change.
 void TestFoundHosts::atMostAHundredHosts() {
     Checked c;
     auto numbered = [](int n) {

@@ -9,7 +9,7 @@ using namespace kamiro;
 
 namespace {
 
-// "code:hex-of-text" for each message, the form the table's expectations are written in.
+// "code:hex-of-text" per message, the form of the table's expectations.
 QStringList written(const QList<WireMessage>& messages) {
     QStringList out;
     for (const WireMessage& m : messages) {
@@ -29,7 +29,7 @@ QByteArray chat(const QByteArray& text) {
     return QByteArray::fromHex("C409") + text;
 }
 
-// "code:text", with a run of more than eight equal bytes written as "x*1500".
+// "code:text", a run of over eight equal bytes written as "x*1500".
 QStringList shown(const QList<WireMessage>& messages) {
     QStringList out;
     for (const WireMessage& m : messages) {
@@ -48,8 +48,8 @@ QStringList shown(const QList<WireMessage>& messages) {
     return out;
 }
 
-// What a TcpEndpoint raises for these reads when the line is then left quiet until endAt:
-// the quiet timer fires at every deadline that comes before the next read.
+// What a TcpEndpoint raises for these reads, quiet after until endAt:
+// the quiet timer fires at every deadline before the next read.
 QList<WireMessage> received(Framer& framer, const Reads& reads, qint64 endAt) {
     QList<WireMessage> got;
     const auto expireUntil = [&](qint64 until) {
@@ -65,7 +65,7 @@ QList<WireMessage> received(Framer& framer, const Reads& reads, qint64 endAt) {
     return got;
 }
 
-// 25 lines of 65 bytes, each in a read of its own, this far apart.
+// 25 lines of 65 bytes, one read each, this far apart.
 Reads linesEvery(qint64 ms) {
     Reads reads;
     for (int i = 0; i < 25; ++i) {
@@ -122,7 +122,7 @@ void TestFramer::cuts_data() {
     QTest::newRow("code alone after 300 ms") << host << "E803" << L({}) << 300 << L({"1000:"});
     QTest::newRow("text split across reads")
         << host << "C409616161|626262" << L({}) << 11 << L({"2500:616161626262"});
-    // The high byte of the next code opens the second read; the code began in the first.
+    // The second read opens with the high byte of a code begun in the first.
     QTest::newRow("code split across reads after a text")
         << host << "C40961C4|0962" << L({"2500:61"}) << 11 << L({"2500:62"});
     QTest::newRow("free slot then a name")
@@ -136,7 +136,8 @@ void TestFramer::cuts_data() {
     QTest::newRow("leave alone is complete") << participant << "0700" << L({"7:"}) << -1 << L({});
     QTest::newRow("two leaves") << participant << "05000300" << L({"5:", "3:"}) << -1 << L({});
     QTest::newRow("all closed is complete") << participant << "B80B" << L({"3000:"}) << -1 << L({});
-    // 0B could still open leave 11 until the next byte or the quiet time says otherwise.
+    // A final 0B could still open leave 11, until the next byte or the
+    // quiet time.
     QTest::newRow("chat then all closed")
         << participant << "C40961B80B" << L({}) << 10 << L({"2500:61", "3000:"});
     QTest::newRow("chat then all closed, more follows")
@@ -189,13 +190,14 @@ void TestFramer::pauses_data() {
     const qint64 cutQuiet = Framer::kCutTextQuietMs;
     const QByteArray x1500(1500, 'x');
     const QByteArray next = chat("A>>next");
-    // Two lines that fill a segment together with the head of a third: a host's output to a
-    // participant goes out in one write for every line queued since its last write.
+    // Two lines and a third's head fill a segment: the host writes all
+    // lines queued for a participant since its last write in one go.
     const QByteArray fullSegment = chat(QByteArray(700, 'a')) + chat(QByteArray(700, 'b'));
     const QStringList segmentLines{u"2500:a*700"_qs, u"2500:b*700"_qs};
 
-    // Only a text that has grown past a segment, or that ends a full segment's read, can be cut
-    // by a stall between segments; every other text is complete after the short quiet time.
+    // A stall between segments can cut only a text grown past a segment
+    // or ending a full segment's read; any other is whole after the
+    // short quiet time.
     QTest::newRow("short line: head alone, tail skipped")
         << host << Reads{{0, chat("A>>hel")}, {60, "lo world"}, {100, next}} << qint64(1000)
         << QStringList{u"2500:A>>hel"_qs, u"2500:A>>next"_qs};
@@ -294,8 +296,8 @@ void TestFramer::oversizeTextIsReported() {
 }
 
 void TestFramer::longTextInManyReadsIsScannedOnce() {
-    // Each read is looked at for its own bytes only, however long the text has grown: a search
-    // that started again at the text's beginning would look at 50 million bytes here.
+    // Each read scans only its own bytes, however long the text: a
+    // rescan from the text's start would look at 50 million bytes here.
     Framer framer(hostKnowsCode);
     framer.feed(QByteArray::fromHex("C409"), 0);
     const QByteArray piece(10, 'x');

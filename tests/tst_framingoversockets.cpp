@@ -21,18 +21,19 @@ using namespace kamiro::test;
 
 namespace {
 
-// Five times the short quiet time and a fifth of the long one (the middle of the two, as
-// ratios; a code waits longer still for its text), so that a loaded machine stretching the
-// pause, or the receiver's look at it, still leaves it on the same side of both.
+// Five times the short quiet time, a fifth of the long one (their
+// middle as ratios; a code waits longer still for its text): a loaded
+// machine stretching the pause, or the receiver's look at it, leaves
+// it on the same side of both.
 constexpr int kPauseMs = 50;
 static_assert(kPauseMs >= 5 * Framer::kTextQuietMs && 5 * kPauseMs <= Framer::kCutTextQuietMs &&
               6 * kPauseMs <= Framer::kCodeQuietMs);
-// Instead of a fixed pause: until the receiver has delivered the line in progress as cut, so
-// that the rest surely comes after the quiet time however slow the machine.
+// Instead of a fixed pause: until the receiver delivered the current
+// line as cut, so the rest comes after the quiet time however slow.
 constexpr int kUntilCut = -1;
 
-// One write of the sender and the pause before it. The sender's socket sends each write at
-// once, so that writes with no pause between them come without one.
+// One write and the pause before it. The sender's socket sends each
+// write at once, so writes without a pause arrive without one.
 struct Write {
     int pauseMs;
     QByteArray bytes;
@@ -51,8 +52,8 @@ void runPendingEvents() {
     QCoreApplication::processEvents();
 }
 
-// Sends the writes with their pauses, then a closing line; the log, read as it grows, ends with
-// that line once every write has been taken.
+// Sends the writes with their pauses, then a closing line; the growing
+// log ends with that line once every write has been taken.
 bool sendAll(const Writes& writes, const std::function<void(const QByteArray&)>& write,
              const std::function<const QStringList&()>& log) {
     const QString last = u"A>>end"_qs;
@@ -76,7 +77,7 @@ bool sendAll(const Writes& writes, const std::function<void(const QByteArray&)>&
     return QTest::qWaitFor([&] { return !log().isEmpty() && log().last() == last; }, kWaitMs);
 }
 
-// A participant over a real socket to a host that is bare bytes on the test's side.
+// A participant on a real socket to a host of bare bytes in the test.
 struct LiveParticipant {
     RecordingParticipantView view;
     ParticipantSession session{view,
@@ -88,7 +89,7 @@ struct LiveParticipant {
     QTcpServer server;
     QTcpSocket* host = nullptr;
 
-    // Connects, and waits until the join has come to the raw host.
+    // Connects and waits until the raw host has the join.
     bool join() {
         if (!server.listen(QHostAddress::LocalHost, 0)) {
             return false;
@@ -122,8 +123,8 @@ struct LiveParticipant {
 
 Q_DECLARE_METATYPE(Writes)
 
-// Lines that reach a receiver split into several reads, some of them with a pause inside, over
-// real sockets on 127.0.0.1, at the host and at a participant.
+// Lines split into several reads, some with a pause inside, over real
+// sockets, at the host and at a participant.
 class TestFramingOverSockets : public QObject {
     Q_OBJECT
 
@@ -145,7 +146,7 @@ void TestFramingOverSockets::cases() {
     const QByteArray x1500(1500, 'x');
     const QByteArray japanese = chat(u"A>>日本語"_qs);
     const QString wideLine = u"A>>"_qs + QString(1500, u'あ');
-    // Its 3,000 bytes of text are cut between the lead and the trail byte of the 751st character.
+    // Its 3,000 text bytes are cut inside the 751st character.
     const QByteArray wide = Cp932::encode(QString(1500, u'あ'));
     const QByteArray lines =
         chat("A>>" + QByteArray(700, 'a')) + chat("A>>" + QByteArray(700, 'b'));

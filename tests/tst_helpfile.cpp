@@ -16,7 +16,7 @@
 
 namespace {
 
-// The built help file, where the program looks for it: beside itself.
+// The built help file where the program looks: beside itself.
 const QString kHelpFile = QString::fromUtf8(KAMIRO_HELP_FILE);
 
 QStringList attributeValues(const QString& html, const QString& attributes) {
@@ -29,12 +29,12 @@ QStringList attributeValues(const QString& html, const QString& attributes) {
     return values;
 }
 
-// What a page links to or shows: style sheet, pages, places in pages, pictures.
+// A page's links and pictures: style sheet, pages, anchors, pictures.
 QStringList references(const QString& html) {
     return attributeValues(html, QStringLiteral("href|src"));
 }
 
-// The places inside a page that a link can jump to.
+// A page's anchors, which links can jump to.
 QSet<QString> anchors(const QString& html) {
     const QStringList names = attributeValues(html, QStringLiteral("name|id"));
     return QSet<QString>(names.begin(), names.end());
@@ -78,7 +78,7 @@ void TestHelpFile::initTestCase() {
     QVERIFY2(QFileInfo::exists(kHelpFile), qPrintable(kHelpFile));
     QVERIFY(dir_.isValid());
     engine_ = std::make_unique<QHelpEngine>(dir_.filePath(QStringLiteral("kamiro.qhc")));
-    // An engine is read-only unless told otherwise, and then cannot register anything.
+    // An engine is read-only by default and then registers nothing.
     engine_->setReadOnly(false);
     QVERIFY2(engine_->setupData(), qPrintable(engine_->error()));
     QVERIFY2(engine_->registerDocumentation(kHelpFile), qPrintable(engine_->error()));
@@ -209,8 +209,8 @@ void TestHelpFile::indexLeadsToTheTopic() {
     QVERIFY2(pages.contains(page), qPrintable(pages.join(QLatin1Char(' '))));
 }
 
-// Every page is read as the help window reads it, out of the file: what it links to and every
-// picture it shows must be in the file too, and so must the places in pages that it jumps to.
+// Each page read from the file as the help window reads it: all it
+// links to, shows or jumps to must be in the file too.
 void TestHelpFile::everyLinkAndPictureOfEveryPageIsInTheFile() {
     const QList<QUrl> pages = engine_->files(namespace_, QString(), QStringLiteral("html"));
     QVERIFY(pages.size() >= 10);
@@ -257,7 +257,7 @@ void TestHelpFile::contentsAndIndexPointAtPlacesThatExist() {
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
-// Empty when the file exists in the help file and holds the anchor the place names.
+// Empty when the file is in the help file and holds the named anchor.
 QString TestHelpFile::missing(const QUrl& place) const {
     QUrl file = place;
     file.setFragment(QString());

@@ -51,8 +51,8 @@ void show(QWidget* window) {
     }
 }
 
-// Opens help the way a user does in each of the three windows that offer it, with its button
-// or menu item or with F1; the help window that opened.
+// Opens help as a user does in each of the three windows offering it:
+// button or menu item, or F1. Returns the help window that opened.
 HelpWindow* openHelpIn(const QString& where, ScriptedDialogs& dialogs,
                        std::shared_ptr<QWidget>& window, bool withF1 = false) {
     if (where == u"chooser") {
@@ -68,7 +68,7 @@ HelpWindow* openHelpIn(const QString& where, ScriptedDialogs& dialogs,
         }
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus != nullptr ? focus : window.get(), Qt::Key_F1);
-        // The chooser's button shows itself pressed a moment first.
+        // The chooser's button first shows itself pressed a moment.
         (void)QTest::qWaitFor([&] { return helpOver(window.get()) != nullptr; }, kWaitMs);
     } else if (where == u"chooser") {
         QTest::mouseClick(
@@ -138,8 +138,8 @@ void TestHelpWindow::sameFileFromTheChooserAndBothWindows_data() {
     QTest::newRow("participant window's F1") << u"participant"_qs << true;
 }
 
-// Every way in opens the file beside the program, in a help window owned by the window that
-// asked, which goes when that window goes.
+// Every way in opens the file beside the program, in a help window
+// owned by the asking window and gone with it.
 void TestHelpWindow::sameFileFromTheChooserAndBothWindows() {
     QFETCH(QString, where);
     QFETCH(bool, withF1);
@@ -175,8 +175,8 @@ void TestHelpWindow::opensAtTheTopicsPage() {
     QVERIFY(contents->model()->rowCount() > 0);
 }
 
-// The index narrows to the typed word and opens its page; the search finds the pages that
-// hold a word and shows them.
+// The index narrows to the typed word and opens its page; the search
+// shows the pages holding a word.
 void TestHelpWindow::indexAndSearchFindPages() {
     QWidget owner;
     show(&owner);
@@ -194,7 +194,7 @@ void TestHelpWindow::indexAndSearchFindPages() {
     QTRY_VERIFY_WITH_TIMEOUT(help->browser()->source() != topics, kWaitMs);
     QVERIFY(shownText(help).contains(u"ポート"));
 
-    // Japanese words are found inside running text, where nothing sets them apart.
+    // Japanese words are found inside running text, with no spaces around.
     for (const QString& word : {u"ポート"_qs, u"切断"_qs, u"firewall"_qs, u"avahi"_qs}) {
         auto* input = help->findChild<QLineEdit*>(u"helpSearchInput"_qs);
         input->setText(word);
@@ -243,7 +243,8 @@ void TestHelpWindow::aManualThatCannotBeReadIsReportedByName_data() {
     QTest::newRow("not a help file") << QByteArray("this is no help file\n");
 }
 
-// The help window says which file it could not open; the window that asked goes on as it was.
+// The help window names the file it could not open; the asking window
+// goes on as before.
 void TestHelpWindow::aManualThatCannotBeReadIsReportedByName() {
     QFETCH(QByteArray, contents);
     QTemporaryDir folder;
@@ -284,7 +285,7 @@ void TestHelpWindow::aSecondRequestBringsTheSameWindowForward() {
     QVERIFY(helpOver(&window) != nullptr);
 }
 
-// Over a window in the screen's corner, the help window moves in rather than off the screen.
+// Over a window in the screen's corner, help moves in, not off screen.
 void TestHelpWindow::opensOverItsOwnerWithinTheScreen() {
     QWidget owner;
     owner.resize(300, 200);
@@ -302,8 +303,8 @@ void TestHelpWindow::opensOverItsOwnerWithinTheScreen() {
     }
 }
 
-// Closed while Qt Help still reads the manual's contents and index in its threads, over and
-// over: the window goes, and the program with it never frees anything twice.
+// Closed, again and again, while Qt Help still reads the contents and
+// index in its threads: the window goes, and nothing is freed twice.
 void TestHelpWindow::closedAsSoonAsItOpens() {
     QWidget owner;
     show(&owner);

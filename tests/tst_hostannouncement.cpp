@@ -10,11 +10,12 @@ using namespace kamiro::test;
 
 namespace {
 
-// Runs a script of steps, separated by blanks, on the host:
-// start, connect, join (connect and join), leave:N, drop:N (the host disconnects slot N),
-// fail:N (slot N's connection fails), all / allNo (disconnect everybody, answered yes / no),
-// listenerError, chat:N (slot N's participant writes), line (the host user writes),
-// refused (the next request cannot be taken by its endpoint).
+// Runs blank-separated steps on the host:
+// start, connect, join (connect and join), leave:N,
+// drop:N (host disconnects slot N), fail:N (slot N's connection fails),
+// all / allNo (disconnect everybody, answered yes / no), listenerError,
+// chat:N (slot N writes), line (the host user writes),
+// refused (the next request's endpoint cannot take it).
 void run(HostFixture& host, const QString& script) {
     for (const QString& step : script.split(u' ', Qt::SkipEmptyParts)) {
         const QString verb = step.section(u':', 0, 0);
@@ -54,8 +55,8 @@ void run(HostFixture& host, const QString& script) {
     }
 }
 
-// While the host listens, a browser sees the places that a newcomer could take; while it does
-// not, nothing.
+// While listening, a browser sees the places a newcomer could take;
+// otherwise nothing.
 void checkWhatABrowserSees(const HostFixture& host) {
     const std::optional<int> expected =
         host.listener->listening ? std::optional(host.session.table().freePlaces()) : std::nullopt;
@@ -117,7 +118,7 @@ void TestHostAnnouncement::followsTheRoom_data() {
         << u"start all"_qs << QStringList{published, u"withdraw"_qs};
     QTest::newRow("listener error")
         << u"start join listenerError"_qs << QStringList{published, u"free 49"_qs, u"withdraw"_qs};
-    // The participants stay while the listening is gone; the new start counts them.
+    // Participants stay while not listening; the new start counts them.
     QTest::newRow("listener error, then leaves and a new start")
         << u"start join join listenerError leave:1 start"_qs
         << QStringList{published, u"free 49"_qs, u"free 48"_qs, u"withdraw"_qs,
@@ -136,7 +137,7 @@ void TestHostAnnouncement::followsTheRoom() {
     checkWhatABrowserSees(host);
 }
 
-// Once slot 50 has been handed out, a newcomer is refused however many have left since.
+// Once slot 50 is handed out, newcomers are refused however many left.
 void TestHostAnnouncement::fullRoomHasNoPlaceUntilEverybodyIsDisconnected() {
     HostFixture host;
     host.start();
@@ -182,7 +183,7 @@ void TestHostAnnouncement::nothingToWithdrawWhenNothingWasAnnounced() {
     }
 }
 
-// The program runs without a responder's library: a session without a publisher.
+// Without a responder's library the session has no publisher.
 void TestHostAnnouncement::withoutAPublisherTheHostStillListens() {
     RecordingHostView view;
     FakeListener* listener = nullptr;

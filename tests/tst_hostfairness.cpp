@@ -32,33 +32,34 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// How long a typed line may take to come back while others flood the room. A person's line is
-// relayed within milliseconds here; the bound only has to tell that apart from a line that
-// waits behind the flooders' backlog, which grows as long as the flood lasts.
+// How long a typed line may take to come back during a flood. It is
+// relayed within milliseconds; the bound only tells that apart from
+// waiting behind the flooders' backlog, which grows with the flood.
 constexpr auto kTypedLineBound = 2s;
 constexpr int kTypedLines = 10;
-// Two, so that the host holds a backlog of lines that wait their turn: a lone flooder's lines
-// wait in its own endpoint, which hands on the next only once the one before has been handled,
-// and what waits in the host is the lines of the others.
+// Two, so the host holds a backlog waiting its turn: a lone flooder's
+// lines wait in its endpoint, which hands on the next only once the
+// last is handled; what waits in the host is the others' lines.
 constexpr int kFlooders = 2;
-// The flooders' lines that the host may relay between a typed line's arrival and its relay: the
-// one being relayed when it came, and of each flooder at most one that shares its round and
-// came before it. First come, first served, it would wait behind the whole backlog: up to eight
-// of each flooder wait in the host, and more come from their endpoints' inboxes meanwhile.
+// Flooders' lines the host may relay between a typed line's arrival
+// and its relay: the one in progress, and per flooder at most one
+// earlier in its round. First come first served would wait behind the
+// whole backlog: up to eight per flooder in the host, and more from
+// their endpoints' inboxes meanwhile.
 constexpr qint64 kFloodLinesBeforeATypedOne = 1 + kFlooders;
-// The flooders' lines that must still come back to them once the typing is over. Thousands
-// come back every millisecond while the host relays them.
+// Flooders' lines that must still come back after the typing.
+// Thousands come back each millisecond while the host relays.
 constexpr qint64 kEchoesAfterTyping = 1000;
 
-// What the host may grow by during the flood, its log aside (the test's view counts the lines
-// instead of keeping them): the participants' read and output bounds, allocator slack. Without a
-// read bound the host takes in the flooders' lines as fast as loopback carries them, hundreds
-// of MiB a second.
+// The host's allowed growth in the flood, log aside (the view counts
+// lines, not keeps them): read and output bounds, allocator slack.
+// Without a read bound it takes in the flood at loopback speed,
+// hundreds of MiB a second.
 constexpr qint64 kMemorySlack = qint64(96) << 20;
 
-// The flooders and a typist on one thread of their own: each flooder writes lines as fast as its
-// connection takes them and throws away what comes back; the typist writes a line now and then
-// and times how long it takes to come back to it.
+// Flooders and a typist on a thread of their own. Flooders write flat
+// out and drop what comes back; the typist writes now and then and
+// times each line's return.
 class Room {
   public:
     explicit Room(quint16 port) : thread_([this, port] { run(port); }) {}
@@ -137,8 +138,8 @@ class Room {
             }
             wait(typist);
         }
-        // The flood goes on until the flooders have had some more of their own lines back: a
-        // host that stopped relaying them at some point during the typing is seen here.
+        // The flood goes on until flooders get more of their lines back:
+        // this catches a host that stopped relaying them while typing.
         const qint64 atLastTyped = flooderEchoes;
         const Clock::time_point lateDeadline = Clock::now() + 30s;
         while (!stop_ && flooderEchoes - atLastTyped < kEchoesAfterTyping &&
@@ -151,8 +152,8 @@ class Room {
         echoesAfterTyping = flooderEchoes - atLastTyped;
     }
 
-    // Writes as much as each flooder's connection takes now, so that the flooders go on
-    // reading, and counts their own lines that came back.
+    // Writes what each flooder's connection takes now, so they keep
+    // reading, and counts their lines that came back.
     void flood() {
         for (auto& flooder : flooders_) {
             if (flooder->pending.isEmpty()) {
@@ -182,8 +183,8 @@ class Room {
     std::thread thread_;
 };
 
-// The recording view, but the log's lines are counted, not kept: a flood logs hundreds of MiB.
-// It notes how many lines came before each typed one.
+// The recording view, counting log lines, not keeping them: a flood
+// logs hundreds of MiB. Notes the count before each typed line.
 class CountingHostView final : public RecordingHostView {
   public:
     void appendLogLine(const QString& line) override {
@@ -196,8 +197,8 @@ class CountingHostView final : public RecordingHostView {
     QList<qint64> typedLoggedAfter;
 };
 
-// Passes an endpoint's events on to the host, noting how many lines the host had logged when
-// each typed line reached it.
+// Passes an endpoint's events to the host, noting how many lines it
+// had logged when each typed line arrived.
 class ArrivalTap final : public EndpointEvents {
   public:
     ArrivalTap(EndpointEvents& host, const CountingHostView& view, QList<qint64>& typedArrivedAfter)
@@ -230,9 +231,9 @@ class TestHostFairness : public QObject {
     void aTypistIsRelayedPromptlyWhileOthersFlood();
 };
 
-// With the program's yield and turns, participants that write as fast as loopback carries do
-// not hold up another's line, and are slowed down at their own end instead of filling the
-// host's memory.
+// With the program's yield and turns, loopback-speed writers do not
+// hold up another's line; they are slowed at their own end instead of
+// filling the host's memory.
 void TestHostFairness::aTypistIsRelayedPromptlyWhileOthersFlood() {
     CountingHostView view;
     PendingOutput pending;
@@ -267,9 +268,9 @@ void TestHostFairness::aTypistIsRelayedPromptlyWhileOthersFlood() {
           std::chrono::duration<double, std::milli>(slowest).count());
     QVERIFY(slowest < kTypedLineBound);
 
-    // The typist's turn comes before the flooders' next: between a typed line's arrival and its
-    // relay the host relays the line that it was relaying then and at most one of each flooder,
-    // never the backlog that waits.
+    // The typist's turn comes before the flooders' next: between its
+    // arrival and relay the host relays the line in progress and at most
+    // one per flooder, never the waiting backlog.
     QCOMPARE(view.typedLoggedAfter.size(), kTypedLines);
     QCOMPARE(typedArrivedAfter.size(), kTypedLines);
     qint64 mostPassed = 0;

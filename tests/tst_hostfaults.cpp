@@ -50,13 +50,13 @@ QByteArray leftCode(int slot) {
     return WireMessage::encode(MessageCode(slot));
 }
 
-// A writer's pieces, each written when the one before has gone and the pause has passed.
+// A writer's pieces, each written once the last is gone and the pause passed.
 struct Writes {
     QList<QByteArray> pieces;
     int pauseMs = 0;
 };
 
-// Writes the pieces on a thread of its own, each piece as a segment of its own, while the
+// Writes the pieces from its own thread, one segment each, while the
 // host's event loop runs.
 bool writeInPieces(PollingPeer& peer, const Writes& writes) {
     const int on = 1;
@@ -86,10 +86,10 @@ double mib(qint64 bytes) {
 
 }  // namespace
 
-// The host as the program runs it (its window, its logic, its sockets and its yield) against
-// participants on real sockets on 127.0.0.1 that flood, fall behind, cut their messages
-// anywhere, go away in the middle, send garbage or fail: no line lost, cut, doubled or out of
-// order, the host up and the others undisturbed.
+// The program's host (window, logic, sockets, yield) against real
+// socket participants that flood, fall behind, cut messages anywhere,
+// vanish midway, send garbage or fail: no line lost, cut, doubled or
+// reordered, the host up and the others undisturbed.
 class TestHostFaults : public QObject {
     Q_OBJECT
 
@@ -123,7 +123,7 @@ class TestHostFaults : public QObject {
         lines.removeLast();  // after the last line break
         return lines;
     }
-    // A participant on a socket of the test's own thread, joined as the host's slot n.
+    // A participant on the test thread's socket, joined as slot n.
     std::unique_ptr<PollingPeer> join(const QByteArray& handle, int slot, int receiveBuffer = 0);
 
     ScriptedDialogs dialogs_;
@@ -159,8 +159,8 @@ std::unique_ptr<PollingPeer> TestHostFaults::join(const QByteArray& handle, int 
     return peer;
 }
 
-// 50 participants write 1,000 lines each at once. Every one receives all 50,000, each writer's
-// in the order written, and all of them and the host's log in one and the same order.
+// 50 participants write 1,000 lines each at once. Each receives all
+// 50,000, each writer's in order, all and the host's log in one order.
 void TestHostFaults::fiftyFloodAtOnce() {
     constexpr int kPeers = kSlotCount;
     constexpr int kLines = 1000;
@@ -170,7 +170,7 @@ void TestHostFaults::fiftyFloodAtOnce() {
         const QByteArray handle = 'p' + QByteArray::number(n).rightJustified(2, '0');
         peers.push_back(
             std::make_unique<FloodPeer>(port_, handle, kLines, kTextBytes, kPeers * kLines));
-        // One at a time, so that every slot is known before anybody writes.
+        // One at a time, so every slot is known before anybody writes.
         QTRY_COMPARE_WITH_TIMEOUT(slotName(n), QString::fromLatin1(handle), kFaultWaitMs);
     }
     for (const auto& peer : peers) {
@@ -217,11 +217,11 @@ void TestHostFaults::fiftyFloodAtOnce() {
         "MiB, log text %.1f MiB",
         kPeers, kLines, took, mib(before), mib(after), mib(logBytes));
     if constexpr (kResidentMemoryMeaningful) {
-        // What the host keeps afterwards is its log: the text, its layout in the view and the
-        // transcript, a few times the text itself (about 2.4 times, measured). Everything it
-        // queued on the way has gone. Eight times the text and 64 MiB for the allocator's
-        // fragmentation and the peers' threads is generous and still far below what a host
-        // that kept every relayed copy would hold (50 copies of every line: 120 MiB and more).
+        // Afterwards the host keeps only its log: text, view layout and
+        // transcript, about 2.4 times the text (measured); its queues
+        // are gone. Eight times the text plus 64 MiB for fragmentation
+        // and the peers' threads is generous, yet far below a host that
+        // kept every relayed copy (50 per line: 120 MiB and more).
         QVERIFY2(after - before <= 8 * logBytes + (qint64(64) << 20),
                  qPrintable(QStringLiteral("%1 MiB more").arg(mib(after - before))));
     }
@@ -233,14 +233,14 @@ void TestHostFaults::aPeerThatFallsBehindIsEndedAtTheOutputBound_data() {
     QTest::newRow("reads one byte a second") << 1;
 }
 
-// While three participants flood with long lines, one reads nothing (or one byte a second).
-// More than the output bound would wait for it, so it is ended there, as a leave: the others
-// are told of it and lose nothing, and the host does not keep what waited for it.
+// Three participants flood long lines; one reads nothing (or a byte
+// a second). Past the output bound it is ended as a leave: the others
+// are told and lose nothing; the host drops what waited for it.
 void TestHostFaults::aPeerThatFallsBehindIsEndedAtTheOutputBound() {
     QFETCH(int, bytesPerSecond);
     constexpr int kWriters = 3;
-    // Lines of a few segments each: far longer lines cost the host's log view much more time
-    // to lay out than to relay, and would only make the test slow.
+    // A few segments a line: much longer lines take the log view far
+    // longer to lay out than to relay, only slowing the test.
     constexpr int kLines = 2560;
     constexpr qsizetype kTextBytes = 4 * 1024;
     static_assert(kWriters * kLines * kTextBytes > TcpEndpoint::kMaxUnsentBytes + (8 << 20),
@@ -284,8 +284,8 @@ void TestHostFaults::aPeerThatFallsBehindIsEndedAtTheOutputBound() {
         return std::all_of(writers.begin(), writers.end(),
                            [](const auto& writer) { return writer->done(); });
     };
-    // The slow peer is ended while the flood goes on; once the flood is over, its end will not
-    // come.
+    // The slow peer must end during the flood; after it, the end
+    // would not come.
     QTRY_VERIFY_WITH_TIMEOUT(slotName(kSlowSlot).isEmpty() || floodOver(), 10 * kFaultWaitMs);
     QCOMPARE(slotName(kSlowSlot), QString());
     for (const auto& writer : writers) {
@@ -324,11 +324,12 @@ void TestHostFaults::aPeerThatFallsBehindIsEndedAtTheOutputBound() {
         "MiB",
         mib(before), mib(peak), mib(after), mib(logBytes));
     if constexpr (kResidentMemoryMeaningful) {
-        // At its peak the host holds the log (its text, its layout in the view and the
-        // transcript: about 2.4 times the text's CP932 bytes, measured), at most the bound of
-        // output for the slow peer, the lines on their way to the others, and the kernel's
-        // buffers. Three times the text's UTF-16 size, twice the bound and 64 MiB for the
-        // allocator and the peers' threads is generous; it holds whatever the flood's length.
+        // At its peak the host holds the log (text, view layout and
+        // transcript: about 2.4 times the CP932 bytes, measured), up to
+        // the output bound for the slow peer, lines on their way, and
+        // kernel buffers. Three times the text's UTF-16 size, twice the
+        // bound and 64 MiB for allocator and threads is generous, for
+        // any flood length.
         QVERIFY2(
             peak - before <= 3 * logBytes + 2 * TcpEndpoint::kMaxUnsentBytes + (qint64(64) << 20),
             qPrintable(QStringLiteral("%1 MiB more at the peak").arg(mib(peak - before))));
@@ -340,8 +341,8 @@ void TestHostFaults::splitAndMergedWritesAreReadWholeOnce_data() {
     QTest::addColumn<QList<QByteArray>>("lines");
 
     const QByteArray late = "s>>late text";
-    // The gap is five times the quiet time that completes a text and a sixth of the one that a
-    // code waits for its text: a stalled writer or host stays on the same side of both.
+    // The gap: five times a text's quiet time, a sixth of a code's wait
+    // for its text, so a stalled writer or host stays on the same side.
     const int gap = int(Framer::kCodeQuietMs) / 6;
     static_assert(Framer::kCodeQuietMs / 6 >= 5 * Framer::kTextQuietMs);
     QTest::newRow("code and text apart")
@@ -361,7 +362,7 @@ void TestHostFaults::splitAndMergedWritesAreReadWholeOnce_data() {
     }
     QTest::newRow("100 KB in 1-byte writes") << Writes{bytes} << QList<QByteArray>{longLine};
 
-    // s>>あ日ｶ本: two double-byte characters around a single-byte one, cut at every byte.
+    // s>>あ日ｶ本: double-byte characters around a single-byte one, cut at each byte.
     const QByteArray kana = "s>>" + QByteArray::fromHex(
                                         "82A0"
                                         "93FA"
@@ -374,8 +375,8 @@ void TestHostFaults::splitAndMergedWritesAreReadWholeOnce_data() {
     }
 }
 
-// However the writes cut or merge the messages, each line is read whole, exactly once: the
-// other participant receives it so and the log shows it once.
+// However writes cut or merge messages, each line is read whole, once:
+// so the other participant gets it, and the log shows it once.
 void TestHostFaults::splitAndMergedWritesAreReadWholeOnce() {
     QFETCH(Writes, writes);
     QFETCH(QList<QByteArray>, lines);
@@ -405,8 +406,8 @@ void TestHostFaults::splitAndMergedWritesAreReadWholeOnce() {
     QCOMPARE(logLines(), logged);
 }
 
-// 60 connection requests at once: 50 are taken, the other 10 see their connection end at
-// once, and the 50 go on to join and talk.
+// 60 connection requests at once: 50 are taken, 10 ended at once, and
+// the 50 join and talk.
 void TestHostFaults::connectionsPastTheFiftiethAreClosedAtOnce() {
     std::vector<std::unique_ptr<PollingPeer>> peers;
     for (int n = 0; n < kSlotCount + 10; ++n) {
@@ -426,7 +427,7 @@ void TestHostFaults::connectionsPastTheFiftiethAreClosedAtOnce() {
     QCOMPARE(endedCount(), 10);
     QCOMPARE(memberCount(), QString::number(kSlotCount));
 
-    // The taken ones join in the order the host took them, and one of them speaks.
+    // The taken ones join in the host's order, and one speaks.
     std::vector<PollingPeer*> taken;
     for (const auto& peer : peers) {
         if (!peer->ended()) {
@@ -463,9 +464,10 @@ void TestHostFaults::faultyPeersLeaveTheOthersUndisturbed_data() {
     QTest::newRow("a join again with another name") << u"join again"_qs << 0u;
 }
 
-// A participant that fails in the middle of a line, sends a byte and goes, sends garbage or
-// joins twice: the host stays up, the others' lines before, during and after go to each of them
-// exactly once, in one order, and the faulty one's slot is free again once it has gone.
+// A participant fails mid-line, sends a byte and goes, sends garbage
+// or joins twice: the host stays up, the others' lines before, during
+// and after reach each of them once, in one order, and the faulty
+// one's slot is free again once it has gone.
 void TestHostFaults::faultyPeersLeaveTheOthersUndisturbed() {
     QFETCH(QString, fault);
     QFETCH(quint32, seed);
@@ -521,7 +523,7 @@ void TestHostFaults::faultyPeersLeaveTheOthersUndisturbed() {
         QVERIFY(before < peer->received().indexOf(chat("a>>during")));
         QCOMPARE(occurrences(peer->received(), leftCode(3)), 1);
     }
-    // The log shows what they received, the cut line at most once and as it came.
+    // The log shows what they received, the cut line at most once, as it came.
     QStringList expected{u"a>>before"_qs, u"a>>during"_qs, u"a>>after"_qs, u"b>>after"_qs};
     QTRY_VERIFY_WITH_TIMEOUT(logLines().contains(u"b>>after"_qs), kFaultWaitMs);
     QStringList log = logLines();
@@ -533,9 +535,9 @@ void TestHostFaults::faultyPeersLeaveTheOthersUndisturbed() {
     }
 }
 
-// A real error on a participant's connection: its peer reads nothing with a tiny window while
-// the host writes to it, and the host's socket gives up after a short user timeout. The status
-// shows the error's description and the slot ends as a leave does.
+// A real connection error: the peer reads nothing with a tiny window
+// while the host writes, and the host's socket gives up after a short
+// user timeout. The status shows the error; the slot ends as a leave.
 void TestHostFaults::aSocketErrorEndsTheSlotAsALeave() {
     auto a = join("a", 1);
     QVERIFY(a);
@@ -555,7 +557,7 @@ void TestHostFaults::aSocketErrorEndsTheSlotAsALeave() {
     }
     QVERIFY(!get<QAction>(hostNames::startItem)->isEnabled());  // listening: nothing to start
 
-    // Far more than the stuck peer's window, far less than the output bound.
+    // Far above the stuck peer's window, far below the output bound.
     QByteArray lines;
     QList<QByteArray> sent;
     for (int n = 0; n < 200; ++n) {
@@ -565,8 +567,8 @@ void TestHostFaults::aSocketErrorEndsTheSlotAsALeave() {
     QVERIFY(a->write(lines));
     QTRY_COMPARE_WITH_TIMEOUT(slotName(2), QString(), kFaultWaitMs);
 
-    // Qt reports the kernel's ETIMEDOUT as SocketTimeoutError, in its own words; Qt 6.4 gives
-    // them untranslated although its catalogue has them.
+    // Qt reports ETIMEDOUT as SocketTimeoutError in its own words; Qt
+    // 6.4 leaves them untranslated though its catalogue has them.
     const QString timedOut = u"Connection timed out"_qs;
     QVERIFY2(status() == timedOut || status() == QCoreApplication::translate(
                                                      "QNativeSocketEngine", "Connection timed out"),

@@ -29,7 +29,7 @@ using kamiro::test::ScriptedDialogs;
 
 namespace {
 
-// Shows a text that a peer chose in one of a chat window's boxes, as the window's logic does.
+// Shows a peer's text in a chat window's box, as the window's logic does.
 using Show = std::function<void(ChatWindow&, const QString&)>;
 namespace chatNames = kamiro::controlNames::chatWindow;
 namespace participantNames = kamiro::controlNames::participantWindow;
@@ -38,8 +38,8 @@ void status(ChatWindow& w, const QString& text) {
     w.setStatus(text);
 }
 
-// A picture far taller than any box of the windows, on this machine's disk: a box that shows
-// a text as markup reads it in and grows to hold it.
+// A local picture far taller than any box: a box showing text as
+// markup reads it in and grows to hold it.
 class Picture {
   public:
     Picture() {
@@ -58,7 +58,7 @@ class Picture {
 
 Q_DECLARE_METATYPE(Show)
 
-// What a peer can put into the other side's window through the names and texts it sends.
+// What a peer can put into the other window through its names and texts.
 class TestHostilePeer : public QObject {
     Q_OBJECT
 
@@ -88,7 +88,7 @@ void TestHostilePeer::boxesShowAPeersMarkupAsText_data() {
     auto hostName = [](ChatWindow& w, const QString& text) {
         static_cast<ParticipantWindow&>(w).setHostName(text);
     };
-    // A joined name, and the status that tells of its leave.
+    // A joined name, and the status telling of its leave.
     QTest::newRow("host: slot name") << Kind::Host << Show(slotName) << chatNames::placeNameBox(7);
     QTest::newRow("host: status") << Kind::Host << Show(status) << QString(chatNames::statusLabel);
     QTest::newRow("participant: place name")
@@ -99,8 +99,8 @@ void TestHostilePeer::boxesShowAPeersMarkupAsText_data() {
         << Kind::Participant << Show(status) << QString(chatNames::statusLabel);
 }
 
-// A name is shown as the characters that came: markup in it neither formats the box nor makes
-// it read a file of this machine.
+// A name is shown as the characters that came: markup in it neither
+// formats the box nor makes it read a local file.
 void TestHostilePeer::boxesShowAPeersMarkupAsText() {
     QFETCH(Kind, kind);
     QFETCH(Show, show);
@@ -135,8 +135,8 @@ void TestHostilePeer::questionShowsAPeersMarkupAsText() {
     QVERIFY2(height > 0 && height < 100, qPrintable(QString::number(height)));
 }
 
-// Far longer than any box can show; a box that lays out all of it holds its window up for a
-// noticeable time at every name.
+// Far longer than any box shows; laying out all of it would stall the
+// window noticeably at every name.
 const QString kHugeName = QString(10000, u'W');
 
 void TestHostilePeer::aHugeNameShowsByItsBeginning_data() {
@@ -172,14 +172,14 @@ void TestHostilePeer::aHugeNameShowsByItsBeginning() {
     QVERIFY2(label->text().size() < 100, qPrintable(QString::number(label->text().size())));
     QVERIFY(label->text().startsWith(kHugeName.left(label->text().size() - 1)));
 
-    // A name of a length that people give is shown whole.
+    // A name of a human length is shown whole.
     const QString ordinary = QStringLiteral("山田太郎abcd");
     show(*window, ordinary);
     QCOMPARE(label->text(), ordinary);
 }
 
-// The question, the host's status after it and the status at a leave keep what they say after
-// the name; the name still goes to newcomers as it came.
+// The question, the host's status after it and the leave status keep
+// their text after the name; newcomers still get the name as it came.
 void TestHostilePeer::textsThatNameAHugeNameKeepTheirEnd() {
     HostFixture f;
     f.start();

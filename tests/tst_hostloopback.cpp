@@ -83,7 +83,7 @@ void TestHostLoopback::longLineInManySegments() {
     QVERIFY(host.start());
     auto a = host.join(u"A"_qs);
     QVERIFY(a && a->waitFor(msg(MSG_HOST_NAME, u"host"_qs) + msg(MSG_JOIN, u"A"_qs)));
-    // The longest line that the input box takes, all of it two-byte characters.
+    // The input box's longest line, all two-byte characters.
     const QString line = u"A>>"_qs + QString(32767, u'あ');
     const QByteArray bytes = msg(MSG_CHAT, line);
     for (qsizetype at = 0; at < bytes.size(); at += 1000) {

@@ -19,8 +19,8 @@ QStringList L(std::initializer_list<const char16_t*> items) {
     return out;
 }
 
-// A, B and C join in slots 1 to 3, B leaves and a new connection takes slot 2; what was sent so
-// far is forgotten. False when the connection went elsewhere.
+// A, B, C join slots 1 to 3, B leaves, a new connection takes slot 2;
+// what was sent is forgotten. False when it went elsewhere.
 bool aNewcomerInTheMiddleSlot(HostFixture& host) {
     host.start();
     host.joinNew(u"A"_qs);
@@ -129,7 +129,7 @@ void TestHostSession::newcomerInReusedSlot() {
     QCOMPARE(host.take(2), QStringList());  // nothing reaches it before its join
     host.forget();
 
-    // slot 3 is free now; rejoin it so that slots 1 to 3 are in use again
+    // slot 3 is free; rejoin it so slots 1 to 3 are in use again
     QCOMPARE(host.connect(), 3);
     host.join(3, u"C2"_qs);
     host.forget();
@@ -140,23 +140,24 @@ void TestHostSession::newcomerInReusedSlot() {
     QVERIFY(!host.session.table().slot(2).closed());
 }
 
-// A, B and C are in slots 1 to 3, B has left and D joins in slot 2. The yields of its join are
-// 1 after the host's name, 2 and 3 after the first pass's two names (A, then D's own), 4 after A
-// is sent D's name.
+// A, B, C in slots 1 to 3; B has left and D joins slot 2. Its join's
+// yields: 1 after the host's name, 2 and 3 after the first pass's two
+// names (A, then D's own), 4 after A is sent D's name.
 void TestHostSession::newcomerInReusedSlotWhileTheRoomChanges_data() {
     QTest::addColumn<QString>("event");
     QTest::addColumn<int>("atYield");
     QTest::addColumn<QStringList>("newcomerGets");
     const QStringList whole = L({u"1500:host", u"1000:A", u"1000:D", u"1000:C"});
     QTest::newRow("nothing happens") << QString() << 0 << whole;
-    // The new connection takes slot 4: it is no part of D's roster, and C must not be lost for
-    // its empty name.
+    // The new connection takes slot 4: not in D's roster, and C must
+    // not be lost for its empty name.
     QTest::newRow("another connects in the first pass") << u"connect"_qs << 2 << whole;
     QTest::newRow("another connects after the host's name") << u"connect"_qs << 1 << whole;
-    // C's name is read when it is sent: gone by then, it is an empty name in C's place.
+    // C's name is read when sent: gone by then, it is empty in C's place.
     QTest::newRow("the last slot leaves in the first pass")
         << u"leave 3"_qs << 2 << L({u"1500:host", u"1000:A", u"1000:D", u"1000:"});
-    // D holds A's name by then: it hears of the leave after its roster, before its slot opens.
+    // D holds A's name by then: the leave comes after its roster, before
+    // its slot opens.
     const QStringList wholeThenLeave = whole + L({u"1:"});
     QTest::newRow("the first slot leaves after its name went")
         << u"leave 1"_qs << 2 << wholeThenLeave;
@@ -164,7 +165,8 @@ void TestHostSession::newcomerInReusedSlotWhileTheRoomChanges_data() {
         << u"leave 1"_qs << 3 << wholeThenLeave;
     QTest::newRow("the first slot leaves in the second pass")
         << u"leave 1"_qs << 4 << wholeThenLeave;
-    // D holds names of a room that ends: it is told with everybody, although not yet open.
+    // D holds names of a room that ends: told with everybody, though not
+    // yet open.
     QTest::newRow("everybody is disconnected after the first name")
         << u"disconnect all"_qs << 2 << L({u"1500:host", u"1000:A", u"3000:"});
     QTest::newRow("everybody is disconnected after the host's name")
@@ -195,7 +197,8 @@ void TestHostSession::newcomerInReusedSlotWhileTheRoomChanges() {
     QCOMPARE(host.panel(2), host.slotNames());
     QCOMPARE(host.take(2), newcomerGets);
     if (other != 0) {
-        // The newcomer hears of the one that came meanwhile from its own join, in its place.
+        // The newcomer learns of the one who came meanwhile from its own
+        // join, in its place.
         QCOMPARE(other, 4);
         QCOMPARE(host.take(4), L({u"1000:D"}));
         host.join(4, u"E"_qs);
@@ -204,11 +207,12 @@ void TestHostSession::newcomerInReusedSlotWhileTheRoomChanges() {
     }
 }
 
-// A, B and C are in slots 1 to 3 and D joins in slot 4. The yields of its join are 1 after the
-// host's name, 2 to 4 after the first pass's names, 5 to 7 after A, B and C are sent D's name
-// and 8 after D's own. D takes every notice from its acceptance on, but a leave of one whose
-// name it was sent waits for the end of its roster: told at once, D would put the next name in
-// the place that the leave emptied.
+// A, B, C in slots 1 to 3; D joins slot 4. Its join's yields: 1 after
+// the host's name, 2 to 4 after the first pass's names, 5 to 7 after
+// A, B, C are sent D's name, 8 after D's own. D gets every notice from
+// acceptance on, but the leave of one whose name it was sent waits for
+// its roster's end: told at once, D would put the next name in the
+// place the leave emptied.
 void TestHostSession::newcomerInNewSlotWhileTheRoomChanges_data() {
     QTest::addColumn<QString>("event");
     QTest::addColumn<int>("atYield");
@@ -221,8 +225,8 @@ void TestHostSession::newcomerInNewSlotWhileTheRoomChanges_data() {
         << u"leave 1"_qs << 5 << whole + L({u"1:"});
     QTest::newRow("the first slot leaves after D's own name")
         << u"leave 1"_qs << 8 << whole + L({u"1:"});
-    // Not yet sent to D, C's name is read as it stands: empty, after which D's own name cannot
-    // land in its slot; the leave reaches D at once, as it always did.
+    // Not yet sent to D, C's name is read as it stands: empty, so D's
+    // own name cannot land in its slot; the leave reaches D at once.
     QTest::newRow("the third slot leaves before its name went")
         << u"leave 3"_qs << 3
         << L({u"1500:host", u"1000:A", u"1000:B", u"3:", u"1000:", u"1000:D"});
@@ -256,12 +260,13 @@ void TestHostSession::newcomerInNewSlotWhileTheRoomChanges() {
     QCOMPARE(host.take(4), newcomerGets);
 }
 
-// D joins into the slot that B left (slots A, D, C) or into a new one (A, B, C, D). At one yield
-// of its join one of the others goes: it leaves, its connection fails, the host's button
-// disconnects it, or everybody is disconnected. The departure comes at every yield in turn, once
-// D has been sent the name of the one who goes; each time D's panel, built by the participant's
-// own rules from what D was sent, shows the host's slots when the join ends, and again after E
-// takes the freed slot and after another leaves.
+// D joins B's old slot (A, D, C) or a new one (A, B, C, D). At one
+// yield of its join another goes: leaves, fails, is disconnected by
+// the host's button, or everybody is. The departure comes at each
+// yield in turn once D has the leaver's name. Each time D's panel,
+// built by the participant's rules from what D was sent, shows the
+// host's slots when the join ends, after E takes the freed slot, and
+// after another leaves.
 void TestHostSession::newcomersPanelFollowsTheRoom_data() {
     QTest::addColumn<bool>("reused");
     QTest::addColumn<QString>("departure");
@@ -345,10 +350,10 @@ void TestHostSession::newcomersPanelFollowsTheRoom() {
     QVERIFY(tried > 0);
 }
 
-// B leaves, and while its leave notices go out (after A's), X takes B's slot and joins. C has
-// not been told of B's leave when it is sent X's name: the leave goes first, or X's name would
-// land behind C's own. X never held B's name and is not told of B's leave, which would empty
-// its own place.
+// B leaves; while its leave notices go out (after A's), X takes B's
+// slot and joins. C, not yet told of the leave, gets it before X's
+// name, or X's name would land behind C's own. X never held B's name
+// and is not told of the leave, which would empty its own place.
 void TestHostSession::slotTakenWhileItsLeaveIsToldOf() {
     HostFixture host;
     host.start();
@@ -462,8 +467,8 @@ void TestHostSession::onlyTheJoinedHandleSpeaks() {
     QCOMPARE(host.view.sounds, relayed ? 1 : 0);
 }
 
-// Decoding and encoding again would change these bytes; the participants get them as they came,
-// and the host's log shows them decoded.
+// Decoding and re-encoding would change these bytes: participants get
+// them as they came, the host's log shows them decoded.
 void TestHostSession::relayKeepsTheBytesThatCame_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("logged");
@@ -486,7 +491,7 @@ void TestHostSession::relayKeepsTheBytesThatCame() {
     QCOMPARE(host.view.log, QStringList{logged});
 }
 
-// ≒ has two CP932 forms; a line must open with the form that the connection joined with.
+// ≒ has two CP932 forms; a line opens with the one the connection joined with.
 void TestHostSession::handleIsComparedAsTheBytesItJoinedWith() {
     HostFixture host;
     host.start();
@@ -515,8 +520,8 @@ void TestHostSession::ownLine() {
     QCOMPARE(host.view.sounds, 0);
 }
 
-// The log shows what the participants get: the line without the control characters that the
-// wire cannot carry, and no line at all for an input of nothing else.
+// The log shows what participants get: the line without control
+// characters the wire cannot carry, and nothing for input of only those.
 void TestHostSession::ownLineWithoutItsControlCharacters_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("line");
@@ -565,9 +570,9 @@ void TestHostSession::ownLineGoesOnPastAFailedSlot() {
     host.forget();
     host.endpoints[1]->refuseSends = true;  // its connection has gone
     host.view.calls.clear();
-    // Whatever runs at the yields (a save of the log, a line that waits for this one) already
-    // finds the line in the log once one participant has it: it is logged right after the
-    // first slot that took it.
+    // What runs at the yields (a log save, a line waiting for this one)
+    // finds the line logged once one participant has it: it is logged
+    // right after the first slot takes it.
     QList<qsizetype> logged;  // the log's length at each yield
     host.onYield = [&](int) { logged << host.view.log.size(); };
     host.typeLine(u"x"_qs);
@@ -584,7 +589,7 @@ void TestHostSession::ownLineIgnoresEmptyInput() {
     host.joinNew(u"A"_qs);
     host.forget();
     host.view.calls.clear();
-    // The window hands over the box's text at Enter only; an empty box sends nothing.
+    // The window hands over the text only at Enter; an empty box sends nothing.
     host.session.sendLine(QString());
     QCOMPARE(host.view.calls, QStringList());
     QCOMPARE(host.take(1), QStringList());
@@ -724,7 +729,7 @@ void TestHostSession::socketError() {
     host.joinNew(u"B"_qs);
     host.forget();
     host.session.socketError(1, {10060, u"接続がタイムアウトしました"_qs});
-    // The slot ends as a leave does, and the status keeps the error's description.
+    // The slot ends as a leave does; the status keeps the error's description.
     QCOMPARE(host.view.status, u"接続がタイムアウトしました"_qs);
     QCOMPARE(host.endpoints[1]->closeCount, 1);
     QVERIFY(host.session.table().slot(1).closed());
@@ -759,8 +764,8 @@ void TestHostSession::fiftyFirstConnectionIsRefused() {
     QCOMPARE(host.view.memberCount, u"49"_qs);
 }
 
-// The endpoint could not take the connection (its descriptor was bad, say): the listener is
-// told so and closes it, and the host is as it was.
+// The endpoint cannot take the connection (a bad descriptor, say):
+// the listener is told and closes it; the host is unchanged.
 void TestHostSession::aRequestThatCannotBeTakenChangesNothing() {
     HostFixture host;
     host.start();
@@ -798,9 +803,10 @@ void TestHostSession::messagesWaitForTheOneBeingHandled() {
     QCOMPARE(host.maxDepth, 1);
 }
 
-// A participant that writes faster than the room is served: once kMaxWaiting of its lines wait,
-// its connection is not read; another's line goes before the rest of the backlog; the
-// connection is read again once no more than kResumeWaiting wait, and every slot sees one order.
+// A participant writing faster than the room is served: at kMaxWaiting
+// waiting lines its connection is not read; another's line goes before
+// the rest of the backlog; reading resumes at kResumeWaiting or fewer,
+// and every slot sees one order.
 void TestHostSession::aFloodersConnectionIsHeldWhileItsBacklogWaits() {
     HostFixture host;
     host.start();
@@ -858,8 +864,8 @@ void TestHostSession::ownLineWaitsForTheMessageBeingHandled() {
     QCOMPARE(host.view.log, L({u"A>>first", u"h>>mine"}));
 }
 
-// While the line waits for A's to be relayed, the user presses Enter again or types on: the line
-// goes out once, and what was typed after its Enter stays in the box.
+// While the line waits behind A's, the user presses Enter again or
+// types on: it goes out once, and text typed after Enter stays.
 void TestHostSession::ownLineIsTakenFromTheBoxAtItsEnter_data() {
     QTest::addColumn<bool>("enterAgain");
     QTest::addColumn<QString>("typedOn");
@@ -964,9 +970,9 @@ void TestHostSession::lineFromAReplacedConnectionIsDropped() {
     QCOMPARE(host.view.sounds, 1);
 }
 
-// The handle a slot's last connection joined with is not the new connection's: a newcomer in
-// the slot of one who left, writing under the old name before it joins (or never joining),
-// reaches nobody.
+// A slot's new connection does not inherit the last one's handle: a
+// newcomer writing under the old name before joining (or never
+// joining) reaches nobody.
 void TestHostSession::aReusedSlotSpeaksOnlyUnderItsOwnJoin() {
     HostFixture host;
     QVERIFY(aNewcomerInTheMiddleSlot(host));
@@ -987,8 +993,8 @@ void TestHostSession::aReusedSlotSpeaksOnlyUnderItsOwnJoin() {
     QCOMPARE(host.view.log, L({u"D>>me"}));
 }
 
-// A handler that runs at a yield accepts a newcomer into a new slot: the loops that are under
-// way do not reach it, so that nothing comes to it before its join's replies.
+// A handler at a yield accepts a newcomer into a new slot: running
+// loops do not reach it, so nothing comes before its join's replies.
 void TestHostSession::loopBoundIsFixedWhenTheLoopStarts_data() {
     QTest::addColumn<QString>("loop");
     QTest::newRow("relay") << u"relay"_qs;
@@ -1036,10 +1042,11 @@ void TestHostSession::disconnectAllDuringASendEndsIt_data() {
     }
 }
 
-// Found by fuzzing: slot 2 leaves (or a line goes out), and at the yield after slot 1 was sent
-// the message, everybody is disconnected. The loop ends there; going on over the old bound, it
-// sent on a slot that nobody held, and once the server was started again and two peers
-// connected, the newcomer in slot 2 was sent a message of a room it was never in.
+// Slot 2 leaves (or a line goes out), and at the yield after slot 1
+// got the message everybody is disconnected. The loop must end there:
+// going on to the old bound would send on a free slot, and after a
+// restart a newcomer in slot 2 would get a message of a room it never
+// joined.
 void TestHostSession::disconnectAllDuringASendEndsIt() {
     QFETCH(QString, loop);
     QFETCH(bool, reconnect);
@@ -1176,8 +1183,8 @@ void TestHostSession::addressDetailFollowsTheListening_data() {
     QTest::newRow("listening again") << L({u"start", u"disconnect all", u"start"}) << listened;
 }
 
-// The address box tells every address that connections are taken on while, and only while, the
-// host listens.
+// The address box lists every address taking connections while, and
+// only while, the host listens.
 void TestHostSession::addressDetailFollowsTheListening() {
     QFETCH(QStringList, steps);
     QFETCH(QString, detail);

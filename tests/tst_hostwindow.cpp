@@ -40,7 +40,7 @@ namespace startNames = kamiro::controlNames::startServerDialog;
 
 namespace {
 
-// The host window as the program shows it, with dialogs answered by the test.
+// The host window as shown, with dialogs answered by the test.
 struct Fixture {
     ReservedPort reserved;  // where listen() starts the host
     ScriptedDialogs dialogs;
@@ -64,8 +64,8 @@ struct Fixture {
     struct DialogRun {
         bool stayedOpen = false;
     };
-    // Chooses the start item, fills in the dialog and presses OK; a dialog that stays open is
-    // then cancelled.
+    // Start item, fill in the dialog, OK; a dialog left open is then
+    // cancelled.
     DialogRun start(const QString& handle, const QString& port) {
         DialogRun run;
         ModalDriver::when("kamiro::StartServerDialog", [&](QWidget* dialog) {
@@ -189,7 +189,7 @@ void TestHostWindow::startServer() {
     QCOMPARE(f.label(chatNames::ownNameLabel)->text(), label1);
     QCOMPARE(f.form.ownHandle(), ownHandle);
     QCOMPARE(f.label(chatNames::statusLabel)->text(), fill(status));
-    // Listening alone does not open the log.
+    // Listening alone opens no log.
     QVERIFY(!f.get<QPlainTextEdit>(chatNames::log)->isEnabled());
 }
 
@@ -197,7 +197,7 @@ void TestHostWindow::cancelAfterAFailedStartKeepsWhatItLeft() {
     Fixture f;
     QString handleAfterCancel = u"<not reopened>"_qs;
     f.start(u"host"_qs, u"abc"_qs);
-    // The dialog is new at every opening: its fields are empty again.
+    // A new dialog at each opening, its fields empty again.
     QPoint dialogCentre;
     ModalDriver::when("kamiro::StartServerDialog", [&](QWidget* dialog) {
         handleAfterCancel = dialog->findChild<QLineEdit*>(startNames::handleBox)->text();
@@ -259,8 +259,8 @@ void TestHostWindow::socketEventsGoOnWhileTheDialogIsOpen() {
     QCOMPARE(quit.size(), 0);
 }
 
-// While the host listens, the address box tells every address that it takes connections on, the
-// one it shows first, and a peer reaches it at each of them; once it no longer listens, none.
+// While listening, the address box lists every address taking
+// connections, the shown one first, and a peer reaches each; after, none.
 void TestHostWindow::addressBoxTellsTheAddressesListenedOn() {
     Fixture f;
     QLabel* box = f.label(chatNames::addressLabel);
@@ -281,7 +281,7 @@ void TestHostWindow::addressBoxTellsTheAddressesListenedOn() {
         peers.back()->connectToHost(address, port);
         QVERIFY2(peers.back()->waitForConnected(5000), qPrintable(address));
     }
-    // The address itself is still what a screen reader names the box by.
+    // A screen reader still names the box by the address itself.
     QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name), box->text());
 
     QVERIFY(f.join(port, u"a"_qs, static_cast<int>(peers.size()) + 1));

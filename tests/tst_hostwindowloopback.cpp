@@ -36,8 +36,8 @@ namespace startNames = kamiro::controlNames::startServerDialog;
 
 namespace {
 
-// Answers the next message box with the button whose Japanese text starts with `button`, and
-// keeps the box's title and text as "title|text".
+// Answers the next message box with the button whose text starts with
+// `button`; keeps the box's "title|text".
 void answer(const QString& button, QString* seen) {
     ModalDriver::when("QMessageBox", [button, seen](QWidget* widget) {
         auto* box = static_cast<QMessageBox*>(widget);
@@ -54,8 +54,9 @@ void answer(const QString& button, QString* seen) {
 
 }  // namespace
 
-// The host window with its real sockets and real message boxes, and participants that are bare
-// sockets on 127.0.0.1: they join, chat, leave and are sent away from the window's own controls.
+// The host window with real sockets and message boxes; participants
+// are bare sockets that join, chat, leave and are sent away from the
+// window's own controls.
 class TestHostWindowLoopback : public QObject {
     Q_OBJECT
 
@@ -134,7 +135,7 @@ void TestHostWindowLoopback::joinChatLeaveAndDisconnect() {
     QTRY_VERIFY_WITH_TIMEOUT(b->hasReceived(MSG_CHAT, u"あ>>こんにちは"_qs), kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(log->toPlainText(), u"あ>>こんにちは\n"_qs, kWaitMs);
 
-    // Keys other than Enter only type: the log below holds no line of theirs.
+    // Keys other than Enter only type: no line of theirs in the log.
     auto* input = get<QLineEdit>(chatNames::inputBox);
     QTest::keyClicks(input, u"ab"_qs);
     QCOMPARE(input->text(), u"ab"_qs);
@@ -147,7 +148,7 @@ void TestHostWindowLoopback::joinChatLeaveAndDisconnect() {
     QTRY_VERIFY_WITH_TIMEOUT(b->hasReceived(MSG_CHAT, u"host>>やあ"_qs), kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(log->toPlainText(), u"あ>>こんにちは\nhost>>やあ\n"_qs, kWaitMs);
 
-    // A line converted by an input method arrives as one commit, and leaves in CP932.
+    // An input method's line arrives as one commit and leaves in CP932.
     QInputMethodEvent commit;
     commit.setCommitString(u"日本語"_qs);
     QCoreApplication::sendEvent(input, &commit);
@@ -191,7 +192,7 @@ void TestHostWindowLoopback::joinChatLeaveAndDisconnect() {
     QCOMPARE(text(chatNames::statusLabel), u"ｸﾗｲｱﾝﾄを全部切断しました"_qs);
     QVERIFY(!get<QAction>(chatNames::disconnectItem)->isEnabled());
 
-    // The start item is back, its dialog empty, and listening starts again.
+    // The start item is back, its dialog empty; listening starts again.
     QVERIFY(startFromTheMenu(port, &handleShown));
     QCOMPARE(handleShown, QString());
     auto d = join(port, u"d"_qs, 1);

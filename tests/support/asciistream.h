@@ -10,18 +10,18 @@
 
 namespace kamiro::test {
 
-// Cuts what a peer received into messages, for streams whose texts are printable ASCII: every
-// code's low or high byte lies outside 0x20-0x7E, so a text ends at the first such byte. It
-// shares nothing with the program's framer, so the tests do not check that framer with itself.
+// Cuts received bytes into messages, for printable-ASCII texts.
+// Each code has a byte outside 0x20-0x7E, so a text ends there.
+// Shares nothing with the program's framer, so no self-check.
 class AsciiStream {
   public:
     void add(QByteArrayView bytes) { bytes_.append(bytes); }
-    // The next whole message. A text is whole once a code follows it; a chat text also once it
-    // holds chatTextBytes bytes (for streams whose lines are all that long), and any text when
-    // the stream has ended.
+    // The next whole message. A text is whole once a code follows;
+    // a chat text also at chatTextBytes (all lines that long);
+    // any text once the stream has ended.
     std::optional<WireMessage> next(qsizetype chatTextBytes = -1, bool ended = false);
 
-    // The code of a message that has begun but is not yet known to be whole.
+    // The code of a begun message not yet known whole.
     std::optional<MessageCode> begun() const;
 
   private:

@@ -12,7 +12,7 @@ namespace kamiro::test {
 
 namespace {
 
-// How long it waits for the other side to end the connection.
+// How long it waits for the other side to end.
 constexpr int kEndWaitMs = 10000;
 
 }  // namespace
@@ -27,7 +27,7 @@ BurstPeer::~BurstPeer() {
 void BurstPeer::run(quint16 port) {
     PollingPeer peer(port);
     if (peer.waitConnected()) {
-        // The other side may end the connection before the last byte: the rest is dropped.
+        // The other side may end before the last byte; the rest is dropped.
         peer.write(bytes_);
         QElapsedTimer clock;
         clock.start();

@@ -9,16 +9,15 @@
 
 namespace kamiro::test {
 
-// A peer that sends its bytes in one burst: on a thread of its own, a polling peer connects to
-// 127.0.0.1:port, writes them as fast as the line takes them, then reads until the other side
-// ends the connection. Since it does not share the test's event loop, a long write streams
-// without pauses.
+// Sends its bytes in one burst from a thread of its own, then
+// reads until the other side ends the connection. Off the test's
+// event loop, so a long write streams without pauses.
 class BurstPeer {
   public:
     BurstPeer(quint16 port, QByteArray bytes);
     ~BurstPeer();
 
-    // The other side has ended the connection.
+    // The other side ended the connection.
     bool ended() const { return ended_; }
 
   private:

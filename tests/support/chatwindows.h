@@ -19,15 +19,15 @@ namespace kamiro::test {
 // Which of the two chat windows a test row is about.
 enum class Kind { Host, Participant };
 
-// The host or the participant window as the program shows it: made with its role, shown and
-// exposed. The pointer holds the whole role, so the window's logic lives as long as it does.
+// The window as the program shows it: made by its role, shown, exposed.
+// The pointer holds the whole role, so the logic lives as long.
 std::shared_ptr<ChatWindow> showChatWindow(Kind kind, Dialogs& dialogs);
 
-// The window of a new role, not yet shown; the pointer holds the whole role.
+// A new role's window, not yet shown; the pointer holds the role.
 std::shared_ptr<HostWindow> hostWindow(Dialogs& dialogs);
 std::shared_ptr<ParticipantWindow> participantWindow(Dialogs& dialogs);
 
-// The two rows, "host" and "participant", of a test that takes the window as its only column.
+// Rows "host" and "participant" for a test whose one column is the window.
 void bothWindows();
 
 }  // namespace kamiro::test

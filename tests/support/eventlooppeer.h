@@ -10,23 +10,23 @@
 
 namespace kamiro::test {
 
-// A participant as bare bytes on a Qt socket to 127.0.0.1, for loopback tests of the host: it
-// sends messages or raw bytes and records what came. It lives on the test's event loop, which
-// must run for what it receives to come in.
+// A participant as bare bytes on a Qt socket, for host loopback tests.
+// Sends messages or raw bytes and records what came. Lives on the
+// test's event loop, which must run for bytes to come in.
 class EventLoopPeer {
   public:
     // Connects and waits (bounded) until connected.
     bool connectTo(quint16 port);
     void send(MessageCode code, const QString& text = QString());
-    // Writes the bytes as they stand.
+    // Writes the bytes unframed.
     void sendBytes(const QByteArray& bytes);
     void close() { socket.disconnectFromHost(); }
 
-    // Everything received so far; the event loop must run for it to grow.
+    // Everything received so far; grows only while the loop runs.
     QByteArray received() { return buffer_ += socket.readAll(); }
     bool hasReceived(MessageCode code, const QString& text = QString());
-    // Waits (bounded) until as many bytes as these have come; true when they are these bytes,
-    // which are then taken off the front of what was received.
+    // Waits (bounded) for that many bytes; true when they match.
+    // Matching bytes are taken off the front of what was received.
     bool waitFor(const QByteArray& bytes);
     bool disconnected() const { return socket.state() == QAbstractSocket::UnconnectedState; }
 

@@ -15,7 +15,7 @@ class FakeBrowser final : public ServiceBrowser {
     FakeBrowser(BrowserEvents& events, FakeBrowsers& maker);
     ~FakeBrowser() override;
 
-    // A host on 127.0.0.1 unless the test says otherwise; the key is the handle's.
+    // A host on 127.0.0.1 unless given; keyed by the handle.
     static FoundHost host(const QString& handle, const QString& machine, quint16 port,
                           const QString& address = QStringLiteral("127.0.0.1"));
 
@@ -31,11 +31,11 @@ class FakeBrowser final : public ServiceBrowser {
     FakeBrowsers& maker_;
 };
 
-// Makes fake browsers and knows the one that lives, if any.
+// Makes fake browsers and knows the live one, if any.
 class FakeBrowsers {
   public:
     BrowserMaker maker();
-    // The browser that lives now, or none.
+    // The live browser, or none.
     FakeBrowser* current() const { return current_; }
     int made() const { return made_; }
 

@@ -12,9 +12,9 @@
 
 namespace kamiro::test {
 
-// A scripted endpoint: it records every byte sent through it, and when its output is written,
-// and answers each call as the test has set it up. Events are raised by the test calling the
-// owner's EndpointEvents directly.
+// A scripted endpoint: records every byte sent and each output write,
+// and answers calls as the test set up. The test raises events by
+// calling the owner's EndpointEvents directly.
 class FakeEndpoint final : public Endpoint {
   public:
     explicit FakeEndpoint(int index) : index_(index) {}
@@ -31,16 +31,16 @@ class FakeEndpoint final : public Endpoint {
 
     int index() const { return index_; }
 
-    // What the test sets up.
+    // Set up by the test.
     Result connectResult;
     Result acceptResult;
     bool refuseSends = false;  // sends fail although connected
-    // Runs at every send, before the send is taken or refused.
+    // Runs at every send, before it is taken or refused.
     std::function<void(const QByteArray& message)> onSend;
     // Runs at every close, before the endpoint closes.
     std::function<void()> onClose;
 
-    // What the test reads back.
+    // Read back by the test.
     QByteArray sent;             // every byte, as it would go on the wire
     QList<QByteArray> messages;  // the same, one entry per send
     QByteArray written;          // what had been sent when the output was last written

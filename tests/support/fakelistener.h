@@ -7,8 +7,8 @@
 
 namespace kamiro::test {
 
-// A scripted listener: it answers listen() as the test has set it up and records what it was
-// asked. Requests are raised by the test calling the owner's ListenerEvents directly.
+// A scripted listener: answers listen() as set up, records requests.
+// The test raises events by calling the owner's ListenerEvents.
 class FakeListener final : public Listener {
   public:
     QString localIP() const override { return QStringLiteral("192.0.2.7"); }
@@ -17,12 +17,12 @@ class FakeListener final : public Listener {
     Result listen() override;
     void close() override;
 
-    // What the test sets up.
+    // Set up by the test.
     Result listenResult;
     // What listenedAddresses gives while listening.
     QStringList addresses{QStringLiteral("192.0.2.7"), QStringLiteral("127.0.0.1")};
 
-    // What the test reads back.
+    // Read back by the test.
     bool listening = false;
     int closeCount = 0;
     qint32 localPort = 0;

@@ -17,11 +17,11 @@ namespace kamiro::test {
 
 namespace {
 
-// However slow the machine, a peer gives up after this long.
+// A peer gives up after this long, however slow the machine.
 constexpr qint64 kGiveUpMs = 300000;
 // Lines are framed this many bytes ahead of the socket.
 constexpr qsizetype kAheadBytes = 64 * 1024;
-// What it reads at a time, and so at most holds of what it has not yet checked.
+// Read size, so also the most it holds unchecked.
 constexpr qsizetype kReadBytes = 64 * 1024;
 
 }  // namespace
@@ -77,14 +77,14 @@ void FloodPeer::run(quint16 port) {
     }
     order_ = digest_.result();
     done_ = true;
-    // The connection stays until the test is over with it, as a participant that has had its
-    // say stays in the room.
+    // Stays connected until the test is done, as a participant who
+    // has had its say stays in the room.
     while (!stop_) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
-// Writes what the socket takes now, framing more lines as the queue runs low.
+// Writes what the socket takes now; frames more as the queue runs low.
 bool FloodPeer::writeSome(PollingPeer& peer) {
     if (out_.size() - outAt_ < kAheadBytes) {
         out_.remove(0, outAt_);

@@ -16,14 +16,14 @@ namespace kamiro::test {
 class AsciiStream;
 class PollingPeer;
 
-// A participant that floods the room: on a thread of its own, over a polling peer, it joins,
-// reads everything the host sends from then on, and, once started, writes its lines as fast as
-// the connection takes them. It stays connected until it is destroyed. It checks every chat
-// line it receives: each writer's lines whole, once and in the order written. Its lines all
-// have the same length, so that a line is known to be whole as soon as it has come.
+// A participant flooding the room from a thread of its own: joins,
+// reads all the host sends, and once started writes its lines flat out.
+// Stays connected until destroyed. Checks each writer's lines arrive
+// whole, once, in order. All lines have one length, so a line is
+// whole as soon as it has come.
 class FloodPeer {
   public:
-    // lines: how many it writes; expectedLines: how many chat lines it waits for in all.
+    // lines: how many it writes; expectedLines: chat lines to wait for.
     FloodPeer(quint16 port, QByteArray handle, int lines, qsizetype textBytes, int expectedLines);
     ~FloodPeer();
 
@@ -31,19 +31,19 @@ class FloodPeer {
     static QByteArray line(const QByteArray& handle, int n, qsizetype textBytes);
 
     void start() { started_ = true; }
-    // Names received, the last one counted as soon as it has begun: nothing may follow it.
+    // Names received; the last counts once begun, as nothing may follow.
     int joinsReceived() const { return joins_ + (joinBegun_ ? 1 : 0); }
     int linesReceived() const { return lines_; }
-    // It has every line it waited for, or the host has ended its connection, or it gave up.
+    // All lines came, the host ended the connection, or it gave up.
     bool done() const { return done_; }
 
-    // Read once done(). The host ended the connection.
+    // Valid once done(). The host ended the connection.
     bool ended() const { return ended_; }
-    // The first thing that was wrong, empty when nothing was.
+    // The first fault seen; empty when none.
     QString fault() const { return fault_; }
-    // A digest of every chat line in the order received, each followed by a line break.
+    // Digest of each chat line as received, each ending in a line break.
     QByteArray order() const { return order_; }
-    // The slots whose leave it was told of, in order.
+    // Slots it was told left, in order.
     QList<int> leftSlots() const { return leftSlots_; }
 
   private:

@@ -15,35 +15,35 @@
 
 namespace kamiro::test {
 
-// A host session over a fake listener, 50 fake endpoints and a recording view, with a yield that
-// the test can script: onYield runs at every yield with the yield's number. With a defer, the
-// messages that wait for the one being handled are taken through it, as the program takes them
-// from its event loop. Its announcement goes to a recording publisher.
+// A host session over a fake listener, 50 fake endpoints, a recording
+// view and a recording publisher. onYield runs at each yield with its
+// number. With a defer, messages waiting behind the one being handled
+// go through it, as the program's event loop takes them.
 class HostFixture {
   public:
     explicit HostFixture(Defer defer = {});
 
     // Starts listening under the given handle.
     void start(const QString& handle = QStringLiteral("host"));
-    // A peer connects; returns the slot that took it, 0 when none did.
+    // A peer connects; returns its slot, 0 when none took it.
     int connect();
-    // A peer connects and joins with the given name; returns its slot.
+    // A peer connects and joins with this name; returns its slot.
     int joinNew(const QString& name);
     void join(int slot, const QString& name);
     void chat(int slot, const QString& line);
     void leave(int slot) { session.peerClosed(slot); }
-    // Enter in the input box with the given text.
+    // Enter pressed in the input box holding text.
     void typeLine(const QString& text);
 
-    // The messages sent on the slot's endpoint as "code:text", taken (the record is emptied).
+    // Messages sent on the slot's endpoint as "code:text"; empties the record.
     QStringList take(int slot);
-    // Empties every endpoint's record and starts counting yields afresh.
+    // Empties every endpoint's record and restarts the yield count.
     void forget();
 
-    // The names of slots 1 to 50 as the wire carries them, without the empty ones at the end.
+    // Names of slots 1 to 50 as on the wire, trailing empties dropped.
     QStringList slotNames() const;
-    // What a participant shows in its panel, by its own rules, from the messages that its slot
-    // was sent since the record was last emptied; without the free places at the end.
+    // The participant's panel, by its own rules, from what the slot
+    // was sent since the record was emptied; trailing free places dropped.
     QStringList panel(int slot) const;
 
     RecordingHostView view;
@@ -53,7 +53,7 @@ class HostFixture {
     int depth = 0;     // yields running now
     int maxDepth = 0;  // the deepest nesting of handlers seen through yields
     std::function<void(int)> onYield;
-    // What the session told its publisher; it outlives the session.
+    // What the session told its publisher; outlives the session.
     std::shared_ptr<Publications> published = std::make_shared<Publications>();
     HostSession session;
 

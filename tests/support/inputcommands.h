@@ -10,8 +10,8 @@
 
 namespace kamiro {
 
-// The commands a test gives a program that it runs on one of its machines: a line each on the
-// standard input, run on the event loop. When the input ends, "quit" is run, once.
+// Commands for a program on a LAN test machine: one per stdin line,
+// run on the event loop. At end of input "quit" runs, once.
 class InputCommands {
   public:
     using Run = std::function<void(const QString& line)>;

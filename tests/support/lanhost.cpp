@@ -1,16 +1,15 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The host as the program makes it (its window, session and announcement on the network), on
-// the offscreen platform, driven line by line from standard input by the tests and the
-// benchmark that run it on the other machine of a LAN:
-//   start HANDLE PORT   the start-server dialog's OK; writes "listening T" once it returns
-//   names               writes "names A|B|…", the names of the first three slots as shown
-//   disconnect          the disconnect-all menu item, answered yes
-//   quit                the quit menu item, answered yes: writes "quitting T" and ends the
-//                       program as the program does, at once, without its destructors
-// T is the monotonic clock in microseconds, which both machines share. With --quiet the host
-// does not announce itself, as the baseline of the idle benchmark.
+// The program's host (window, session, announcement), offscreen,
+// driven by stdin lines from LAN tests and benchmarks on the other machine:
+//   start HANDLE PORT   start-server dialog's OK; then "listening T"
+//   names               "names A|B|…": first three slots as shown
+//   disconnect          disconnect-all menu item, answered yes
+//   quit                quit menu item, answered yes: "quitting T", then
+//                       ends as the program does, skipping destructors
+// T: monotonic clock in microseconds, shared by both machines.
+// --quiet: no announcement, the idle benchmark's baseline.
 
 #include <QAction>
 #include <QApplication>

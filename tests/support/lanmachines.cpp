@@ -44,7 +44,7 @@ bool clean() {
     if (!run({QStringLiteral("clean"), QStringLiteral("a")})) {
         return false;
     }
-    // Services said goodbye to stay in the responder's cache for a second.
+    // Services said goodbye to stay cached for a second.
     QElapsedTimer clock;
     clock.start();
     while (!servicesNow(false).isEmpty() && clock.elapsed() < 5000) {

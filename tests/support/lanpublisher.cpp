@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// A host's announcement on its own, driven line by line from standard input, for the tests that
-// run it on the other machine of a LAN:
+// A host's announcement alone, driven by stdin lines from LAN tests
+// on the other machine:
 //   publish HANDLE PORT FREE | free N | withdraw | quit
-//   flood N PORT     N services of made-up hosts at once, through the responder's library itself
-// It writes "announced NAME" whenever the responder takes the announcement.
+//   flood N PORT     N made-up hosts' services at once, via the responder's library
+// Writes "announced NAME" whenever the responder takes the announcement.
 
 #include <avahi-client/client.h>
 #include <avahi-client/publish.h>
@@ -24,7 +24,7 @@ using namespace kamiro;
 
 namespace {
 
-// Many services in one entry group of one client, as a host that means harm could announce.
+// Many services in one client's entry group, as a hostile host could.
 class Flood {
   public:
     Flood(int count, quint16 port) : count_(count), port_(port) {

@@ -23,7 +23,7 @@ void look(QByteArray className, ModalDriver::Act act, QPointer<QWidget> besides,
         return;
     }
     if (left == 0) {
-        // A test that waits for a dialog that never comes would otherwise hang until its timeout.
+        // Else a test awaiting a missing dialog hangs until its timeout.
         qFatal("ModalDriver: no %s came within %d ms", className.constData(), kLookMs * kLooks);
     }
     QTimer::singleShot(kLookMs, [=] { look(className, act, besides, left - 1); });

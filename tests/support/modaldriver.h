@@ -13,11 +13,11 @@ class ModalDriver {
   public:
     using Act = std::function<void(QWidget*)>;
 
-    // Runs act on the next active modal widget that inherits className and is not `besides`.
-    // It looks every few milliseconds and gives up after a bounded number of looks.
+    // Runs act on the next active modal widget inheriting className,
+    // other than `besides`. Polls every few ms, a bounded number of times.
     static void when(const char* className, Act act, QWidget* besides = nullptr);
 
-    // Clicks the button with the given text of the next message box.
+    // Clicks the button with this text in the next message box.
     static void clickInMessageBox(const QString& buttonText);
 };
 

@@ -11,16 +11,16 @@
 
 namespace kamiro::test {
 
-// A participant's session fed exactly the messages that the host sent one connection, each
-// whole, as the participant's framer hands them on: what its panel shows, by its own rules.
+// A participant session fed exactly what the host sent one connection,
+// whole messages as its framer hands them on: its panel, by its rules.
 class ParticipantReplica {
   public:
     ParticipantReplica();
 
-    // One message as the host's endpoint took it: the code, low byte first, then the text.
+    // One message as the host's endpoint took it: code low byte first, text.
     void receive(const QByteArray& message);
     void receiveAll(const QList<QByteArray>& messages);
-    // The names in the panel's places from 1 on, without the free ones after the last name.
+    // Names in the panel's places from 1, trailing free places dropped.
     QStringList panel() const;
 
     RecordingParticipantView view;
@@ -29,7 +29,7 @@ class ParticipantReplica {
     ParticipantSession session_;
 };
 
-// The list without its empty entries at the end.
+// The list without trailing empty entries.
 QStringList withoutTrailingEmpty(QStringList names);
 
 }  // namespace kamiro::test

@@ -8,13 +8,13 @@
 
 namespace kamiro::test {
 
-// One end of a TCP connection to 127.0.0.1 that polls its own non-blocking POSIX socket, usable
-// from any one thread: it never needs the test's event loop, so the host can run meanwhile or
-// the peer can run on a thread of its own. Its reads are bounded, for peers that read slowly.
+// One end of a TCP connection that polls its own non-blocking socket,
+// from any one thread. It needs no event loop, so the host can run
+// meanwhile. Reads are bounded, for peers that read slowly.
 class PollingPeer {
   public:
-    // Starts connecting without waiting. A receive buffer, when given, is set before connecting,
-    // so that the window this end offers stays that small.
+    // Starts connecting without waiting. A receive buffer is set before
+    // connecting, so the window this end offers stays that small.
     explicit PollingPeer(quint16 port, int receiveBuffer = 0);
     ~PollingPeer();
     PollingPeer(const PollingPeer&) = delete;
@@ -22,24 +22,23 @@ class PollingPeer {
 
     // Waits, at most timeoutMs, until connected.
     bool waitConnected(int timeoutMs = 10000);
-    // Writes every byte, waiting (at most timeoutMs in all) for room; false when the
-    // connection ended first or the time ran out.
+    // Writes every byte, waiting up to timeoutMs in all for room;
+    // false when the connection ended or time ran out.
     bool write(QByteArrayView bytes, int timeoutMs = 30000);
-    // Takes what has arrived, at most atMost bytes, without waiting. False once the other side
-    // has ended the connection, by its close or a reset; ended() then stays true.
+    // Takes up to atMost arrived bytes without waiting. False once the
+    // other side closed or reset; ended() then stays true.
     bool pump(qsizetype atMost = qsizetype(1) << 20);
     bool ended() const { return ended_; }
     QByteArray& received() { return received_; }
 
-    // Ends the connection with a reset: no lingering, then close.
+    // Ends with a reset: zero linger, then close.
     void reset();
     void close();
 
     int descriptor() const { return fd_; }
     quint16 localPort() const;
-    // The socket of this process at the other end of this connection (the host's accepted
-    // socket when the host runs in the test), found among the process's descriptors; -1 when
-    // there is none.
+    // This process's socket at the other end (the host's accepted one
+    // when the host runs in the test), found among its descriptors; -1 if none.
     int otherEndHere() const;
 
   private:
@@ -48,8 +47,7 @@ class PollingPeer {
     QByteArray received_;
 };
 
-// The socket of this process at the other end of the TCP connection on fd, -1 when there is
-// none.
+// This process's socket at the other end of fd's connection; -1 if none.
 int otherEndHere(int fd);
 
 }  // namespace kamiro::test

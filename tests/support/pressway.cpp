@@ -15,8 +15,8 @@ namespace kamiro::test {
 
 namespace {
 
-// The screen reader's press: the action that the accessibility bus's DoAction runs. The button
-// takes it a moment later, as it shows itself pressed first.
+// The screen reader's press, the action DoAction runs on the bus.
+// The button takes it a moment later, after showing itself pressed.
 void accessibilityPress(QAbstractButton* button) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
     if (accessible == nullptr || accessible->actionInterface() == nullptr ||

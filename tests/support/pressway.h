@@ -9,18 +9,18 @@ class QAbstractButton;
 
 namespace kamiro::test {
 
-// The ways a user presses a button and lets it go: with a mouse button, with Space or Enter
-// while the button has the focus, or through the screen reader's press action.
+// Ways to press a button and let go: mouse, Space or Enter with
+// focus, or the screen reader's press action.
 enum class PressWay { LeftButton, RightButton, Space, Enter, KeypadEnter, AccessibilityPress };
 
 const char* describe(PressWay way);
-// Whether the press and the release come apart, so that something can happen between them.
+// Whether press and release are apart, so something can come between.
 bool hasTwoSteps(PressWay way);
 
-// The press. A way with one step does the whole of it here, and returns once the button has
-// taken it.
+// The press. A one-step way does it all here and returns once the
+// button has taken it.
 void press(PressWay way, QAbstractButton* button);
-// The release of that press; nothing for a way with one step.
+// The release of that press; nothing for a one-step way.
 void release(PressWay way, QAbstractButton* button);
 void pressAndRelease(PressWay way, QAbstractButton* button);
 

@@ -10,8 +10,8 @@
 
 namespace kamiro::test {
 
-// The half of a recording view that both roles' views share: it keeps what each element of a
-// chat window shows and records every call in order.
+// The half of a recording view both roles share: keeps what each
+// element shows and records every call in order.
 class RecordingChatView : public virtual ChatView {
   public:
     void setOwnName(const QString& text) override;
@@ -31,14 +31,14 @@ class RecordingChatView : public virtual ChatView {
     bool disconnectItem = false;
     bool logEnabled = false;
     QStringList log;
-    // What the input box holds: a test types into it, clearInput empties it.
+    // The input box: a test types into it, clearInput empties it.
     QString input;
     int inputClears = 0;
     int sounds = 0;
     QStringList messages;   // every showMessage text
     QStringList questions;  // every askYesNo, as "title|text"
 
-    // The answer to the next question; runs while the question is open when set.
+    // The next question's answer; when set, runs while the question is open.
     bool answer = true;
     std::function<void()> whileAsking;
 

@@ -9,8 +9,8 @@
 
 namespace kamiro::test {
 
-// A notifier that records every call in order, as "show|summary|body" and "withdraw", and
-// clicks the notification when the test says so.
+// Records every call in order ("show|summary|body", "withdraw") and
+// clicks the notification on the test's word.
 class RecordingNotifier final : public Notifier {
   public:
     void show(const QString& summary, const QString& body) override;

@@ -23,7 +23,7 @@ class RecordingParticipantView final : public ParticipantView, public RecordingC
     // Places 1 to 50 as they are shown, joined by '|'.
     QString panel() const;
 
-    // What the participant's own elements show; index 0 of the place arrays is unused.
+    // The participant's own elements; place arrays leave index 0 unused.
     std::array<QString, kSlotCount + 1> placeNames{};
     std::array<bool, kSlotCount + 1> markers{};
     QString hostName;

@@ -13,7 +13,7 @@ void RecordingPublisher::publish(const QString& handle, quint16 port, int freePl
     record_->announcedFree = freePlaces;
 }
 
-// A count with nothing announced is recorded but announces nothing.
+// A count while nothing is announced is recorded, not announced.
 void RecordingPublisher::setFreePlaces(int freePlaces) {
     record_->calls << QStringLiteral("free %1").arg(freePlaces);
     if (record_->announcedFree) {

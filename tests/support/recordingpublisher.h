@@ -11,15 +11,15 @@
 
 namespace kamiro::test {
 
-// What a publisher was told, kept apart from it so that it outlives the session that owns it.
+// What a publisher was told, kept apart to outlive the owning session.
 struct Publications {
     // Every call in order: "publish <handle> <port> <free>", "free <n>", "withdraw".
     QStringList calls;
-    // The free places announced now; none while nothing is announced.
+    // Free places announced now; none while nothing is announced.
     std::optional<int> announcedFree;
 };
 
-// A publisher that records its calls, and what a browser would now see.
+// Records its calls, and what a browser would now see.
 class RecordingPublisher final : public ServicePublisher {
   public:
     explicit RecordingPublisher(std::shared_ptr<Publications> record);
@@ -28,7 +28,7 @@ class RecordingPublisher final : public ServicePublisher {
     void setFreePlaces(int freePlaces) override;
     void withdraw() override;
 
-    // A maker of publishers that all record into the one record.
+    // Makes publishers that all write to the one record.
     static PublisherMaker into(std::shared_ptr<Publications> record);
 
   private:

@@ -8,12 +8,12 @@
 
 namespace kamiro::test {
 
-// A port for a test that hands the program a port as a person types it. Probing for a free port
-// and letting it go races with the other tests of a parallel run, whose listeners and outgoing
-// connections may take it in between. This port stays bound on every IPv4 address for the
-// object's life, with address reuse but never listening: the system gives it to no other socket
-// meanwhile, the program's listener (Qt's server reuses addresses) can still listen on it, and
-// while nobody does, a connection to it is refused.
+// A port for tests that type a port into the program. A probed free
+// port races with parallel tests, which may take it in between.
+// This one stays bound on all IPv4 addresses for the object's life,
+// with address reuse, never listening: no other socket gets it, the
+// program (Qt's server reuses addresses) can still listen on it, and
+// until it does, connections to it are refused.
 class ReservedPort {
   public:
     ReservedPort();  // a test without a port cannot go on: a failure here ends the run

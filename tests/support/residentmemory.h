@@ -8,12 +8,12 @@
 
 namespace kamiro::test {
 
-// The process's resident memory, as the kernel counts it (VmRSS), in bytes, once the
-// allocator has handed back what it holds free; nothing when it cannot be read. A memory check
-// must fail then, not pass on a reading that says nothing.
+// Resident memory (VmRSS) in bytes, after the allocator hands back
+// free memory; nothing when unreadable. A memory check must then
+// fail, not pass on a meaningless reading.
 std::optional<qint64> residentBytes();
 
-// Under AddressSanitizer resident memory holds its shadow and its quarantine of freed blocks,
+// Under AddressSanitizer resident memory holds shadow and quarantine,
 // so it says nothing about what the program keeps.
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool kResidentMemoryMeaningful = false;

@@ -10,7 +10,7 @@
 
 namespace kamiro::test {
 
-// Dialogs that answer as the test has set them up, at once, and keep what was shown.
+// Dialogs that answer at once as set up, and keep what was shown.
 class ScriptedDialogs final : public Dialogs {
   public:
     void inform(QWidget* owner, const QString& text, const QString& title) override;
@@ -19,12 +19,12 @@ class ScriptedDialogs final : public Dialogs {
                          const QString& defaultSuffix) override;
     std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial) override;
 
-    // What the test sets up.
+    // Set up by the test.
     bool answer = true;             // to every question
     QString savePath;               // empty: the chooser is cancelled
     std::optional<QFont> fontPick;  // nothing: the chooser is cancelled
 
-    // What the test reads back.
+    // Read back by the test.
     QStringList informs;       // "title|text"
     QStringList questions;     // "title|text"
     QStringList saveChoosers;  // "title|filter|suffix"

@@ -5,12 +5,12 @@
 
 namespace kamiro::test {
 
-// How long a test waits for what comes within milliseconds when the program does what it
-// should: ample for a loaded machine, so that running out means a fault, not a slow run.
+// The wait for what a working program does within milliseconds.
+// Ample for a loaded machine: running out means a fault, not slowness.
 inline constexpr int kWaitMs = 10000;
 
-// The same for floods, slow and faulty peers: long enough for a loaded machine under the
-// sanitizers; nothing waits this long when the program does what it should.
+// The same for floods, slow and faulty peers, on a loaded machine
+// under the sanitizers. A working program never waits this long.
 inline constexpr int kFaultWaitMs = 60000;
 
 }  // namespace kamiro::test
