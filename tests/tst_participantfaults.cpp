@@ -41,8 +41,8 @@ namespace participantNames = kamiro::controlNames::participantWindow;
 namespace {
 
 // The longest the window's loop may go without its 10 ms timer.
-// Ticks come at most ~50 ms apart here, ~160 ms under the sanitizers in a flood;
-// a loop taking a whole flood or a megabyte of garbage at once stalls it throughout.
+// Ticks come at most ~50 ms apart here, ~160 ms under the sanitizers in a flood.
+// A loop taking a whole flood or a megabyte of garbage at once stalls them throughout.
 constexpr qint64 kMaxTickGapMs = 2000;
 
 // A bare-socket host on its own thread: takes one connection on 127.0.0.1,
@@ -156,8 +156,9 @@ QByteArray skippedGarbage(quint32 seed, qsizetype size) {
 
 }  // namespace
 
-// A real participant window against a host that sends garbage, floods, resets
-// or stops reading: the loop keeps running, the log keeps every whole line,
+// A real participant window against a host that sends garbage, floods,
+// resets or stops reading.
+// The loop keeps running, the log keeps every whole line,
 // and the end is reported correctly.
 class TestClientFaults : public QObject {
     Q_OBJECT

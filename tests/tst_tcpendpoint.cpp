@@ -27,8 +27,9 @@ using kamiro::test::ReservedPort;
 
 namespace {
 
-// Records every event as text. A test may act on a request or message
-// while it is raised, as a yielding session handler does.
+// Records every event as text.
+// A test may act on a request or message while it is raised,
+// as a yielding session handler does.
 class Recorder final : public ListenerEvents, public EndpointEvents {
   public:
     // The listener's requests are recorded as endpoint 0's.
@@ -449,9 +450,10 @@ void TestTcpEndpoint::quietTimeWaitsForBytesInTheKernel() {
     QTRY_COMPARE_WITH_TIMEOUT(pair.events.events, QStringList({u"2500:b>>2@1"_qs}), 2000);
 }
 
-// A long message and two short ones, all in the kernel: the loop pass that finds them
-// raises all three. Taken a chunk at a time, the short ones would wait for the long
-// text's quiet time. A pass is far shorter than any quiet time, so no timer delivers them.
+// A long message and two short ones, all in the kernel:
+// the loop pass that finds them raises all three.
+// Taken a chunk at a time, the short ones would wait out the long text's quiet time.
+// A pass is far shorter than any quiet time, so no timer delivers them.
 void TestTcpEndpoint::everythingThatCameIsTakenInOnePass() {
     Pair pair(participantKnowsCode);
     auto peer = pair.peer();
@@ -555,10 +557,11 @@ void TestTcpEndpoint::oversizeTextEndsTheConnection() {
     QTRY_VERIFY(flood.ended());
 }
 
-// A peer floods while its messages are not taken: the owner holds input,
-// or the first message's handler runs long. Untaken bytes are not read either:
-// the socket layer holds at most its buffer, the rest stays with the peer,
-// and once taking resumes every message comes, whole and in order.
+// A peer floods while its messages are not taken:
+// the owner holds input, or the first message's handler runs long.
+// Untaken bytes are not read: the socket layer holds at most its buffer,
+// the rest stays with the peer.
+// Once taking resumes, every message comes, whole and in order.
 void TestTcpEndpoint::floodWaitsInThePeersKernelWhileNotTaken_data() {
     QTest::addColumn<bool>("held");
     QTest::newRow("input held") << true;
