@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Appends a million lines to a shown chat log and prints what a line costs at the start and at
-// the end, and how much memory the log holds; the last line is one record of key=value pairs
-// for bench/run.sh.
+// Appends a million lines to a shown chat log; prints a line's cost
+// at the start and the end, and the log's memory.
+// The last line is a key=value record for bench/run.sh.
 //   bench_chatlog      after tools/build.sh build
 #include <unistd.h>
 #include <QApplication>
@@ -35,9 +35,8 @@ QString line(int i) {
 }
 
 // As in the program: every line is followed by the program's yield, which looks at the event
-// loop (and so lets the log take in the frame's lines and its view be painted, once a frame)
-// when the last look is 2 ms old. The lines still waiting at the end are taken in by reading
-// the view, inside the measured time.
+// loop once the last look is 2 ms old, letting the log take in a frame's lines and paint.
+// Lines still waiting at the end are taken in by reading the view, within the timing.
 double microsPerLine(kamiro::ChatLog& log, int from, int count) {
     kamiro::EventYield yield;
     QElapsedTimer timer;

@@ -1,17 +1,18 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// How fast a host on the other machine of a LAN comes into the list of the hosts found and
-// goes from it (bench/discovery.sh runs this on machine b). The host is tests' lanhost, the
-// host as the program makes it, run on machine a through the command that the script gives;
-// the list is the connect dialog's model fed by the responder's browser. Each of RUNS rounds:
+// How fast a host on the other LAN machine enters and leaves the found-hosts list
+// (bench/discovery.sh runs this on machine b).
+// The host is the tests' lanhost, run on machine a via the script's command;
+// the list is the connect dialog's model fed by the responder's browser.
+// Each of RUNS rounds:
 //   start   the host starts listening: from startServer's return to its row;
 //   stop    it disconnects everybody, which withdraws it: from the menu item to the row's end;
 //   start   again, as the first;
 //   quit    its quit item, answered yes, ends the program at once: from the quit to the
 //           row's end, and from the process's end as this machine saw it.
-// Both machines share the monotonic clock. Prints each time, then the median and the worst of
-// each, and one record "discovery ..." of key=value pairs.
+// Both machines share the monotonic clock. Prints each time, each step's median
+// and worst, and one key=value record "discovery ...".
 //   bench_discovery LAN_COMMAND LANHOST [RUNS]
 
 #include <QCoreApplication>
@@ -33,9 +34,9 @@ using namespace kamiro;
 namespace {
 
 constexpr quint16 kPort = 5000;
-// Between rounds: the goodbyes' records leave the responder's cache after a second.
+// Goodbye records leave the responder's cache after a second.
 constexpr int kPauseMs = 1500;
-// A round that waits longer than this for a row has failed.
+// Waiting longer than this for a row fails the round.
 constexpr int kGiveUpMs = 15000;
 
 long long nowUs() {
@@ -44,7 +45,7 @@ long long nowUs() {
         .count();
 }
 
-// The rounds, one step after another, each started by the end of the one before.
+// Each step starts when the one before ends.
 class Rounds : public QObject {
   public:
     Rounds(QStringList lanHost, int runs) : lanHost_(std::move(lanHost)), runs_(runs) {
@@ -72,7 +73,7 @@ class Rounds : public QObject {
         connect(host_.get(), &QProcess::readyReadStandardOutput, this, [this] { readHost(); });
         connect(host_.get(), &QProcess::finished, this, [this] { ended_ = nowUs(); });
         host_->start(QStringLiteral("bash"), lanHost_);
-        // The program's own start-up is not measured: it listens once it has come up.
+        // Start-up is not measured: the host listens once it is up.
         ended_ = 0;
         startListening();
         steps_ = {[this] { stopListening(); }, [this] { startListening(); }, [this] { quit(); },
@@ -124,7 +125,7 @@ class Rounds : public QObject {
         giveUp_.stop();
         record(markName_, double(at - mark_) / 1000);
         if (markName_ == QLatin1String("quit")) {
-            // The process's end as this machine saw it, which may come after the row's.
+            // The process's end as seen here; it may follow the row's.
             host_->waitForFinished(3000);
             record(QStringLiteral("quit, from the process's end"), double(at - ended_) / 1000);
         }

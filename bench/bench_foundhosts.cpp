@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// A host that announces a thousand services, against the connect dialog: what each report
-// costs the shown dialog, the event loop's look after it included, beside what a key typed into
-// its address box costs in the same run. The last line is one record of key=value pairs.
+// A thousand announced services against the shown connect dialog:
+// each report's cost (with the event loop's look after it),
+// beside a key typed into the address box in the same run.
+// The last line is a key=value record.
 //   bench_foundhosts      after tools/build.sh build (QT_QPA_PLATFORM=offscreen, or a display)
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int kReports = 1000;
 
-// Hands the test's reports on: the events of the dialog's model.
+// Feeds the bench's reports to the dialog's model.
 class Flood final : public ServiceBrowser {
   public:
     explicit Flood(BrowserEvents& events, BrowserEvents*& out) { out = &events; }
@@ -35,7 +36,7 @@ struct Figures {
     double totalMs;
 };
 
-// Each step followed by a look at the event loop, as reports and keys come one a look.
+// Each step is followed by a look at the event loop, as reports and keys arrive one per look.
 Figures measure(int count, const std::function<void(int)>& step) {
     std::vector<double> us;
     us.reserve(count);

@@ -1,17 +1,16 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The host as the program runs it, for bench/relay.sh to load from outside: the real host
-// window with its log and notification sound, shown on the platform given (offscreen in the
-// script), listening on PORT. The server is started through the start-server dialog as a user
-// starts it: the start item opens the dialog, its two fields are filled and its OK is clicked.
-// Prints "listening PORT" once the host listens and runs until it is ended.
+// The real host, for bench/relay.sh to load from outside: the host window
+// with log and sound, on the given platform (offscreen in the script), on PORT.
+// Started as a user does: the start item opens the dialog, both fields are
+// filled, OK is clicked. Prints "listening PORT" once listening; runs until ended.
 //
-// From then on a key event is posted to the window's input box every 20 ms (InputProbe), and
-// the host notes how long each waited for the window's thread. SIGUSR1 marks the end of one
-// interval and the start of the next (bench_loadclient --pid sends it around its measured
-// run); SIGTERM or SIGINT ends the last one and the program. At the end of every interval it
-// prints "input interval=N" and the figures of that interval as key=value pairs.
+// Then a key event goes to the input box every 20 ms (InputProbe),
+// timing each one's wait for the window's thread.
+// SIGUSR1 ends one interval and starts the next (bench_loadclient --pid
+// sends it around its measured run); SIGTERM or SIGINT ends the last and the program.
+// Each interval prints "input interval=N" and its key=value figures.
 //   bench_host PORT
 #include <fcntl.h>
 #include <unistd.h>
@@ -41,7 +40,7 @@ namespace {
 constexpr int kPollMs = 20;
 constexpr int kStartLimitMs = 5000;
 
-// Signals reach the event loop through a pipe: the handler only writes the signal's number.
+// Signals reach the event loop through a pipe; the handler only writes the number.
 int signalPipe[2] = {-1, -1};
 
 void onSignal(int number) {
@@ -54,8 +53,7 @@ void printInterval(int interval, const InputProbe::Figures& figures) {
     std::fflush(stdout);
 }
 
-// SIGUSR1 closes one interval of the probe's figures and opens the next; SIGTERM and SIGINT
-// close the last and end the program.
+// SIGUSR1: next interval; SIGTERM, SIGINT: last interval, then exit.
 void routeSignals(InputProbe& probe) {
     if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         std::perror("bench_host: pipe");
@@ -68,8 +66,7 @@ void routeSignals(InputProbe& probe) {
             printInterval(interval++, probe.restart());
             if (number != SIGUSR1) {
                 probe.stop();
-                // Not quit(): that closes the window, and the window answers a close with the
-                // quit question.
+                // Not quit(): closing the window asks the quit question.
                 QCoreApplication::exit(0);
                 return;
             }
@@ -84,8 +81,8 @@ void routeSignals(InputProbe& probe) {
     }
 }
 
-// Fills and confirms the start-server dialog once it is the modal window; gives up when a
-// message box (a port in use, say) comes up instead or when the dialog does not come.
+// Fills and confirms the start-server dialog once it is modal.
+// Gives up if a message box (e.g. port in use) shows instead, or no dialog comes.
 void driveStartDialog(const QString& port) {
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, [poll, port, waited = 0]() mutable {

@@ -1,20 +1,20 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// What a line of 64 characters costs a shown chat log, as the lines arrive: in a trickle at a
-// room's pace (one line per turn of the event loop, PACE lines a second, default 500: the
-// frames take a few lines each, and every line is painted as it comes into sight, as in a
-// host's log), in a flood (each line followed by the program's yield, as a participant window
-// takes a raw host's lines), and after the user has paged through the whole flooded log from
-// its top to its end. Each pattern runs in a process of its own, started by this one.
+// What a 64-character line costs a shown chat log, in three patterns:
+// - trickle: a room's pace, one line per event-loop turn, PACE a second
+//   (default 500); frames take a few lines, each painted as it shows, as in a host's log;
+// - flood: each line followed by the program's yield, as a participant
+//   window takes a raw host's lines;
+// - paging: the flooded log paged through from top to end.
+// Each pattern runs in its own child process.
 //
-// Measured: the heap in use (glibc's mallinfo2: allocated bytes plus mapped blocks) and the
-// resident size, each after the empty log is shown (the baseline) and after every line is in
-// and painted; per line, beside the line's own 64 characters (128 bytes as UTF-16 text); and
-// how many lines hold a text layout at the end. The
-// GUI thread's CPU time per line (trickle), lines a second (flood; counted until the last line
-// is shown), and every line read back from the log at the end. The last line is one record of
-// key=value pairs for bench/run.sh.
+// Measured: heap in use (mallinfo2: allocated plus mapped) and resident size,
+// after the empty log is shown (baseline) and after all lines are in and painted;
+// per line, beside its own 128 bytes of UTF-16; lines holding a text layout at the end;
+// GUI-thread CPU per line (trickle); lines a second (flood, until the last is shown);
+// and every line read back at the end.
+// The last line is a key=value record for bench/run.sh.
 //   bench_logmemory [LINES] [PACE]      after tools/build.sh build (LINES default 10000)
 //   bench_logmemory trickle|flood|paging LINES PACE      one pattern, in this process
 #include <malloc.h>
@@ -132,8 +132,8 @@ Figures trickle(Shown& shown, int lines, int pace) {
     return {clock.nsecsElapsed() / 1e9, threadCpuSeconds() - cpu};
 }
 
-// As fast as the log takes them, each line followed by the program's yield; timed until the
-// last frame has been painted.
+// As fast as the log takes them, each followed by the program's yield;
+// timed until the last frame is painted.
 Figures flood(Shown& shown, int lines) {
     kamiro::EventYield yield;
     QElapsedTimer clock;
@@ -153,7 +153,7 @@ Figures flood(Shown& shown, int lines) {
     return figures;
 }
 
-// Pages from the top of the log to its end, each page painted, as a user reads it back.
+// Pages from top to end, painting each page, as a user reads back.
 void pageThrough(Shown& shown) {
     QPlainTextEdit* view = shown.log.view();
     QScrollBar* bar = view->verticalScrollBar();

@@ -1,21 +1,20 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The participant window taking a flood. The real window ParticipantWindow, with its log and sound,
-// shown on the platform given (offscreen unless QT_QPA_PLATFORM names another), connects to a raw
-// host on 127.0.0.1 through its connect dialog as a user connects: the connect item opens the
-// dialog, its three fields are filled and its OK is pressed and let go with the mouse. The raw
-// host is a thread with a blocking socket (RawHost), apart from the window's event loop; once
-// the join has come it sends MSG_HOST_NAME and then LINES chat lines of 64 bytes (default
-// 200000) as fast as TCP takes them.
+// The participant window taking a flood. The real ParticipantWindow, with log
+// and sound, on the given platform (offscreen unless QT_QPA_PLATFORM says),
+// connects to a RawHost on 127.0.0.1 as a user does: the connect item opens
+// the dialog, its three fields are filled, OK is pressed and released by mouse.
+// RawHost runs off the window's event loop; after the join it sends
+// MSG_HOST_NAME, then LINES 64-byte chat lines (default 200000) as fast as TCP takes them.
 //
-// Prints how long the host took to send them and how long until every line was in the
-// window's log (counted from the log's document as its block count changes: one check per
-// line, each O(1)), lines a second against the aim of 50000, whether the log holds every line
-// whole and in order (read once at the end), how long input waited for the window's thread
-// during the flood (InputProbe) and the window's resident memory against the text in its log.
-// A run that has not got there after LIMIT seconds (default 120) reports what it reached. The
-// last line is one record of key=value pairs for scripts.
+// Prints: the host's send time; time until every line is in the log
+// (an O(1) check each time the document's block count changes);
+// lines a second against the aim of 50000; whether the log holds every line
+// whole and in order (read once at the end); input wait during the flood
+// (InputProbe); resident memory against the log's text.
+// After LIMIT seconds (default 120) a run reports what it reached.
+// The last line is a key=value record for scripts.
 //   bench_participant [LINES] [LIMIT]      after tools/build.sh build
 #include <QApplication>
 #include <QFile>
@@ -78,7 +77,7 @@ long residentKiB() {
     return 0;
 }
 
-// "host>>0000042:" and a letter that follows from the number, up to 64 bytes.
+// "host>>0000042:" and a letter derived from the number, up to 64 bytes.
 std::string chatLine(int i) {
     char head[32];
     const int n = std::snprintf(head, sizeof head, "%s>>%07d:", kHostName, i);
@@ -91,7 +90,7 @@ std::string code(int value) {
     return {static_cast<char>(value & 0xff), static_cast<char>((value >> 8) & 0xff)};
 }
 
-// What the host sends after the join: its name, then the lines, one message each.
+// After the join: the host's name, then one message per line.
 std::string floodBytes(int lines) {
     std::string bytes = code(1500) + kHostName;
     bytes.reserve(bytes.size() + static_cast<size_t>(lines) * (2 + kLineBytes));
@@ -112,8 +111,8 @@ void pressAndRelease(QPushButton* button) {
     }
 }
 
-// Fills the connect dialog once it is the modal window and presses and lets go of its OK; gives
-// up when a message box comes up instead or when the dialog does not come.
+// Fills the connect dialog once it is modal, then presses and releases OK.
+// Gives up if a message box shows instead, or no dialog comes.
 void driveConnectDialog(int port) {
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, [poll, port, waited = 0]() mutable {
@@ -135,7 +134,7 @@ void driveConnectDialog(int port) {
     poll->start(kPollMs);
 }
 
-// How many of the log's lines are the lines sent, whole and in order from the first.
+// How many log lines match the sent lines, whole and in order from the first.
 struct LogCheck {
     int inOrder = 0;
     int held = 0;
@@ -182,7 +181,7 @@ class Flood {
 
   private:
     void counted(int logged) {
-        // The log takes lines a frame at a time: the first count may be far above one.
+        // The log takes lines per frame: the first count may be far above one.
         if (!probing_) {
             probing_ = true;
             probe_.start();
@@ -204,8 +203,8 @@ class Flood {
         }
     }
 
-    // Reports and ends the program at once: after a run that did not get there, the window
-    // would go on through what it still holds before its event loop could return.
+    // Exits at once: after an unfinished run the window would work through
+    // what it still holds before its event loop could return.
     void finish() {
         const std::int64_t end = doneNs_ != 0 ? doneNs_ : nowNs();
         const int logged = document_.blockCount() - 1;

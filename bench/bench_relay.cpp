@@ -1,12 +1,11 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Relay throughput and latency: a host session with a headless window and 50 raw participants
-// on loopback, each sending its next line as soon as its previous one has come back. The
-// participants run on their own thread, so the host's thread is what is measured. The run is
-// made three times in one process: with the program's yield (a look at the event loop that is
-// skipped within its skip time of the last one), with a full look at every yield, and, as the
-// baseline, with a yield that does nothing.
+// Relay throughput and latency: a host session with a headless window and
+// 50 raw participants on loopback, each sending its next line once the last returns.
+// Participants run on their own thread, so the host's thread is measured.
+// Three runs in one process: the program's yield (skipped within its skip time
+// of the last look), a full look at every yield, and a no-op yield as baseline.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -116,7 +115,7 @@ class Participants {
             MSG_CHAT, QStringLiteral("%1>>%2 %3").arg(peer.name).arg(seq).arg(QString(40, u'x'))));
     }
 
-    // A line that nothing has followed is complete once the framer's quiet time has passed.
+    // A line nothing followed is complete after the framer's quiet time.
     void expireAll() {
         for (auto& peer : peers_) {
             take(*peer, peer->framer.expire(clock_.elapsed()));
@@ -171,7 +170,7 @@ double percentile(std::vector<double>& values, double p) {
     return values[at];
 }
 
-// The yield is made for the host's endpoints, whose queued output it may have them write.
+// Made for the host's endpoints; the yield may have them write queued output.
 using YieldMaker = std::function<Yield(PendingOutput& pending)>;
 
 Result relay(const YieldMaker& makeYield, int participants, double seconds) {
@@ -203,7 +202,7 @@ Result relay(const YieldMaker& makeYield, int participants, double seconds) {
     return result;
 }
 
-// What one yield costs when nothing is pending.
+// One yield's cost with nothing pending.
 double idleYieldUs(const Yield& yield) {
     constexpr int kRounds = 200000;
     const auto start = Clock::now();

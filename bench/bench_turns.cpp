@@ -1,14 +1,13 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// What turns buy a person who types while others flood the room: a host session with the
-// program's endpoints and yield on 127.0.0.1, FLOODERS participants that write lines as fast as
-// their connections take them, READERS that only read, and a typist that writes a line every
-// 50 ms and times its way back; all of them on a thread of their own. The host takes what waits
-// in turns (the program) or first come, first served (the baseline), the two runs alternating in
-// one process. Printed for each: how many of the flooders' lines the host relayed while a typed
-// line waited in it, how long it waited there, and how long the line took to come back to the
-// typist; then the medians over the runs and first-come / turns ratios.
+// What turns give a typist while others flood the room. A host session with
+// the program's endpoints and yield on 127.0.0.1; FLOODERS write as fast as
+// their connections take, READERS only read, a typist writes every 50 ms and
+// times the round trip; all on their own thread. The host serves in turns
+// (the program) or first come, first served (baseline), alternating in one process.
+// Printed for each: flooders' lines relayed while a typed line waited,
+// its wait in the host, and its round trip; then medians and first-come / turns ratios.
 //   bench_turns [RUNS=3] [FLOODERS=3] [READERS=46]
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -64,7 +63,7 @@ double median(std::vector<double> values) {
     return percentile(std::move(values), 0.5);
 }
 
-// One participant's end of a connection, a non-blocking socket.
+// A participant's end of a connection, on a non-blocking socket.
 class Peer {
   public:
     Peer(quint16 port, const QString& handle) : handle(handle) {
@@ -84,14 +83,14 @@ class Peer {
 
     bool ok() const { return ok_; }
     int fd() const { return fd_; }
-    // Writes what the connection takes now of what is pending.
+    // Writes as much pending data as the connection takes now.
     void writeSome() {
         const ssize_t n = ::send(fd_, pending.constData(), size_t(pending.size()), MSG_NOSIGNAL);
         if (n > 0) {
             pending.remove(0, n);
         }
     }
-    // Reads what has come, keeping it only when asked to.
+    // Reads everything available; keeps it only if asked.
     void readAll(bool keep) {
         char buffer[65536];
         ssize_t n;
@@ -111,7 +110,7 @@ class Peer {
     bool ok_ = false;
 };
 
-// The room on its thread: the flooders flood, the readers read, the typist types and times.
+// The room's peers, on their own thread.
 class Room {
   public:
     Room(quint16 port, int flooders, int readers)
@@ -192,7 +191,7 @@ class Room {
     std::thread thread_;
 };
 
-// The view notes, for each typed line, how many lines the host had logged and when it logged it.
+// Notes, per typed line, when the host logged it and how many lines came before.
 class TypedLineView final : public BenchHostView {
   public:
     void appendLogLine(const QString& line) override {
@@ -208,7 +207,7 @@ class TypedLineView final : public BenchHostView {
     std::vector<Moment> logged;
 };
 
-// Passes an endpoint's events on to the host, noting the moment each typed line reached it.
+// Forwards endpoint events to the host, noting when each typed line arrived.
 class ArrivalTap final : public EndpointEvents {
   public:
     ArrivalTap(EndpointEvents& host, TypedLineView& view) : host_(host), view_(view) {}

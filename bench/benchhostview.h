@@ -9,7 +9,7 @@
 #include "hostview.h"
 #include "messagecode.h"
 
-// A host window with nothing to draw: it counts the log lines.
+// A host view that draws nothing and counts log lines.
 class BenchHostView : public kamiro::HostView {
   public:
     void setStatus(const QString&) override {}

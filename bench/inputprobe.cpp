@@ -18,7 +18,7 @@ std::int64_t nowNs() {
         .count();
 }
 
-// A Shift press, which the chat windows pass over, carrying which probe event it is.
+// A Shift press, which the chat windows ignore, carrying the probe event's index.
 class ProbeKey final : public QKeyEvent {
   public:
     ProbeKey(std::uint32_t generation, size_t index, const QInputDevice* keyboard)
@@ -63,8 +63,8 @@ std::string InputProbe::Figures::record() const {
     return line;
 }
 
-// Without a keyboard of the platform's, the first key event makes one, as a child of the
-// application: that must happen on the application's thread, not on the probe's.
+// Without a platform keyboard the first key event creates one as a child
+// of the application, so it must happen on the application's thread.
 InputProbe::InputProbe(QWidget* target)
     : target_(target), keyboard_(QInputDevice::primaryKeyboard()) {
     target_->installEventFilter(this);
@@ -102,7 +102,7 @@ void InputProbe::post() {
         postedNs_.push_back(nowNs());
         waitedNs_.push_back(-1);
         auto* key = new ProbeKey(generation_, postedNs_.size() - 1, keyboard_);
-        // Qt takes a lock of its own to post; ours is not held meanwhile, so the two never nest.
+        // Qt locks to post; ours is released first so the locks never nest.
         lock.unlock();
         QCoreApplication::postEvent(target_, key);
         lock.lock();

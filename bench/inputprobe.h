@@ -14,11 +14,10 @@
 #include <thread>
 #include <vector>
 
-// How long a user's input waits for the GUI thread. A thread of its own posts a key event to
-// the target every period, as a user typing would queue one, stamped with the time of posting;
-// the target's event filter notes when the GUI thread comes to it. Posted events take the same
-// turn in the event loop as the window system's input, and a window that only runs its loop
-// between chat lines leaves both waiting alike.
+// How long user input waits for the GUI thread.
+// Its own thread posts a time-stamped key event to the target every period;
+// the target's event filter notes when the GUI thread reaches it.
+// Posted events wait in the event loop just as window-system input does.
 class InputProbe final : public QObject {
   public:
     struct Figures {
@@ -40,11 +39,11 @@ class InputProbe final : public QObject {
     explicit InputProbe(QWidget* target);
     ~InputProbe() override;
 
-    // Starts posting; the figures start afresh.
+    // Starts posting, with fresh figures.
     void start();
-    // Stops posting; what was posted stays in the figures.
+    // Stops posting; the figures keep what was posted.
     void stop();
-    // Over the events posted since start() or the last restart(); restart() then starts afresh.
+    // Events since start() or the last restart(); restart() starts afresh.
     Figures figures() const;
     Figures restart();
 
@@ -59,8 +58,7 @@ class InputProbe final : public QObject {
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool running_ = false;
-    // Per event posted since the last restart: when it was posted, and how long it waited
-    // (-1 while it waits).
+    // Per event since the last restart: post time and wait (-1 while waiting).
     std::vector<std::int64_t> postedNs_;
     std::vector<std::int64_t> waitedNs_;
     std::uint32_t generation_ = 0;  // events of an earlier interval are not counted

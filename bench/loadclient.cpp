@@ -1,32 +1,31 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Load for a chat relay: N connections to 127.0.0.1:PORT, spread over a few threads with an
-// epoll loop each, so that the relay and not the load is what is measured. It speaks either
-// this program's wire protocol (kamiro) or IRC (irc) and checks every line it gets back.
+// Load for a chat relay: N connections to 127.0.0.1:PORT over a few threads,
+// one epoll loop each, so the relay and not the load is measured.
+// Speaks this program's wire protocol (kamiro) or IRC (irc); checks every line back.
 //
 //   bench_loadclient [--pid PID] kamiro|irc PORT throughput SECONDS [CONNECTIONS] [THREADS]
 //   bench_loadclient [--pid PID] kamiro|irc PORT latency RATE SECONDS [CONNECTIONS] [THREADS]
 //   bench_loadclient [--pid PID] kamiro PORT flood SENDERS MIB LINEBYTES [CONNECTIONS] [THREADS]
 //
-// throughput: closed loop, each connection keeps up to 128 lines in flight and sends its next
-// one when one of its own comes back (kamiro: to the writer itself; irc does not echo to the
-// writer, so to the writer's neighbour on the same thread). latency: open loop, RATE lines a
-// second spread evenly over the connections. flood: SENDERS of the connections, spread over
-// the threads, send MIB MiB of chat lines of LINEBYTES bytes in all (the whole text of the
-// message, the writer's handle and ">>" included, as the host logs it), closed loop as in
-// throughput; every connection reads, and the run ends when every connection holds every line
-// or after 120 s.
+// throughput: closed loop; each connection keeps up to 128 lines in flight,
+// sending the next when one of its own returns (kamiro: to the writer;
+// irc does not echo, so to the writer's neighbour on the same thread).
+// latency: open loop, RATE lines a second spread evenly over the connections.
+// flood: SENDERS connections, spread over the threads, send MIB MiB in all
+// of LINEBYTES-byte lines (whole text with handle and ">>", as the host logs it),
+// closed loop as in throughput; all connections read; the run ends when
+// every connection holds every line, or after 120 s.
 //
-// The line after the writer's handle and ">>" is 64 bytes (in a flood, what LINEBYTES leaves):
-// the writer, its sequence number, the send time and a filler that follows from the sequence
-// number, so that a receiver can tell a whole line from a cut one and measure the latency when
-// the whole line is held. The last line of output is one record of key=value pairs for
-// scripts.
+// After the handle and ">>", a line is 64 bytes (in a flood, what LINEBYTES leaves):
+// writer, sequence number, send time and a filler derived from the number,
+// so a receiver tells whole lines from cut ones and times the whole line.
+// The last output line is a key=value record for scripts.
 //
-// --pid names the server's process: it is sent SIGUSR1 at the start and at the end of the
-// measured interval (bench_host then prints how long its input waited in between), and its
-// resident memory is read before and after.
+// --pid names the server process: it gets SIGUSR1 at the start and end of the
+// measured interval (bench_host then prints its input wait in between),
+// and its resident memory is read before and after.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -67,10 +66,10 @@ constexpr auto kDrainLimit = std::chrono::seconds(60);
 constexpr auto kDrainStall = std::chrono::seconds(2);
 constexpr auto kFloodLimit = std::chrono::seconds(120);
 constexpr auto kFloodStall = std::chrono::seconds(10);
-// A text that nothing follows is complete once the line has been quiet this long.
+// A text nothing follows is complete after this much quiet.
 constexpr std::int64_t kQuietNs = 10'000'000;
 
-// Wire codes of the kamiro protocol, little-endian on the wire.
+// Wire codes, little-endian on the wire.
 constexpr int kJoin = 1000;
 constexpr int kHostName = 1500;
 constexpr int kChat = 2500;
@@ -113,7 +112,7 @@ char fillerOf(std::uint32_t seq) {
     return static_cast<char>('a' + seq % 26);
 }
 
-// "s007:0000000042:<16 hex digits of the send time>:" and the filler up to the line's length.
+// "s007:0000000042:<16 hex digits of the send time>:", then filler to the line's length.
 std::string makeLine(int sender, std::uint32_t seq, std::int64_t sentNs, int bytes) {
     char head[40];
     const int n = std::snprintf(head, sizeof head, "s%03d:%010u:%016llx:", sender, seq,
@@ -167,7 +166,7 @@ std::int64_t floodLines(const Options& o) {
     return static_cast<std::int64_t>(o.mib * 1048576.0) / o.chatBytes;
 }
 
-// The senders are spread over the connections, and so over the threads.
+// Senders are spread over the connections, and so over the threads.
 std::int64_t floodQuota(const Options& o, int index) {
     if (o.mode != Mode::flood) {
         return -1;
@@ -181,7 +180,7 @@ std::int64_t floodQuota(const Options& o, int index) {
     return 0;
 }
 
-// VmRSS of the process in KiB, 0 when it cannot be read.
+// VmRSS in KiB; 0 if unreadable.
 long residentKiB(pid_t pid) {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
@@ -225,7 +224,7 @@ struct Connection {
     std::int64_t quota = -1;  // lines still to send in a flood; -1 for no end
     std::int64_t nextDueNs = 0;
     int credited = -1;  // whose returned lines free this connection's window (irc: a neighbour)
-    // Per writer: the next sequence number due from it, and the numbers that were skipped.
+    // Per writer: the next sequence number due, and those skipped.
     std::vector<std::uint32_t> expectedSeq;
     std::vector<std::set<std::uint32_t>> missing;
 };
@@ -238,8 +237,7 @@ class Shared {
     std::atomic<std::int64_t> runStartNs{0};
     std::atomic<std::int64_t> runEndNs{0};
     std::atomic<int> joined{0};
-    // The server's VmRSS in KiB when the measured run starts and once its lines have arrived
-    // (with --pid).
+    // With --pid: the server's VmRSS in KiB at the run's start and once its lines arrived.
     long rssBeforeKiB = 0;
     long rssAfterKiB = 0;
 };
@@ -476,7 +474,7 @@ class Worker {
         }
     }
 
-    // The names at a join have no message after them until the next one comes.
+    // A join's names have no message after them until the next join.
     void completeQuietTexts() {
         if (shared_.options.protocol != Protocol::kamiro) {
             return;
@@ -509,9 +507,9 @@ class Worker {
         return value == kJoin || value == kHostName || value == kChat;
     }
 
-    // The receiver's rule for the unframed stream: no text byte is below 0x20 and every code's
-    // high byte is, so a text ends where the first byte below 0x20 shows the next code. A chat
-    // line of the known length is complete when it is held, without waiting for what follows.
+    // The receiver's rule for the unframed stream: text bytes are never below 0x20
+    // and every code's high byte is, so the first byte below 0x20 shows the next code.
+    // A chat line of known length is complete once held, without waiting for more.
     void splitMessages(Connection& c, bool quiet) {
         const std::string& s = c.in;
         const size_t chatText =
@@ -552,7 +550,7 @@ class Worker {
         }
     }
 
-    // Where the next code starts after a text that begins at from, if the bytes held show it.
+    // Where the next code starts after a text beginning at from, if the bytes show it.
     static std::optional<size_t> nextCode(const std::string& s, size_t from) {
         for (size_t i = from; i < s.size(); ++i) {
             const auto b = static_cast<unsigned char>(s[i]);
@@ -615,7 +613,7 @@ class Worker {
         }
     }
 
-    // One whole line has reached receiver c; writer is the name that the relay put before it.
+    // A whole line reached c; writer is the name the relay put before it.
     void deliver(Connection& c, std::string_view payload, std::string_view writer) {
         Line line{};
         if (!parseLine(payload, shared_.options, line) || writer != handleOf(line.sender)) {
@@ -650,8 +648,8 @@ class Worker {
         }
     }
 
-    // Closed loop: a writer sends its next line when one of its own comes back to the
-    // connection that credits it.
+    // Closed loop: a writer sends its next line when one of its own
+    // returns to the connection that credits it.
     void creditWindow(Connection& c, int sender) {
         const bool own =
             shared_.options.protocol == Protocol::kamiro ? sender == c.index : sender == c.credited;
@@ -674,7 +672,7 @@ class Worker {
             std::memory_order_relaxed);
     }
 
-    // Lines owed and never received are lost.
+    // Lines owed but never received are lost.
     void finish() { counts.lost = counts.expected - counts.received + counts.duplicated; }
 
     Shared& shared_;
@@ -743,7 +741,7 @@ std::int64_t sum(const std::vector<std::unique_ptr<Worker>>& workers, F f) {
     return total;
 }
 
-// Waits, bounded, until every connection has joined and the join notices have settled.
+// Waits, bounded, until all have joined and the join notices have settled.
 bool awaitJoins(Shared& shared, const std::vector<std::unique_ptr<Worker>>& workers) {
     const auto limit = Clock::now() + kJoinLimit;
     while (shared.joined.load() < shared.options.connections && Clock::now() < limit) {
@@ -756,8 +754,8 @@ bool awaitJoins(Shared& shared, const std::vector<std::unique_ptr<Worker>>& work
     return shared.joined.load() == shared.options.connections;
 }
 
-// No line is sent any more; whatever is still on its way may arrive, as long as some of it keeps
-// arriving. A line that does not is lost.
+// Sending has stopped; lines on their way may arrive while some keep arriving.
+// A line that does not is lost.
 void drain(Shared& shared, const std::vector<std::unique_ptr<Worker>>& workers) {
     shared.phase = Phase::drain;
     const auto limit = Clock::now() + kDrainLimit;
@@ -798,10 +796,10 @@ struct FloodResult {
     long rssAfterKiB = 0;
 };
 
-// Sends until every connection holds every line of the flood, or the limit, or no line has come
-// for a while, or the server closed a connection. A flood that did not get there stops sending
-// and lets what is on its way arrive, so that the lines counted lost are lost and the server's
-// log holds every line sent when its memory is read.
+// Sends until every connection holds every line, the limit passes, lines stall,
+// or the server closes a connection. An unfinished flood stops sending and
+// drains, so lines counted lost are lost and the server's log holds every
+// line sent when its memory is read.
 FloodResult flood(Shared& shared, const std::vector<std::unique_ptr<Worker>>& workers) {
     const Options& o = shared.options;
     FloodResult result;
@@ -915,7 +913,7 @@ void reportFlood(const Options& o, const Shared& shared,
     const Counts all = total(workers);
     const std::int64_t lines = floodLines(o);
     const double seconds = static_cast<double>(shared.runEndNs - shared.runStartNs) / 1e9;
-    // The server logs a line once it has relayed it: by now every line sent, but those lost.
+    // The server logs a line once relayed: by now every sent line not lost.
     const double text = static_cast<double>(all.sent) * o.chatBytes;
     const double rate = static_cast<double>(all.deliveries) / seconds;
     std::printf(

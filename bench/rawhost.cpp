@@ -24,7 +24,7 @@ std::int64_t nowNs() {
         .count();
 }
 
-// Waits for fd to become readable, in short steps so that a stop is seen; false at the limit.
+// Waits in short steps so a stop is seen; false at the limit.
 bool awaitReadable(int fd, const std::atomic<bool>& stopping, int limitMs) {
     for (int waited = 0; waited < limitMs && !stopping.load(); waited += kPollMs) {
         pollfd entry{fd, POLLIN, 0};
@@ -119,7 +119,7 @@ void RawHost::run(std::string bytes) {
         bytesSent_ = static_cast<std::int64_t>(sent);
     }
     lastSendNs_ = nowNs();
-    // The participant sends nothing more; whatever it does send is read and dropped.
+    // Anything more the participant sends is read and dropped.
     char sink[4096];
     while (!stopping_.load()) {
         if (awaitReadable(fd, stopping_, kPollMs) && recv(fd, sink, sizeof sink, 0) <= 0) {
@@ -128,7 +128,7 @@ void RawHost::run(std::string bytes) {
     }
 }
 
-// A join is its code, E8 03, and the handle name after it.
+// A join: code E8 03, then the handle.
 bool RawHost::awaitJoin(int fd) {
     std::string received;
     while (received.size() < 3) {

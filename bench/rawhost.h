@@ -8,10 +8,10 @@
 #include <string>
 #include <thread>
 
-// A host without a window or an event loop: a thread with a blocking socket on 127.0.0.1 that
-// takes one participant, waits for its join and then sends it the bytes it was given as fast
-// as TCP takes them. The connection stays open until finish(), so that the participant does not
-// see the host go while it still works through what it received.
+// A host without window or event loop: a thread with a blocking socket on
+// 127.0.0.1 takes one participant, awaits its join, then sends the given bytes
+// as fast as TCP takes them. The connection stays open until finish(),
+// so the participant does not see the host go while still reading.
 class RawHost {
   public:
     // Listens on a free port of 127.0.0.1.
@@ -22,17 +22,17 @@ class RawHost {
 
     int port() const { return port_; }
 
-    // Starts the thread that accepts, waits for the join and sends bytes.
+    // Starts the thread: accept, await the join, send.
     void start(std::string bytes);
     // Closes the connection and ends the thread.
     void finish();
 
-    // Steady-clock nanoseconds, 0 until then: the first byte handed to the socket, and the
-    // kernel's taking of the last one.
+    // Steady-clock ns, 0 until reached: first byte handed to the socket,
+    // and the kernel taking the last.
     std::int64_t firstSendNs() const { return firstSendNs_.load(); }
     std::int64_t lastSendNs() const { return lastSendNs_.load(); }
     std::int64_t bytesSent() const { return bytesSent_.load(); }
-    // Why the thread gave up, empty while all is well.
+    // Why the thread gave up; empty if it did not.
     std::string failure() const;
 
   private:

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The CP932 codec. Any bytes are decoded; the input is also read as a text, as UTF-16 code units
-// or as UTF-8 by its first byte, and made into what the program sends: a chat line from a
-// handle and typed input, and a message built from a text (WireMessage::encode). Each must
-// decode to itself with "?" for every character that has no CP932 form.
+// The CP932 codec. Any bytes are decoded.
+// The input is also read as text (UTF-16 or UTF-8, by its first byte)
+// and encoded as a chat line and as WireMessage::encode would.
+// Each must decode to itself, with "?" for characters that have no CP932 form.
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -21,9 +21,9 @@ using kamiro::fuzz::require;
 
 namespace {
 
-// What decoding the encoded text must give, worked out one character at a time with the
-// converter itself: a character that it cannot encode alone (an unpaired surrogate among them)
-// or whose form reads back as another character becomes "?", any other stays as it is.
+// The expected round trip, one character at a time with the converter itself.
+// A character it cannot encode alone (such as an unpaired surrogate)
+// or that reads back as another becomes "?".
 QString expectedRoundTrip(QStringView text) {
     QString out;
     for (qsizetype i = 0; i < text.size();) {
@@ -63,7 +63,7 @@ QString textOf(const uint8_t* data, size_t size) {
     if (data[0] & 1) {
         return QString::fromUtf8(bytes, length);
     }
-    // Copied, not cast: the input has no alignment for 16-bit units.
+    // Copied, not cast: the input is not aligned for 16-bit units.
     QString units(length / 2, Qt::Uninitialized);
     std::memcpy(units.data(), bytes, static_cast<size_t>(units.size()) * sizeof(QChar));
     return units;
@@ -77,14 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(!decoded.contains(QChar(0x1A)), "decoding left the converter's error mark");
 
     const QString input = textOf(data, size);
-    // A chat line as either role composes it, under a handle that is itself typed text.
+    // A chat line as either role builds it; the handle is typed text too.
     const qsizetype cut = input.size() / 3;
     const QString handle = Cp932::withoutControls(input.first(cut));
     if (const auto line = ChatLine::compose(handle, input.sliced(cut))) {
         require(Cp932::withoutControls(*line) == *line, "a chat line keeps a control character");
         checkSent(*line);
     }
-    // Any text a message carries, as WireMessage::encode takes its controls out.
+    // Controls removed, as WireMessage::encode does.
     const QString text = Cp932::withoutControls(input);
     checkSent(text);
     require(WireMessage::encode(MSG_CHAT, input).sliced(2) == Cp932::encode(text),

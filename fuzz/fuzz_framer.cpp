@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The framer against any bytes, cut into reads at any points and read at any times. The input is
-// a script: whether the host's or the participant's codes are handled, then reads, each a length
-// and a time step taken from the input's end and that many bytes from its front.
+// The framer on any bytes, split into reads at any points and times.
+// Input: the role whose codes are known, then reads.
+// Each read takes a length and a time step from the end, that many bytes from the front.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -28,7 +28,7 @@ struct Outcome {
     qint64 skipped = 0;
 };
 
-// What holds for any reading of any stream: the framer's own promises.
+// The framer's promises for any stream read in any way.
 void checkOutcome(const Outcome& outcome, qsizetype streamSize, Framer::KnowsCode knowsCode) {
     qsizetype inMessages = 0;
     for (const WireMessage& m : outcome.messages) {
@@ -52,8 +52,8 @@ Outcome fedWhole(const QByteArray& stream, Framer::KnowsCode knowsCode) {
     return outcome;
 }
 
-// Every read comes before the quiet time that would end a text has passed: nothing may expire,
-// and the split must not change a single message.
+// All reads within the quiet time: nothing expires,
+// and the split changes no message.
 Outcome fedWithinQuietTime(const QList<Read>& reads, Framer::KnowsCode knowsCode) {
     Framer framer(knowsCode);
     Outcome outcome;
@@ -68,14 +68,14 @@ Outcome fedWithinQuietTime(const QList<Read>& reads, Framer::KnowsCode knowsCode
     return outcome;
 }
 
-// Reads at any times; the owner's timer calls expire() at each deadline that passes between two
-// reads, as the endpoint's timer does.
+// Reads at any times; expire() runs at each deadline passed between reads,
+// as the endpoint's timer does.
 Outcome fedAtAnyTime(const QList<Read>& reads, qsizetype streamSize, Framer::KnowsCode knowsCode) {
     Framer framer(knowsCode);
     Outcome outcome;
     qint64 now = 0;
     const auto expireUntil = [&](qint64 until) {
-        // Each expiry at a deadline completes a message, so the loop ends within the bytes held.
+        // Each expiry completes a message, so this ends within the bytes held.
         for (qsizetype rounds = 0;; ++rounds) {
             const auto due = framer.deadline();
             if (!due || *due > until) {

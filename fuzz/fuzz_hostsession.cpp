@@ -1,38 +1,39 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The host session driven by events that the input chooses, on a fake listener, 50 fake
-// endpoints and a recording window. Every yield and every open question runs a few more events
-// (to a depth limit), as the event loop does. The input's first byte says whether the messages
-// that wait are taken at once or, as in the program, later from the event loop: then running
-// what was deferred is one more event. Socket events come only on endpoints that are
-// connected, and only enabled buttons and menu items are pressed, as in the window.
+// The host session driven by input-chosen events, on a fake listener,
+// 50 fake endpoints and a recording window.
+// Each yield or open question runs a few more events, to a depth limit.
+// The first byte says whether waiting messages run at once
+// or later from the event loop, as in the program (then one more event).
+// Socket events come only on connected endpoints;
+// only enabled buttons and menu items are pressed.
 //
 // Checked after every event, at any depth:
 // - memberCount equals the number of occupied slots;
-// - while the host listens, its announcement on the network offers the places a newcomer could
-//   take (none once slot 50 has been handed out, else every slot without a connection); while
-//   it does not, nothing is announced;
-// - a JOIN, a chat line or the host's own line that arrives while another message is being
-//   handled sends nothing and yields nothing before it returns: it waits, handlers never nest;
-//   the same for deferred work that the event loop runs then.
+// - while listening, the announcement offers the places a newcomer could take
+//   (none once slot 50 is handed out, else every unconnected slot);
+//   when not listening, nothing is announced;
+// - a JOIN, chat line or host's line arriving during another handler
+//   sends and yields nothing before returning: it waits, handlers never nest;
+//   the same for deferred work the event loop runs then.
 // Checked at every send:
-// - the slot is occupied (for now only when its endpoint is connected; see sent());
-// - a chat line and a leave notice go only to a slot whose closed flag is clear, and so does the
-//   all-closed notice, but for a newcomer whose panel holds names that its join sent it (the
-//   newcomer's own name and roster go to its slot before it opens);
-// - a chat line is one that somebody wrote; a participant's goes out only while the table holds
-//   the connection that sent it, joined with a handle that connection sent, and the line opens
-//   with that handle and ">>";
-// - each connection receives the chat lines in the one order in which they were first sent
-//   anywhere, without a gap or a repeat: its lines are a contiguous run of that order.
+// - the slot is occupied;
+// - chat lines and leave notices go only to slots whose closed flag is clear;
+//   so does the all-closed notice, except to a newcomer whose join sent it names
+//   (its own name and roster reach its slot before it opens);
+// - a chat line is one somebody wrote; a participant's goes out only while
+//   the table holds the sending connection, joined under a handle it sent,
+//   and the line starts with that handle and ">>";
+// - every connection gets chat lines in the order they were first sent,
+//   without gap or repeat: a contiguous run of that order.
 // Checked between top-level events, when nothing is being relayed:
-// - a connection that was open at the last check and still is received every line sent since:
-//   its run goes on to the last line of the order;
-// - once a newcomer's join has run, its panel, built by the participant's own rules from exactly
-//   what its connection was sent, shows the host's slot names, and goes on showing them after
-//   every later join and leave, wherever the wire can bring it there (see Panel);
-// - when everybody is disconnected during a newcomer's join, its panel is empty.
+// - a connection open at the last check and still open got every line since:
+//   its run reaches the order's last line;
+// - after a newcomer's join, its panel (built by the participant's rules
+//   from what it was sent) shows the host's slot names, and keeps showing them
+//   after later joins and leaves wherever the wire allows (see Panel);
+// - if everybody is disconnected during a newcomer's join, its panel is empty.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -64,7 +65,7 @@ using kamiro::fuzz::trace;
 
 namespace {
 
-// One connection: the slot and the table's count of connections taken into it.
+// The slot, and the table's count of connections taken into it.
 using Connection = std::pair<int, quint64>;
 
 struct Origin {
@@ -88,7 +89,7 @@ class HostHarness {
     void ownLine();
     void start();
     void runDeferred();
-    // A message, or the Enter that sends a line, that goes through the message gate.
+    // A message, or the Enter that sends a line, through the message gate.
     template <typename Deliver>
     void gated(Deliver deliver);
     void answerNext();
@@ -116,36 +117,36 @@ class HostHarness {
     qint64 sends_ = 0;
     quint64 nextTag_ = 0;
 
-    // Every chat line that somebody wrote, and who.
+    // Every chat line written, and by whom.
     QHash<QByteArray, Origin> written_;
-    // The handles each connection has sent in a JOIN.
+    // The handles each connection sent in a JOIN.
     std::map<Connection, QList<QByteArray>> joinsSent_;
-    // Every chat line in the order in which it was first sent, and where it stands in it.
+    // Chat lines in the order first sent, and each one's index.
     QList<QByteArray> order_;
     QHash<QByteArray, qsizetype> place_;
-    // Where each connection's run of lines stands: the place of the last line it received.
+    // Index of the last line each connection received.
     std::map<Connection, qsizetype> lastReceived_;
-    // The connections open at the last top-level check, with the length of the order then.
+    // Connections open at the last top-level check, with the order's length then.
     std::map<Connection, qsizetype> openAtCheck_;
 
-    // A participant's panel, built by its own rules from every message its connection was sent,
-    // and the places that must hold a name for the panel to show the host's slots. A name
-    // takes the first free place, and an empty one none, so a name lands in the slot it
-    // stands for only when that slot is the panel's first free place, and an empty name
-    // leaves its slot as it was. When a name lands anywhere else, or an empty one leaves an
-    // earlier name in its slot, the wire cannot bring this panel back to the host's slots, and
-    // it is no longer compared: a slot below was free (a participant left there, or a
-    // connection there has not joined, and the newcomer is in a higher slot), the newcomer's own
-    // roster held an empty name before others, the name came before its own join began, or a
-    // participant joined again. Leaves reach a panel at once, except those of slots whose names
-    // a newcomer holds while its roster is under way: they are due right after its roster.
+    // A participant's panel, built by its rules from all its connection was sent,
+    // and the places that must hold a name for it to match the host's slots.
+    // A name takes the first free place, an empty one none: a name lands in its
+    // slot only if that is the first free place; an empty name changes nothing.
+    // A name landing elsewhere, or an empty one leaving an earlier name, means
+    // the wire cannot bring the panel back in step; it is then not compared.
+    // Causes: a free slot below (left, or not yet joined, with the newcomer higher),
+    // an empty name early in the newcomer's roster, a name before its own join,
+    // or a participant joining again.
+    // Leaves apply at once, except for slots in a newcomer's roster under way:
+    // those apply right after the roster.
     struct Panel {
         ParticipantReplica participant;
         std::array<bool, kSlotCount + 1> filled{};
         bool inStep = true;
-        // The connection's own join: the roster's messages so far (-1: none begun), how many
-        // it has, and the slot whose name its last one carries (the last slot for a reused
-        // slot, which is sent that name at its turn; the newcomer's own slot otherwise).
+        // This connection's own join: roster messages so far (-1: not begun),
+        // its length, and the slot its last message names (the last slot when
+        // a slot is reused, sent that name at its turn; else the newcomer's own).
         int rosterSent = -1;
         int rosterLength = 0;
         int lastNameSlot = 0;
@@ -161,10 +162,10 @@ class HostHarness {
     QStringList hostNames() const;
 
     std::map<Connection, std::unique_ptr<Panel>> panels_;
-    // The newcomer whose join is running (joins never nest): every name sent to another
-    // connection is its name.
+    // The newcomer whose join is running (joins never nest):
+    // any name sent to another connection is its name.
     Connection joining_{0, 0};
-    // The disconnect-all clicks under way: the depth of each and the room it began in.
+    // Disconnect-all clicks under way: each one's depth and starting room.
     std::vector<std::pair<int, Generation::Stamp>> disconnectingAll_;
 };
 
@@ -190,7 +191,7 @@ void HostHarness::run() {
         checkPanels();
         host_.view.calls.clear();
     });
-    // The event loop goes on until nothing waits.
+    // Like the event loop, runs until nothing waits.
     for (int passes = 0; !deferred_.empty(); ++passes) {
         require(passes < 10 * NestedEvents::kMaxEvents, "deferred work never ends");
         runDeferred();
@@ -261,7 +262,7 @@ void HostHarness::connectionRequest() {
     if (!host_.listener->listening) {
         return;
     }
-    // Now and then the endpoint cannot take the connection.
+    // One time in eight the endpoint refuses the connection.
     const bool refuse = input_.ConsumeIntegralInRange(0, 7) == 0;
     for (int n = 1; n <= kSlotCount; ++n) {
         if (refuse) {
@@ -286,8 +287,8 @@ void HostHarness::join(int slot) {
     gated([&] { host_.session.messageArrived(slot, {MSG_JOIN, handle}); });
 }
 
-// A line under the sender's own last handle, under somebody else's, or any bytes; each ends in a
-// tag of its own, so that every line written is another.
+// A line under the sender's last handle, another's, or any bytes.
+// Each ends in its own tag, so no two lines are equal.
 void HostHarness::chat(int slot) {
     if (slot == 0) {
         return;
@@ -360,7 +361,7 @@ void HostHarness::ownLine() {
     if (!host_.view.input.isEmpty()) {
         host_.view.input += QString::fromLatin1(tagged({}));
     }
-    // A quarter of the time the user types on without Enter, and the window hands over nothing.
+    // A quarter of the time there is no Enter, so the window hands over nothing.
     if (input_.ConsumeIntegralInRange(0, 3) == 0) {
         trace(QByteArray::number(events_.depth()) + " typed " + host_.view.input.toUtf8());
         return;
@@ -426,7 +427,7 @@ void HostHarness::sent(int slot, const QByteArray& message) {
     }
     to.participant.receive(message);
     if (code == MSG_HOST_NAME) {
-        // The host's name opens every join, before anything else of it has run.
+        // The host's name opens every join.
         joining_ = connection(slot);
         to.rosterSent = 0;
         to.rosterDone = false;
@@ -444,8 +445,8 @@ void HostHarness::sent(int slot, const QByteArray& message) {
     }
 }
 
-// The roster is the names of the slots from 1 to the last one when the join began, the last
-// message carrying the name of lastNameSlot.
+// The roster: names of slots 1 to the last at the join's start;
+// the last message carries lastNameSlot's name.
 void HostHarness::rosterMessage(Panel& panel, const QByteArray& name) {
     const int k = ++panel.rosterSent;
     panel.place(k < panel.rosterLength ? k : panel.lastNameSlot, name);
@@ -459,7 +460,7 @@ void HostHarness::rosterMessage(Panel& panel, const QByteArray& name) {
 
 void HostHarness::Panel::place(int slot, const QByteArray& name) {
     if (name.isEmpty()) {
-        // Nothing moves; a name there from before (the slot's participant joined again) stays.
+        // An earlier name (its participant joined again) stays.
         inStep = inStep && !filled.at(slot);
         return;
     }
@@ -487,8 +488,8 @@ HostHarness::Panel& HostHarness::panel(Connection c) {
     return *entry;
 }
 
-// A connection ends (its leave, an error, the host's button, or everybody disconnected): its
-// endpoint closes while its slot is still held.
+// A connection ends (leave, error, host's button or disconnect-all);
+// its endpoint closes while the slot is still held.
 void HostHarness::closing(int slot) {
     if (!host_.session.table().slot(slot).occupied()) {
         return;
@@ -570,7 +571,7 @@ void HostHarness::checkOpenConnections() {
     openAtCheck_ = std::move(open);
 }
 
-// Between top-level events every join that has begun has run to its end.
+// Between top-level events every begun join has finished.
 void HostHarness::checkPanels() const {
     const QStringList host = hostNames();
     for (const auto& entry : panels_) {

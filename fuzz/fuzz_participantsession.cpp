@@ -1,17 +1,19 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The participant session driven by events that the input chooses, on a fake endpoint and a
-// recording window. The connect dialog is modelled as the window has it: opened from the
-// connect item, pressed (a press that shows a message leaves it open), then released or
-// cancelled; lines are typed and the disconnect item chosen only while it is closed. Socket
-// events come only as the endpoint's state allows: connected while connecting, messages and a
-// close while connected, an error while either. Every chat line yields, and a yield or an open
-// question runs a few more events, to a depth limit.
+// The participant session driven by input-chosen events,
+// on a fake endpoint and a recording window.
+// The connect dialog works as in the window: opened from the connect item,
+// pressed (a press showing a message keeps it open), then released or cancelled.
+// Lines are typed and disconnect chosen only while it is closed.
+// Socket events follow the endpoint's state: connected while connecting,
+// messages and close while connected, an error in either.
+// Every chat line yields; a yield or open question runs a few more events,
+// to a depth limit.
 //
 // Checked after every event, at any depth:
-// - the connect and disconnect items are never offered, or withheld, together;
-// - on every connection the first message that goes out is the join;
+// - the connect and disconnect items are never both offered or both withheld;
+// - the join is the first message out on every connection;
 // - a line that arrived before the log was cleared never shows after it.
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -58,9 +60,9 @@ class ClientHarness {
     bool dialogOpen_ = false;
     bool pressed_ = false;
     QString pressedHandle_;
-    // Whether the join has gone out on the connection the endpoint carries now.
+    // Whether the join went out on the endpoint's current connection.
     bool joined_ = false;
-    // Every chat line that came, numbered in order; the count when the log was last cleared.
+    // Arrived chat lines numbered in order; the count at the last clearing.
     QHash<QString, int> arrived_;
     int arrivedCount_ = 0;
     int arrivedAtClear_ = 0;
@@ -167,7 +169,7 @@ void ClientHarness::press() {
     }
 }
 
-// A message of any code; a chat line carries a number of its own, so that it can be told apart.
+// A message of any code; a chat line carries its own number to tell it apart.
 void ClientHarness::message() {
     if (!endpoint_->connected) {
         return;
@@ -214,7 +216,7 @@ void ClientHarness::checkView() {
     readCalls();
 }
 
-// Read before every line that comes, so that a clearing is dated before the lines after it.
+// Read before each arriving line, so a clearing dates before the lines after it.
 void ClientHarness::readCalls() {
     for (; callsSeen_ < view_.calls.size(); ++callsSeen_) {
         const QString& call = view_.calls.at(callsSeen_);

@@ -9,8 +9,7 @@
 
 namespace kamiro::fuzz {
 
-// An invariant of the code under test: a plain abort, which libFuzzer reports as a crash and
-// keeps the input of.
+// A plain abort: libFuzzer reports a crash and keeps the input.
 inline void require(bool holds, const char* what) {
     if (!holds) {
         std::fprintf(stderr, "invariant broken: %s\n", what);
@@ -18,7 +17,7 @@ inline void require(bool holds, const char* what) {
     }
 }
 
-// With KAMIRO_FUZZ_TRACE set, what an input does, event by event: the story of a finding.
+// With KAMIRO_FUZZ_TRACE set, prints the input's events one by one.
 inline void trace(const QByteArray& what) {
     static const bool on = std::getenv("KAMIRO_FUZZ_TRACE") != nullptr;
     if (on) {

@@ -9,9 +9,10 @@
 
 namespace kamiro::fuzz {
 
-// The events of one input, run as the event loop runs them: top-level events one after another
-// while input and the budget last, and at every yield or open question (nested()) up to two
-// more, to a depth limit. The harness says what one event is; the driver counts them.
+// Runs one input's events as the event loop would.
+// Top-level events follow each other while input and budget last;
+// each yield or open question (nested()) runs up to two more, to a depth limit.
+// The harness defines an event; this class counts them.
 class NestedEvents {
   public:
     static constexpr int kMaxDepth = 3;
@@ -20,7 +21,7 @@ class NestedEvents {
     NestedEvents(FuzzedDataProvider& input, std::function<void()> event)
         : input_(input), event_(std::move(event)) {}
 
-    // Runs the top-level events; afterEach runs after every one of them.
+    // afterEach runs after every top-level event.
     void run(const std::function<void()>& afterEach = {}) {
         while (input_.remaining_bytes() > 0 && events_ < kMaxEvents) {
             next();
@@ -30,7 +31,7 @@ class NestedEvents {
         }
     }
 
-    // What the event loop runs at a yield or while a question is open.
+    // Called at a yield or while a question is open.
     void nested() {
         if (depth_ >= kMaxDepth || input_.remaining_bytes() == 0) {
             return;
@@ -43,7 +44,7 @@ class NestedEvents {
         --depth_;
     }
 
-    // How deeply the event running now is nested: 0 at the top.
+    // Nesting of the running event: 0 at the top.
     int depth() const { return depth_; }
 
   private:

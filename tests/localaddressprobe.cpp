@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Prints what the program's listener and endpoint take as this machine's address and what the
-// listener listens on, over the machine's real route table and interfaces, one "key=value" a
-// line, for tests/tst_localaddress_namespaces.sh:
+// Prints the address the listener and endpoint take as this machine's,
+// and what the listener listens on, from the real routes and interfaces,
+// one "key=value" a line, for tests/tst_localaddress_namespaces.sh:
 //   localaddressprobe PORT
 
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The connect dialog as a user sees it, with the hosts that a fake browser reports, for the
-// screenshots under docs/ (tools/screenshots.sh):
+// The connect dialog with hosts from a fake browser,
+// for the screenshots under docs/ (tools/screenshots.sh):
 //   show_connectdialog hosts         three hosts listed
 //   show_connectdialog no-responder  no responder runs
-// It stays open until it is closed.
+// It stays open until closed.
 
 #include <QApplication>
 #include <QWidget>

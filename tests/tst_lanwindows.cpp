@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The participant window's connect dialog on machine b of a LAN (tests/runonlan.sh runs
-// this there) and the host as the program makes it on machine a (support/lanhost.cpp), each
-// with the system's responder of its own machine: the host is listed with what it announces,
-// joined through the list over the veth, and goes from the list when it stops listening.
+// The connect dialog on LAN machine b (tests/runonlan.sh runs this there)
+// and the real host on machine a (support/lanhost.cpp), each with its machine's responder.
+// The host is listed as it announces, joined through the list over the veth,
+// and leaves the list when it stops listening.
 
 #include <QAction>
 #include <QApplication>
@@ -40,7 +40,7 @@ namespace {
 
 constexpr int kJoined = 10000;
 
-// The host on machine a, listening on the port under the handle.
+// The host on machine a, listening on port under handle.
 std::unique_ptr<Remote> hostOnA(const QString& handle, int port) {
     auto host = std::make_unique<Remote>(
         lan::command({QStringLiteral("in"), QStringLiteral("a"), lan::programForA()}));
@@ -52,13 +52,13 @@ std::unique_ptr<Remote> hostOnA(const QString& handle, int port) {
     return host;
 }
 
-// The names of the host's first three slots as its window shows them.
+// The host's first three slot names, as its window shows them.
 QString slotNames(Remote& host) {
     host.send(QStringLiteral("names"));
     return host.await(QStringLiteral("names ")).value_or(QStringLiteral("(no answer)"));
 }
 
-// The rows of the dialog's list as it shows them: handle|machine|address|port|free.
+// The list's rows as shown: handle|machine|address|port|free.
 QStringList rows(QWidget* dialog) {
     const QAbstractItemModel* model =
         namedChild<QTreeView>(*dialog, connectNames::hostList)->model();
@@ -77,7 +77,7 @@ bool waitForRows(QWidget* dialog, const QStringList& wanted, int ms) {
     return QTest::qWaitFor([&] { return rows(dialog) == wanted; }, ms);
 }
 
-// A participant window of the program, with the responder's browser, on a machine of its own.
+// A participant window with the responder's browser, on its own machine.
 struct Participant {
     ScriptedDialogs dialogs;
     ParticipantRole role{dialogs};
@@ -85,8 +85,8 @@ struct Participant {
 
     Participant() { form.show(); }
 
-    // Opens the connect dialog from its menu item and runs act in it; a dialog that act leaves
-    // open is cancelled.
+    // Opens the connect dialog from the menu and runs act in it;
+    // a dialog left open is cancelled.
     void inConnectDialog(const std::function<void(QDialog*)>& act) {
         ModalDriver::when("kamiro::ConnectDialog", [&](QWidget* widget) {
             auto* dialog = static_cast<QDialog*>(widget);
@@ -134,8 +134,8 @@ void TestLanWindows::cleanup() {
     QVERIFY(lan::clean());
 }
 
-// Tab to the list, Enter on the host's row and Enter on OK, as the keyboard alone does; then a
-// second participant sees one place fewer.
+// Keyboard only: Tab to the list, Enter on the host's row, Enter on OK;
+// then a second participant sees one place fewer.
 void TestLanWindows::theHostIsListedAndJoinedThroughTheList() {
     auto host = hostOnA(QStringLiteral("先生"), 5000);
     QVERIFY(host);
@@ -212,7 +212,7 @@ void TestLanWindows::withoutAResponderTheDialogSaysSoAndTypingConnects() {
     QStringList listed;
     taro.inConnectDialog([&](QDialog* dialog) {
         auto* line = namedChild<QLabel>(*dialog, connectNames::discoveryStatus);
-        // What it says is compared below.
+        // Its text is compared below.
         (void)QTest::qWaitFor([&] { return !line->text().isEmpty(); }, lan::kSeen);
         status = line->text();
         statusShown = line->isVisible();

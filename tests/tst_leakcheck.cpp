@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The sanitizer build's leak check, checked: this program loses one block on purpose, and run
-// with the sanitizer options of the test run its leak must be reported. Before that, a library
-// it loads takes its thread-local block 16 bytes into a page. There the runtime, if it guesses
-// where glibc keeps such blocks, takes the allocator's own header for an older glibc's and the
-// leak check crashes on the range it reads from it.
+// Checks the sanitizer build's leak check: this program leaks one block on purpose,
+// and under the test run's sanitizer options the leak must be reported.
+// First a loaded library gets its thread-local block 16 bytes into a page.
+// A runtime that guesses glibc's layout there takes the allocator's header
+// for an older glibc's, and the leak check crashes on the range it reads.
 
 #include <dlfcn.h>
 
@@ -17,16 +17,16 @@
 namespace {
 
 constexpr std::uintptr_t pageSize = 4096;
-// A block this far into a page is the one the runtime takes for an older glibc's, whose 16-byte
-// header stood just before it.
+// The runtime takes a block this far into a page for an older glibc's,
+// whose 16-byte header came just before it.
 constexpr std::uintptr_t misreadOffset = 16;
-// How far apart the runtime hands out blocks of 8 bytes, one after the other.
+// Spacing of consecutive 8-byte blocks from the runtime.
 constexpr std::uintptr_t smallBlockStride = 32;
 
 // Held to the end: reachable, so never reported.
 std::array<void*, 512> spacers{};
 
-// Takes small blocks until the next one starts 16 bytes into a page.
+// Allocates small blocks until the next starts 16 bytes into a page.
 bool placeNextSmallBlock() {
     for (void*& spacer : spacers) {
         spacer = std::malloc(sizeof(void*));
@@ -38,7 +38,7 @@ bool placeNextSmallBlock() {
     return false;
 }
 
-// The leak that must be reported: 40 bytes from here.
+// The leak to be reported: 40 bytes from here.
 void loseABlock() {
     int* lost = new int[10];
     lost[0] = 1;

@@ -20,15 +20,15 @@ QString show(const QString& summary, const QString& body) {
     return u"show|"_qs + summary + u'|' + body;
 }
 
-// Waits out the interval in which the notification is not updated again.
+// Waits out the interval during which the notification is not updated.
 void waitOutTheInterval() {
     QTest::qWait(int(LineNotification::kUpdateInterval.count()) + 100);
 }
 
 }  // namespace
 
-// What the desktop notification says of the lines that came while the user was away, and when
-// it is shown, replaced and taken away.
+// What the desktop notification says of lines that came while the user was away,
+// and when it is shown, replaced and withdrawn.
 class TestLineNotification : public QObject {
     Q_OBJECT
 
@@ -85,8 +85,8 @@ void TestLineNotification::texts() {
     QCOMPARE(texts.body, body);
 }
 
-// The first line shows at once; the lines after it, however many, update the one notification
-// at the interval's end, with the count and the last line and its writer.
+// The first line shows at once; any later lines update the one notification
+// at the interval's end, with the count, the last line and its writer.
 void TestLineNotification::theFirstLineShowsAtOnceAndAFloodUpdatesOncePerInterval() {
     Fixture f;
     f.notification.lineArrived(u"太郎>>一"_qs);
@@ -123,7 +123,7 @@ void TestLineNotification::beingSeenBeforeAnyLineAsksNothing() {
     QCOMPARE(f.notifier.calls, QStringList());
 }
 
-// Lines came after the first within the interval, and the user came back before its end.
+// More lines within the interval, and the user back before its end.
 void TestLineNotification::anUpdateThatWaitedIsDroppedOnceSeen() {
     Fixture f;
     f.notification.lineArrived(u"太郎>>一"_qs);

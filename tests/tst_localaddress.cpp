@@ -17,7 +17,7 @@ namespace {
 const QString kHeader = QStringLiteral(
     "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n");
 
-// One line of the route table as the kernel writes it.
+// A route table line as the kernel writes it.
 QString route(const QString& iface, const char* destination, const char* flags, int metric,
               const char* mask) {
     return QStringLiteral("%1\t%2\t0101A8C0\t%3\t0\t0\t%4\t%5\t0\t0\t0\n")
@@ -32,7 +32,7 @@ QString subnetOn(const QString& iface) {
     return route(iface, "0032A8C0", "0001", 0, "00FFFFFF");
 }
 
-// An interface as a card on the LAN shows: up, running, multicast.
+// An interface like a LAN card's: up, running, multicast.
 Interface lan(const char* name, QStringList ipv4) {
     return {.name = QLatin1String(name),
             .up = true,
@@ -92,7 +92,7 @@ void TestLocalAddress::shown_data() {
         i.multicast = false;
     });
 
-    // The interface of the default route, wherever it stands in the list.
+    // The default route's interface, wherever it is in the list.
     QTest::newRow("default route past a bridge")
         << kHeader + subnetOn(u"eth0"_qs) + defaultVia(u"eth0"_qs) << Interfaces{lo, docker, eth}
         << u"192.168.50.23"_qs;
@@ -109,11 +109,11 @@ void TestLocalAddress::shown_data() {
         << kHeader + defaultVia(u"eth0"_qs)
         << Interfaces{lo, lan("eth0", {u"192.168.50.23"_qs, u"192.168.50.99"_qs})}
         << u"192.168.50.23"_qs;
-    // A VPN that takes all the traffic carries the default route, and its address is shown.
+    // A VPN taking all traffic carries the default route; its address is shown.
     QTest::newRow("default route through a tunnel")
         << kHeader + defaultVia(u"vpn0"_qs) << Interfaces{lo, eth, tun} << u"10.8.0.2"_qs;
 
-    // Routes that are not a usable default route leave the choice to the interfaces.
+    // Without a usable default route the interfaces decide.
     QTest::newRow("route not up") << kHeader +
                                          route(u"docker0"_qs, "00000000", "0002", 0, "00000000")
                                   << Interfaces{lo, docker, eth} << u"192.168.50.23"_qs;
@@ -153,7 +153,7 @@ void TestLocalAddress::shown_data() {
     QTest::newRow("a bridge the LAN runs through")
         << kHeader << Interfaces{lo, lan("br0", {u"192.168.1.4"_qs}), eth} << u"192.168.1.4"_qs;
 
-    // Without either: the first non-loopback address of an interface that is up.
+    // Without either: the first non-loopback address of an up interface.
     QTest::newRow("only a bridge") << kHeader << Interfaces{lo, docker} << u"172.17.0.1"_qs;
     QTest::newRow("only a tunnel") << kHeader << Interfaces{lo, tun} << u"10.8.0.2"_qs;
     QTest::newRow("a loopback address on another interface")

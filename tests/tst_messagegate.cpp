@@ -9,8 +9,8 @@ using namespace kamiro;
 
 namespace {
 
-// A gate whose first message, from source 1, brings the given arrivals while it is handled, as
-// messages that come during its yields do. Handled messages are recorded by source.
+// A gate whose first message, from source 1, brings the given arrivals while handled,
+// as messages arriving during its yields do. Handled messages are recorded by source.
 struct Fixture {
     explicit Fixture(Defer defer = {}, MessageGate::Order order = MessageGate::Order::Turns)
         : gate(std::move(defer), order) {}
@@ -81,7 +81,7 @@ void TestMessageGate::whatComesDuringAHandlingWaitsAndIsTakenInTurns() {
     QVERIFY(!f.gate.busy());
 }
 
-// A line that comes while a flooder's backlog is being worked off goes before the rest of it.
+// A line arriving during a flooder's backlog goes before the rest of it.
 void TestMessageGate::aNewcomerIsTakenInTheRoundItCameIn() {
     Fixture f;
     f.arrive(1, [&] {
@@ -116,12 +116,12 @@ void TestMessageGate::withDeferTheRestIsTakenFromTheEventLoopInPasses() {
     QVERIFY(!f.gate.busy());
     QVERIFY(!deferred);
 
-    // Idle again: a message is handled at once, and nothing is deferred when nothing waits.
+    // Idle again: handled at once, nothing deferred when nothing waits.
     f.arrive(5);
     QCOMPARE(f.handled.last(), 5);
     QVERIFY(!deferred);
 
-    // A backlog longer than a pass's rounds goes back to the event loop in between.
+    // A backlog longer than a pass's rounds returns to the event loop in between.
     f.handled.clear();
     QList<int> backlog(MessageGate::kRoundsPerPass + 1, 6);
     f.arrive(1, [&] { f.arriveAll(backlog); });
@@ -144,7 +144,7 @@ void TestMessageGate::aGateGoneBeforeItsDeferredRoundDoesNothing() {
     deferred();  // would use the gate after its end (caught by the address sanitizer)
 }
 
-// The baseline of the benchmark of turns: whatever the source, what came first goes first.
+// The turns benchmark's baseline: first come goes first, whatever the source.
 void TestMessageGate::firstComeIsTakenInTheOrderOfArrival() {
     Fixture f({}, MessageGate::Order::Arrival);
     f.arrive(1, [&] { f.arriveAll({1, 1, 1, 2, 3, 2}); });

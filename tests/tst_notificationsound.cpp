@@ -13,7 +13,7 @@ using namespace kamiro;
 
 namespace {
 
-// Keeps the calls in order, and whether a sound would be sounding after each of them.
+// Records the calls in order, and whether a sound is playing after each.
 class RecordingOutput final : public SoundOutput {
   public:
     void stop() override {
@@ -72,8 +72,8 @@ class TestNotificationSound : public QObject {
     void withoutAnAudioDeviceNothingSounds();
 };
 
-// Two lines within the sound's length: the first sound is stopped before the second starts,
-// and the second starts from the whole image.
+// Two lines within the sound's length: the first stops before the second starts,
+// which plays the whole image.
 void TestNotificationSound::aNewNotificationCutsOffTheOneBefore() {
     RecordingOutput output;
     NotificationSound sound(output);
@@ -151,8 +151,8 @@ void TestNotificationSound::parseWaveImages() {
     }
 }
 
-// Where there is no sound server (as on the test machines), sounds go nowhere, quietly, and
-// a sound cut off by the next one is no trouble either.
+// Without a sound server (as on the test machines) sounds go nowhere quietly,
+// including one cut off by the next.
 void TestNotificationSound::withoutAnAudioDeviceNothingSounds() {
     QtSoundOutput output;
     NotificationSound sound(output);

@@ -13,7 +13,7 @@ namespace {
 
 constexpr auto kInterval = 50ms;
 
-// Records when each run happened, from the fixture's start.
+// Records each run's time since the fixture's start.
 struct Fixture {
     QElapsedTimer clock;
     QList<std::chrono::nanoseconds> runs;

@@ -40,19 +40,19 @@ namespace participantNames = kamiro::controlNames::participantWindow;
 
 namespace {
 
-// The longest the window's event loop may go without running its 10 ms timer. Its ticks come
-// at most some 50 ms apart here, about 160 ms under the sanitizers during a flood; a loop that
-// takes a whole flood or a megabyte of garbage in one go holds it up for as long as that takes.
+// The longest the window's loop may go without its 10 ms timer.
+// Ticks come at most ~50 ms apart here, ~160 ms under the sanitizers in a flood.
+// A loop taking a whole flood or a megabyte of garbage at once stalls them throughout.
 constexpr qint64 kMaxTickGapMs = 2000;
 
-// A host that is a bare socket on a thread of its own: it takes one connection on
-// 127.0.0.1 and then runs its script on it, with plain blocking calls.
+// A bare-socket host on its own thread: takes one connection on 127.0.0.1,
+// then runs its script with blocking calls.
 class ScriptedHost {
   public:
-    // The script may close the connection itself; it then sets fd to -1.
+    // A script that closes the connection sets fd to -1.
     using Script = std::function<void(int& fd)>;
 
-    // A receive buffer, when given, is what the connection's window stays within.
+    // A given receive buffer bounds the connection's window.
     explicit ScriptedHost(Script script, int receiveBuffer = 0) {
         listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (receiveBuffer > 0) {
@@ -69,7 +69,7 @@ class ScriptedHost {
         thread_ = std::thread([this, script = std::move(script)] {
             int fd = ::accept(listener_, nullptr, nullptr);
             if (fd >= 0) {
-                // A participant that stops reading cannot hold the script up for ever.
+                // A participant that stops reading cannot block the script for ever.
                 const timeval limit{kFaultWaitMs / 1000, 0};
                 ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
                 script(fd);
@@ -139,8 +139,8 @@ QStringList logged(int from, int to) {
     return text;
 }
 
-// Bytes that the participant takes for no message at all: no two of them in a row, nor the
-// last with the code that follows, form a code that it handles.
+// Bytes the participant skips: no two in a row, nor the last with the next code,
+// form a code it handles.
 QByteArray skippedGarbage(quint32 seed, qsizetype size) {
     QRandomGenerator random(seed);
     QByteArray bytes;
@@ -156,9 +156,10 @@ QByteArray skippedGarbage(quint32 seed, qsizetype size) {
 
 }  // namespace
 
-// A participant window as the program runs it, facing a host that sends garbage, floods,
-// resets or stops reading: its event loop keeps running, its log holds every whole line that
-// came, and it tells of the end as it should.
+// A real participant window against a host that sends garbage, floods,
+// resets or stops reading.
+// The loop keeps running, the log keeps every whole line,
+// and the end is reported correctly.
 class TestClientFaults : public QObject {
     Q_OBJECT
 
@@ -190,10 +191,10 @@ class TestClientFaults : public QObject {
     }
     bool connectOffered() { return get<QAction>(participantNames::connectItem)->isEnabled(); }
     bool disconnectOffered() { return get<QAction>(chatNames::disconnectItem)->isEnabled(); }
-    // Records the ticks of a 10 ms timer, with the log's length at each, to show the loop ran.
+    // Records a 10 ms timer's ticks, with the log's length at each, to show the loop ran.
     void startTicking();
     bool tickedWithLogBetween(int low, int high) const;
-    // The longest time without a tick since ticking started, up to now.
+    // The longest gap between ticks so far.
     qint64 largestTickGap() const;
 
     ScriptedDialogs dialogs_;
@@ -242,14 +243,14 @@ bool TestClientFaults::tickedWithLogBetween(int low, int high) const {
                        [&](int size) { return size > low && size < high; });
 }
 
-// Bytes at a message boundary that form no code are passed over; every line around them shows.
+// Bytes at a boundary that form no code are skipped; every line around them shows.
 void TestClientFaults::garbageBetweenLinesIsSkipped() {
     std::atomic<bool> closeNow{false};
     ScriptedHost host([&](int& fd) {
         sendAll(fd, WireMessage::frame(MSG_HOST_NAME, "h"));
         for (int n = 0; n < 10; ++n) {
-            // A leave of a slot that nobody holds ends at its two bytes: what follows it is at a
-            // message boundary.
+            // A leave of an unheld slot is just its two bytes,
+            // so what follows is at a message boundary.
             sendAll(fd, lines(n * 10, n * 10 + 10) + WireMessage::encode(MessageCode(50)) +
                             skippedGarbage(n, 4096));
         }
@@ -257,7 +258,7 @@ void TestClientFaults::garbageBetweenLinesIsSkipped() {
         waitFor(closeNow);
         ::close(std::exchange(fd, -1));
     });
-    // A check that fails lets the host's script end, so that its thread can be joined.
+    // A failed check still lets the script end, so its thread can be joined.
     const auto release = qScopeGuard([&] { closeNow = true; });
     connectTo(host);
     QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 110, kFaultWaitMs);
@@ -267,8 +268,8 @@ void TestClientFaults::garbageBetweenLinesIsSkipped() {
     QTRY_COMPARE_WITH_TIMEOUT(status(), texts::kClosedByHost, kFaultWaitMs);
 }
 
-// A megabyte of random bytes: whatever they make, the window goes on, the lines before them
-// stay, and the host's close is told as such.
+// A megabyte of random bytes: the window goes on, earlier lines stay,
+// and the host's close is reported as such.
 void TestClientFaults::randomBytesLeaveTheWindowRunning() {
     for (quint32 seed : {1u, 2u, 3u}) {
         role_ = std::make_shared<ParticipantRole>(dialogs_);
@@ -284,7 +285,7 @@ void TestClientFaults::randomBytesLeaveTheWindowRunning() {
             waitFor(closeNow);
             ::close(std::exchange(fd, -1));
         });
-        // A check that fails lets the host's script end, so that its thread can be joined.
+        // A failed check still lets the script end, so its thread can be joined.
         const auto release = qScopeGuard([&] { closeNow = true; });
         tickTimes_.clear();
         startTicking();
@@ -294,7 +295,7 @@ void TestClientFaults::randomBytesLeaveTheWindowRunning() {
         QCOMPARE(logLines().mid(0, 20), logged(0, 20));
         closeNow = true;
         QTRY_COMPARE_WITH_TIMEOUT(status(), texts::kClosedByHost, kFaultWaitMs);
-        // The close came after the last garbage byte: all of it has been taken meanwhile.
+        // The close followed the last garbage byte, so all of it was taken.
         ticker_.stop();
         qInfo("seed %u: largest gap between ticks %lld ms", seed, largestTickGap());
         QVERIFY2(largestTickGap() < kMaxTickGapMs, "the window's loop was held up by the garbage");
@@ -303,8 +304,8 @@ void TestClientFaults::randomBytesLeaveTheWindowRunning() {
     }
 }
 
-// 100,000 lines as fast as the line takes them: the window's timers fire while they come in,
-// and every line is in its log, in order.
+// 100,000 lines as fast as the connection takes them: the window's timers
+// fire meanwhile, and every line is in its log, in order.
 void TestClientFaults::aFloodKeepsTheWindowRunning() {
     constexpr int kLines = 100000;
     std::atomic<bool> closeNow{false};
@@ -316,7 +317,7 @@ void TestClientFaults::aFloodKeepsTheWindowRunning() {
         waitFor(closeNow);
         ::close(std::exchange(fd, -1));
     });
-    // A check that fails lets the host's script end, so that its thread can be joined.
+    // A failed check still lets the script end, so its thread can be joined.
     const auto release = qScopeGuard([&] { closeNow = true; });
     startTicking();
     connectTo(host);
@@ -332,8 +333,8 @@ void TestClientFaults::aFloodKeepsTheWindowRunning() {
     QVERIFY(!disconnectOffered());
 }
 
-// A reset after lines is the host's close for the participant: the lines came, then the end is
-// told as the host's, and the log is cleared as for a close.
+// A reset after lines counts as the host's close: the lines came, the end is
+// reported as the host's, and the log is cleared as for a close.
 void TestClientFaults::aResetEndsTheConnectionAsTheHostsClose() {
     std::atomic<bool> resetNow{false};
     ScriptedHost host([&](int& fd) {
@@ -344,7 +345,7 @@ void TestClientFaults::aResetEndsTheConnectionAsTheHostsClose() {
         ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
         ::close(std::exchange(fd, -1));
     });
-    // A check that fails lets the host's script end, so that its thread can be joined.
+    // A failed check still lets the script end, so its thread can be joined.
     const auto release = qScopeGuard([&] { resetNow = true; });
     connectTo(host);
     QTRY_COMPARE_WITH_TIMEOUT(logLines(), logged(0, 50) << u"h>>cut in the mi"_qs, kFaultWaitMs);
@@ -355,9 +356,9 @@ void TestClientFaults::aResetEndsTheConnectionAsTheHostsClose() {
     QVERIFY(!disconnectOffered());
 }
 
-// The host reads nothing with a tiny window; the participant's socket gives up after a short
-// user timeout, a real error: the status shows its description, connecting is offered again,
-// and the log keeps what came.
+// The host reads nothing, with a tiny window; the participant's socket gives up after
+// a short user timeout, a real error: the status shows its description,
+// connecting is offered again, and the log keeps what came.
 void TestClientFaults::aHostThatStopsReadingEndsInTheSocketsError() {
     std::atomic<int> participantEnd{-1};
     ScriptedHost host(

@@ -18,8 +18,8 @@ const QString kHandle = QStringLiteral("abc");
 const QString kAddress = QStringLiteral("192.0.2.1");
 const QString kPort = QStringLiteral("5000");
 
-// One participant window: the session over a scripted endpoint and a recording view. The
-// yield counts how deeply handlers are nested and runs what the test has put at the next one.
+// One participant: the session over a scripted endpoint and a recording view.
+// The yield counts handler nesting and runs what the test queued for the next yield.
 class Rig {
   public:
     Rig()
@@ -32,7 +32,7 @@ class Rig {
               },
               [this] { yielded(); }) {}
 
-    // What the endpoint raises goes through the events interface, as the real one does.
+    // Endpoint events go through the events interface, as with the real one.
     EndpointEvents& events() { return session; }
 
     void arrive(MessageCode code, const QString& text = QString()) {
@@ -44,7 +44,7 @@ class Rig {
         events().connected(ParticipantSession::kEndpointIndex);
     }
 
-    // Pressed and released after the connection came up; then the records start afresh.
+    // Pressed, connected, released; then the records start afresh.
     void connectAndJoin() {
         session.pressConnect(kHandle, kAddress, kPort);
         establish();
@@ -87,7 +87,7 @@ QStringList hex(const QList<QByteArray>& messages) {
     return out;
 }
 
-// The names of places 1 to 50 when the first ones are given and the rest are empty.
+// Names of places 1 to 50: the given first ones, the rest empty.
 QString panelOf(const QStringList& first) {
     QStringList names = first;
     while (names.size() < kSlotCount) {
@@ -104,7 +104,7 @@ QString markersOf(const RecordingParticipantView& view) {
     return out;
 }
 
-// Each change of one menu flag comes right after a change of the other to the opposite value.
+// Each change of one menu flag follows right after the other's change to the opposite.
 bool menusPaired(const QStringList& calls) {
     for (qsizetype i = 0; i < calls.size(); ++i) {
         for (const bool on : {true, false}) {
@@ -213,7 +213,7 @@ void TestParticipantSession::fieldChecksStopAtTheFirstEmptyField() {
 
     QVERIFY(rig->session.pressConnect(handle, address, port));
 
-    // The message and nothing else: the panel, the menus and the connection are as they were.
+    // Only the message: panel, menus and connection are unchanged.
     QCOMPARE(rig->view.calls, QStringList{QStringLiteral("showMessage(%1)").arg(message)});
     QCOMPARE(rig->view.placeNames[1], QStringLiteral("x"));
     QCOMPARE(rig->session.ownHandle(), kHandle);
@@ -355,7 +355,7 @@ void TestParticipantSession::joinKeptWhileConnectingIsLostWhenTheConnectionEnds(
 
     QCOMPARE(rig->view.ownName, QString());
     QVERIFY(rig->view.connectItem);
-    // The next connection is the next press's; the old join does not go out on it.
+    // The next connection belongs to the next press; the old join does not go out on it.
     rig->session.pressConnect(QStringLiteral("次"), kAddress, kPort);
     rig->establish();
     QVERIFY(rig->endpoint->messages.isEmpty());

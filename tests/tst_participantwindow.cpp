@@ -45,7 +45,7 @@ namespace {
 const char* const kFields[] = {connectNames::handleBox, connectNames::addressBox,
                                connectNames::portBox};
 
-// A host as bare bytes: it listens on 127.0.0.1, takes one participant and keeps what it sent.
+// A bare-bytes host on 127.0.0.1: takes one participant, keeps what it sent.
 struct TestHost {
     QTcpServer server;
     QTcpSocket* peer = nullptr;
@@ -79,7 +79,7 @@ struct DialogRun {
     QPoint centre;
 };
 
-// The participant window as the program shows it, with dialogs answered by the test.
+// The real participant window, with dialogs answered by the test.
 struct Fixture {
     ScriptedDialogs dialogs;
     ParticipantRole role{dialogs};
@@ -103,16 +103,16 @@ struct Fixture {
     QPlainTextEdit* log() { return get<QPlainTextEdit>(chatNames::log); }
     QLineEdit* input() { return get<QLineEdit>(chatNames::inputBox); }
     QString status() { return text(chatNames::statusLabel); }
-    // The two connection items, as "suru sedann" with 1 for enabled.
+    // The connect and disconnect items as "C D", 1 for enabled, 0 for not.
     QString items() {
         return QStringLiteral("%1 %2")
             .arg(int(action(participantNames::connectItem)->isEnabled()))
             .arg(int(action(chatNames::disconnectItem)->isEnabled()));
     }
 
-    // Chooses the connect item, fills in the three fields, presses OK with the mouse (or the
-    // way given) and lets go; `whileHeld` runs between the press and the release. A dialog that
-    // stays open is then cancelled.
+    // Chooses the connect item, fills the three fields, presses OK (by mouse or
+    // the given way) and releases; `whileHeld` runs in between.
+    // A dialog still open is then cancelled.
     DialogRun connect(const QString& handle, const QString& address, const QString& port,
                       const std::function<void()>& whileHeld = {},
                       PressWay way = PressWay::LeftButton) {
@@ -146,7 +146,7 @@ struct Fixture {
         return run;
     }
 
-    // Connects to the host under the handle and waits until the host has the join.
+    // Connects under handle and waits until the host has the join.
     bool join(TestHost& host, const QString& handle, PressWay way = PressWay::LeftButton) {
         const DialogRun run = connect(handle, u"127.0.0.1"_qs, host.port(), {}, way);
         return !run.stayedOpen && host.accept() &&
@@ -232,8 +232,8 @@ void TestParticipantWindow::fieldChecks_data() {
     QTest::newRow("port abc") << u"太郎"_qs << u"127.0.0.1"_qs << u"abc"_qs
                               << u"ポート番号は数字で入力してください。"_qs << true << QString()
                               << u"1 0"_qs;
-    // No message: the release closes the dialog and, with no connection under way, the join
-    // fails and takes the own name with it.
+    // No message: the release closes the dialog; with no connection under way
+    // the join fails and the own name goes with it.
     QTest::newRow("eleven nines") << u"太郎"_qs << u"127.0.0.1"_qs << u"99999999999"_qs << QString()
                                   << false << QString() << u"1 0"_qs;
 }
@@ -296,9 +296,9 @@ void TestParticipantWindow::everyWayOfPressingOkSendsTheJoinAlone_data() {
     keyboardAndScreenReaderWays();
 }
 
-// The host gets the same bytes however OK was pressed: the join with the handle, and nothing
-// else. Enter and the press action let go before the connection is made, so the join waits
-// for it.
+// However OK is pressed, the host gets only the join with the handle.
+// Enter and the press action release before the connection is up,
+// so the join waits for it.
 void TestParticipantWindow::everyWayOfPressingOkSendsTheJoinAlone() {
     QFETCH(PressWay, way);
     TestHost host;
@@ -450,7 +450,7 @@ void TestParticipantWindow::hostMessagesReachThePanel() {
 void TestParticipantWindow::enterSendsTheLine() {
     TestHost host;
     Fixture f;
-    // While idle the line goes nowhere, and the box is cleared all the same.
+    // While idle the line goes nowhere, but the box is still cleared.
     f.input()->setText(u"まだ"_qs);
     QTest::keyClick(f.input(), Qt::Key_Return);
     QVERIFY(f.input()->text().isEmpty());

@@ -65,7 +65,7 @@ QString logText(QWidget* window) {
     return find<QPlainTextEdit>(window, chatNames::log)->toPlainText();
 }
 
-// Types the line into the window's input box and sends it with Enter.
+// Types line into the input box and sends it with Enter.
 void say(QWidget* window, const QString& line) {
     auto* input = find<QLineEdit>(window, chatNames::inputBox);
     input->setFocus();
@@ -73,7 +73,7 @@ void say(QWidget* window, const QString& line) {
     QTest::keyClick(input, Qt::Key_Return);
 }
 
-// A participant window of its own, with its own dialogs, as on a machine of its own.
+// A participant window with its own dialogs, as on its own machine.
 struct Participant {
     QString handle;
     ScriptedDialogs dialogs;
@@ -85,7 +85,7 @@ struct Participant {
         form->show();
     }
 
-    // The connect item, the dialog filled in and OK pressed and let go with the mouse.
+    // Connect item, dialog filled in, OK pressed and released by mouse.
     void connectTo(quint16 port) {
         ModalDriver::when(
             "kamiro::ConnectDialog",
@@ -117,8 +117,8 @@ QByteArray cp932(const char* hex) {
 
 }  // namespace
 
-// A host window and three participant windows in one process over 127.0.0.1, driven through
-// their dialogs, buttons, input boxes and menus alone.
+// A host window and three participant windows in one process over 127.0.0.1,
+// driven only through their dialogs, buttons, input boxes and menus.
 class TestClientWindowLoopback : public QObject {
     Q_OBJECT
 
@@ -144,7 +144,7 @@ void TestClientWindowLoopback::aConversationFromJoinToDisconnectAll() {
     QCOMPARE(text(host.get(), chatNames::statusLabel),
              QStringLiteral("ポート%1を監視中...").arg(port));
 
-    // Three join, one after the other.
+    // Three join in turn.
     std::vector<std::unique_ptr<Participant>> people;
     for (const QString& handle : {u"太郎"_qs, u"花子"_qs, u"次郎"_qs}) {
         people.push_back(std::make_unique<Participant>(handle));
@@ -162,8 +162,8 @@ void TestClientWindowLoopback::aConversationFromJoinToDisconnectAll() {
     Participant& hanako = *people[1];
     Participant& jiro = *people[2];
 
-    // Lines from a participant, from the host and from another participant reach every log,
-    // the writer's included, in the order they were written.
+    // Lines from a participant, the host and another participant reach every log,
+    // the writer's too, in the order written.
     QString expected;
     const auto everyLogShows = [&](const QString& line) {
         expected += line + u'\n';
@@ -217,7 +217,7 @@ void TestClientWindowLoopback::aConversationFromJoinToDisconnectAll() {
         QCOMPARE(text(p->form.get(), chatNames::statusLabel), u"次郎が切断しました"_qs);
     }
 
-    // The host sends 太郎 away with his slot's button.
+    // The host sends 太郎 away with his place's button.
     QTest::mouseClick(find<QPushButton>(host.get(), chatNames::placeButton(1)), Qt::LeftButton);
     QCOMPARE(hostDialogs.questions, QStringList{u"KAMIRO Server|太郎切断しますか?"_qs});
     QTRY_COMPARE_WITH_TIMEOUT(text(taro.form.get(), chatNames::statusLabel),
@@ -242,8 +242,8 @@ void TestClientWindowLoopback::aConversationFromJoinToDisconnectAll() {
     host.reset();
 }
 
-// The host as a browser reports it, taken from the connect dialog's list with Tab, an arrow key
-// and Enter; Enter on OK then joins it over 127.0.0.1. The browser goes with the dialog.
+// A host reported by a browser, chosen from the dialog's list with Tab, an arrow and Enter;
+// Enter on OK joins it over 127.0.0.1. The browser goes with the dialog.
 void TestClientWindowLoopback::aHostChosenFromTheListIsJoinedByKeysAlone() {
     const ReservedPort reserved;
     const quint16 port = reserved.number();
@@ -283,7 +283,7 @@ void TestClientWindowLoopback::aHostChosenFromTheListIsJoinedByKeysAlone() {
             static_cast<QDialog*>(dialog)->reject();  // so that the test goes on to fail
             return;
         }
-        // The row of 先生, first by the handle's order, is where the arrow keys start.
+        // The arrow keys start at 先生's row, first in handle order.
         QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Up);
         QTest::keyClick(list, Qt::Key_Return);

@@ -41,7 +41,7 @@ namespace startNames = kamiro::controlNames::startServerDialog;
 
 namespace {
 
-// Child: says Yes to the question; anything that runs afterwards leaves a trace on stdout.
+// Child: answers Yes; anything that runs afterwards leaves a trace on stdout.
 int childAnswersYes() {
     std::atexit([] { std::puts("exit handler ran"); });
     confirmQuit(u"KAMIRO"_qs, [](const QString&, const QString&) { return true; });
@@ -49,8 +49,8 @@ int childAnswersYes() {
     return 3;
 }
 
-// Child: a host window listening on the port, with a participant; a line on stdin chooses the
-// quit item, and the question is answered Yes.
+// Child: a host window listening on port, with a participant;
+// a line on stdin chooses quit, answered Yes.
 int childHost(int argc, char** argv, const QString& port) {
     QApplication app(argc, argv);
     JapaneseUi::install(app);
@@ -70,7 +70,7 @@ int childHost(int argc, char** argv, const QString& port) {
         dialog->findChild<QPushButton*>(startNames::okButton)->click();
     });
     form.findChild<QAction*>(hostNames::startItem)->trigger();
-    // The start item goes off once listening has started.
+    // The start item is disabled once listening.
     std::puts(form.findChild<QAction*>(hostNames::startItem)->isEnabled() ? "not listening"
                                                                           : "listening");
     std::fflush(stdout);
@@ -80,8 +80,8 @@ int childHost(int argc, char** argv, const QString& port) {
     return QApplication::exec();
 }
 
-// Child: a participant window joined to the host on the port; a line on stdin chooses the quit
-// item, and the question is answered Yes.
+// Child: a participant window joined to the host on port;
+// a line on stdin chooses quit, answered Yes.
 int childParticipant(int argc, char** argv, const QString& port) {
     QApplication app(argc, argv);
     JapaneseUi::install(app);

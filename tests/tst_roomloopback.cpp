@@ -20,8 +20,8 @@ using namespace kamiro::test;
 
 namespace {
 
-// Longer than a single window's wait: fifty participants and the host share one thread, and
-// under the sanitizers a change takes seconds to reach them all.
+// Longer than a single window's wait: fifty participants and the host share one thread,
+// and under the sanitizers a change takes seconds to reach them all.
 constexpr int kRoomWaitMs = 30000;
 constexpr int kFloodLines = 100;
 const QString kHostName = QStringLiteral("ホスト");
@@ -61,7 +61,7 @@ class Room {
 
     bool start() { return host.startServer(kHostName, QString::number(port)); }
 
-    // Fills in the connect dialog and lets go of OK before the connection can have come up.
+    // Fills the connect dialog and releases OK before the connection can be up.
     Participant& connect(const QString& handle) {
         participants.push_back(std::make_unique<Participant>(handle));
         Participant& p = *participants.back();
@@ -71,7 +71,7 @@ class Room {
         return p;
     }
 
-    // The host's slot names 1 to 50, in the form of a participant's panel.
+    // The host's slot names 1 to 50, formatted as a participant's panel.
     QString slotNames() const {
         QStringList names;
         for (int n = 1; n <= kSlotCount; ++n) {
@@ -85,8 +85,8 @@ class Room {
                            [&](const auto& p) { return p->view.panel() == panel; });
     }
 
-    // Fifty participants, each joined before the next connects, so that the host hands out the
-    // slots in order.
+    // Fifty participants, each joined before the next connects,
+    // so the host hands out slots in order.
     bool fill() {
         for (int n = 1; n <= kSlotCount; ++n) {
             connect(handleOf(n));
@@ -138,7 +138,7 @@ void TestRoomLoopback::aRoomOfFifty() {
     }
     QCOMPARE(room.hostView.memberCount, QStringLiteral("50"));
 
-    // One line reaches everybody, the writer included, and the host's log, once each.
+    // One line reaches everybody, the writer too, and the host's log, once each.
     Participant& writer = *room.participants[6];
     writer.session.sendLine(QStringLiteral("こんにちは、皆さん"));
     const QStringList line{writer.handle + QStringLiteral(">>こんにちは、皆さん")};
@@ -211,7 +211,7 @@ void TestRoomLoopback::fiftyFloodTheRoomAtOnce() {
                         [&](const auto& p) { return p->view.log.size() >= total; }),
         kRoomWaitMs * 2);
 
-    // Everybody saw the host's order, and that order holds every line once.
+    // Everybody saw the host's order, which holds every line once.
     for (const auto& p : room.participants) {
         QCOMPARE(p->view.log, room.hostView.log);
         QCOMPARE(qsizetype(p->view.sounds), total);
@@ -220,7 +220,7 @@ void TestRoomLoopback::fiftyFloodTheRoomAtOnce() {
     shown.sort();
     sent.sort();
     QCOMPARE(shown, sent);
-    // Each writer's lines keep the order they were typed in.
+    // Each writer's lines keep their typed order.
     for (const auto& p : room.participants) {
         const QString prefix = p->handle + QStringLiteral(">>");
         int expected = 0;
@@ -240,7 +240,7 @@ void TestRoomLoopback::aRefusedConnectionEndsInTheSocketsError() {
     QVERIFY(!p.view.disconnectItem);
     QVERIFY(!p.view.status.isEmpty());
     QVERIFY(p.view.status != QStringLiteral("接続中..."));
-    // The join released while connecting could never go out.
+    // The join released while connecting never went out.
     QCOMPARE(p.view.ownName, QString());
     QCOMPARE(p.session.ownHandle(), QStringLiteral("一人"));
 }

@@ -50,8 +50,8 @@ void TestServiceRecord::instanceName_data() {
     // Three bytes each: 6 + 2 + 1 leave 54 bytes, 18 characters.
     QTest::newRow("three-byte characters cut whole")
         << u"先生"_qs << QString(30, u'机') << u"先生 (%1)"_qs.arg(QString(18, u'机'));
-    // 4 + 2 + 1 leave 56 bytes; each "é" as e and a combining accent is 3 bytes: 18 of them
-    // take 54, and the 19th would split the accent from its letter at 56.
+    // 4 + 2 + 1 leave 56 bytes; each "é" (e + combining accent) is 3 bytes:
+    // 18 take 54, and the 19th would split the accent from its letter at 56.
     QTest::newRow("combining mark stays with its letter")
         << u"taro"_qs << QString(u"e\u0301"_qs).repeated(30)
         << u"taro (%1)"_qs.arg(QString(u"e\u0301"_qs).repeated(18));
@@ -61,7 +61,7 @@ void TestServiceRecord::instanceName_data() {
     QTest::newRow("handle of eight four-byte characters")
         << QString(u"𠮷"_qs).repeated(8) << QString(40, u'm')
         << u"%1 (%2)"_qs.arg(QString(u"𠮷"_qs).repeated(8), QString(28, u'm'));
-    // Nothing of the machine fits beside the handle: the handle alone, without "()".
+    // No room for the machine: the handle alone, without "()".
     QTest::newRow("no room for the machine") << QString(60, u'h') << u"pc"_qs << QString(60, u'h');
     QTest::newRow("one byte of room") << a55 + u"hhhh"_qs << u"pc"_qs << a55 + u"hhhh (p)"_qs;
     QTest::newRow("handle alone too long") << QString(70, u'h') << u"pc"_qs << QString(63, u'h');

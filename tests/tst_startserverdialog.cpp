@@ -17,7 +17,7 @@ namespace startNames = kamiro::controlNames::startServerDialog;
 
 namespace {
 
-// The dialog over a window, with a start step that answers as told and keeps what it got.
+// The dialog over a window; the start step answers as told and keeps what it got.
 struct Fixture {
     QWidget window;
     QStringList starts;
@@ -92,7 +92,7 @@ void TestStartServerDialog::handleTakesEightCharacters() {
     QTest::keyClicks(f.handleBox(), u"abcdefghi"_qs);
     QCOMPARE(f.handleBox()->text(), u"abcdefgh"_qs);
 
-    // Text converted by an input method comes as one commit and is cut to fit as well.
+    // Input-method text comes as one commit and is cut to fit too.
     f.handleBox()->clear();
     QInputMethodEvent commit;
     commit.setCommitString(u"あいうえおかきくけ"_qs);
@@ -118,8 +118,8 @@ void TestStartServerDialog::enterAndEscPressNothing() {
     f.portBox()->setText(u"8080"_qs);
     QLineEdit* edit = field == 1 ? f.handleBox() : f.portBox();
     edit->setFocus();
-    // A result of 0 is also what a rejection leaves; that the dialog neither accepted nor
-    // rejected shows in the signals it did not send.
+    // A rejection also leaves result 0; the missing signals show
+    // the dialog neither accepted nor rejected.
     QSignalSpy finished(&f.dialog, &QDialog::finished);
     QTest::keyClick(edit, Qt::Key(key));
     QVERIFY(f.starts.isEmpty());

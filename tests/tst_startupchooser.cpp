@@ -41,8 +41,8 @@ namespace startNames = kamiro::controlNames::startServerDialog;
 
 namespace {
 
-// The program from its start, with the dialogs answered by the test: No to every question
-// unless told otherwise, since Yes ends the process.
+// The program from its start, dialogs answered by the test:
+// No to every question unless told otherwise, since Yes ends the process.
 struct Fixture {
     ScriptedDialogs dialogs;
     Startup startup{dialogs};
@@ -59,12 +59,12 @@ struct Fixture {
         return namedChild<T>(*startup.chooser(), name);
     }
     QPushButton* button(const char* name) { return get<QPushButton>(QLatin1String(name)); }
-    // 1 the server, 2 the participant.
+    // 1: server, 2: participant.
     QRadioButton* option(int n) {
         return get<QRadioButton>(n == 1 ? chooserNames::serverOption : chooserNames::clientOption);
     }
 
-    // Picks the role with the mouse and presses OK; the chat window that opened.
+    // Picks the role by mouse and presses OK; returns the chat window opened.
     ChatWindow* choose(int optionNumber) {
         QRadioButton* radio = option(optionNumber);
         // On its caption, where a user clicks.
@@ -87,8 +87,8 @@ QList<QWidget*> visibleWindows() {
     return shown;
 }
 
-// The children: the program from its start, with one thing done to the chooser once it shows.
-// Whatever runs after the event loop has ended leaves a line on stdout.
+// Children: the program from its start, with one action on the chooser once shown.
+// Anything that runs after the event loop ends leaves a line on stdout.
 int child(int argc, char** argv, const QByteArray& what) {
     QApplication app(argc, argv);
     JapaneseUi::install(app);
@@ -166,8 +166,7 @@ void TestStartupChooser::startState() {
     QVERIFY(!f.option(2)->isChecked());
     QCOMPARE(QApplication::focusWidget(), f.button(chooserNames::quitButton));
     QVERIFY(f.startup.chatWindow() == nullptr);
-    // The title picture is drawn, not blank: it has the size it is shown at and more than one
-    // colour in it.
+    // The title picture is drawn: its shown size, and more than one colour.
     const QPixmap picture = f.get<QLabel>(chooserNames::titlePicture)->pixmap();
     QCOMPARE(picture.size(), QSize(210, 130));
     const QImage image = picture.toImage();
@@ -263,8 +262,8 @@ void TestStartupChooser::enterAtOnceAsksTheQuitQuestion() {
     QCOMPARE(QApplication::focusWidget(), f.button(chooserNames::quitButton));
 }
 
-// Help asks nothing and leaves the chooser as it was; the help window belongs to the chooser
-// and goes with it once a role is chosen.
+// Help asks nothing and leaves the chooser as it was;
+// the help window belongs to the chooser and goes with it once a role is chosen.
 void TestStartupChooser::helpOpensOverTheChooserAndGoesWithIt() {
     Fixture f;
     QTest::mouseClick(f.button(chooserNames::helpButton), Qt::LeftButton);
@@ -358,14 +357,14 @@ void TestStartupChooser::noLeavesARunningHostAsItWas() {
 
     QVERIFY(!host->close());
     QCOMPARE(f.dialogs.questions, QStringList{u"KAMIRO Server |終了しますか?"_qs});
-    // Still listening, and the participant is still there: a newcomer is told about it.
+    // Still listening with the participant still there: a newcomer is told of it.
     EventLoopPeer second;
     QVERIFY(second.connectTo(port));
     second.send(MSG_JOIN, u"花子"_qs);
     QTRY_VERIFY_WITH_TIMEOUT(second.hasReceived(MSG_JOIN, u"太郎"_qs), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(first.hasReceived(MSG_JOIN, u"花子"_qs), kWaitMs);
     QVERIFY(!first.disconnected());
-    // The question sent the first participant nothing: all it got since is the newcomer.
+    // The question sent the first participant nothing; since then it got only the newcomer.
     QCOMPARE(first.received().mid(beforeTheQuestion.size()),
              WireMessage::encode(MSG_JOIN, u"花子"_qs));
 }

@@ -27,11 +27,12 @@ using kamiro::test::ReservedPort;
 
 namespace {
 
-// Writes down every event as text, and lets a test act on a connection request or a message
-// while it is being raised, as a session's handler does when it yields.
+// Records every event as text.
+// A test may act on a request or message while it is raised,
+// as a yielding session handler does.
 class Recorder final : public ListenerEvents, public EndpointEvents {
   public:
-    // The listener's requests are written down as those of endpoint 0.
+    // The listener's requests are recorded as endpoint 0's.
     bool connectionRequest(qintptr requestId) override {
         events << QStringLiteral("request@0");
         return onRequest && onRequest(requestId);
@@ -89,17 +90,17 @@ struct Pair {
         return socket;
     }
 
-    // The socket that endpoint 1 reads from, to see what Qt holds for it.
+    // Endpoint 1's socket, to see what Qt holds for it.
     QTcpSocket* slotSocket() const { return slot.findChild<QTcpSocket*>(); }
 
-    // What has come for endpoint 1 and still waits in the kernel, unseen by Qt.
+    // Bytes for endpoint 1 still in the kernel, unseen by Qt.
     int inKernel() const {
         int unread = 0;
         ::ioctl(static_cast<int>(slotSocket()->socketDescriptor()), FIONREAD, &unread);
         return unread;
     }
 
-    // Waits, without running the event loop, until the kernel holds this much for endpoint 1.
+    // Waits, without the event loop, until the kernel holds this much for endpoint 1.
     bool waitInKernel(int bytes) const {
         QElapsedTimer waited;
         waited.start();
@@ -113,8 +114,8 @@ struct Pair {
     }
 };
 
-// While it lives, Qt does not look at what comes for the socket: the loop runs as a busy one
-// does when it attends to the quiet timer before the socket.
+// While alive, Qt ignores incoming bytes for the socket,
+// as a busy loop does when it serves the quiet timer first.
 class ReadingPaused {
   public:
     explicit ReadingPaused(QTcpSocket* socket) {
@@ -136,7 +137,7 @@ class ReadingPaused {
     QList<QSocketNotifier*> paused_;
 };
 
-// Writes everything queued on the peer, without running the event loop.
+// Writes all the peer has queued, without the event loop.
 bool writeOut(QTcpSocket& peer) {
     while (peer.bytesToWrite() > 0) {
         if (!peer.waitForBytesWritten(5000)) {
@@ -146,8 +147,8 @@ bool writeOut(QTcpSocket& peer) {
     return true;
 }
 
-// Lets pending events run, as a session's yield does, until the condition holds or a second
-// has passed. Unlike QTest::qWait it leaves deferred deletions to the loops they belong to.
+// Runs pending events, as a session's yield does, until condition holds or a second passes.
+// Unlike QTest::qWait it leaves deferred deletions to their own loops.
 bool yieldUntil(const std::function<bool()>& condition) {
     QTimer wake;  // so that a wait for more events ends in time
     wake.start(5);
@@ -162,7 +163,7 @@ bool yieldUntil(const std::function<bool()>& condition) {
     return true;
 }
 
-// Lets pending events run for the given time, as a long handler's yields do.
+// Runs pending events for ms, as a long handler's yields do.
 void yieldFor(int ms) {
     QTimer wake;
     wake.start(5);
@@ -273,8 +274,8 @@ void TestTcpEndpoint::codeAndTextInSeparateWrites() {
     QVERIFY(peer);
     peer->write(QByteArray::fromHex("C409"));
     peer->flush();
-    // A peer that writes code and text separately: a pause five times the quiet time that
-    // completes a text, and a sixth of the one that a code waits for its text.
+    // The pause is five times the text's quiet time,
+    // and a sixth of the time a code waits for its text.
     QTest::qWait(int(Framer::kCodeQuietMs) / 6);
     peer->write(QByteArray::fromHex("91BE9859") + QByteArray(">>x"));
     QTRY_COMPARE(pair.events.events, QStringList({u"2500:太郎>>x@1"_qs}));
@@ -345,8 +346,8 @@ void TestTcpEndpoint::connectAndSendExactBytes() {
                                              u"7:@0"_qs, u"3000:@0"_qs}));
 }
 
-// Sent messages queue in the endpoint and leave together: at the event loop's next pass, or
-// when the yield has the endpoint write them before it looks.
+// Sent messages queue and leave together: at the loop's next pass,
+// or when the yield has the endpoint write them before it looks.
 void TestTcpEndpoint::outputWaitsForTheNextPassOrAFlush() {
     Pair pair;
     auto peer = pair.peer();
@@ -378,8 +379,8 @@ void TestTcpEndpoint::ownCloseRaisesNothingAndDeliversWhatWasQueued() {
     QCOMPARE(pair.events.events, QStringList());
 }
 
-// Qt reads what comes during a handler's yield into its buffer without a second readyRead; the
-// endpoint takes it when the handler returns, not at the next arrival.
+// Qt buffers bytes that come during a handler's yield with no second readyRead;
+// the endpoint takes them when the handler returns, not at the next arrival.
 void TestTcpEndpoint::bytesBufferedDuringAYieldAreTakenAfterIt() {
     Pair pair(participantKnowsCode);
     auto peer = pair.peer();
@@ -397,8 +398,8 @@ void TestTcpEndpoint::bytesBufferedDuringAYieldAreTakenAfterIt() {
     QVERIFY(buffered);
 }
 
-// The quiet time of a code without its text runs out during a handler's yield, while the text
-// already waits in Qt's buffer: the text is taken first and still belongs to its code.
+// A code's quiet time runs out during a yield while its text is in Qt's buffer:
+// the text is taken first and still belongs to its code.
 void TestTcpEndpoint::quietTimerTakesBufferedBytesFirst() {
     Pair pair(participantKnowsCode);
     auto peer = pair.peer();
@@ -410,7 +411,7 @@ void TestTcpEndpoint::quietTimerTakesBufferedBytesFirst() {
             peer->write(QByteArray("b>>2"));
             peer->flush();
             buffered = yieldUntil([&] { return pair.slotSocket()->bytesAvailable() > 0; });
-            // Only the quiet timer reads now; it comes due kCodeQuietMs after the code.
+            // Only the quiet timer reads now, due kCodeQuietMs after the code.
             taken = yieldUntil([&] { return pair.slotSocket()->bytesAvailable() == 0; });
         }
     };
@@ -421,9 +422,8 @@ void TestTcpEndpoint::quietTimerTakesBufferedBytesFirst() {
     QVERIFY(taken);
 }
 
-// The quiet time of a code without its text comes due while its text has come but waits in the
-// kernel, where Qt has not looked yet, as in a busy loop that attends to the timer first: the
-// text still belongs to its code.
+// A code's quiet time comes due while its text waits in the kernel, unseen by Qt,
+// as in a busy loop serving the timer first: the text still belongs to its code.
 void TestTcpEndpoint::quietTimeWaitsForBytesInTheKernel() {
     Pair pair(participantKnowsCode);
     auto peer = pair.peer();
@@ -443,17 +443,17 @@ void TestTcpEndpoint::quietTimeWaitsForBytesInTheKernel() {
         QVERIFY(pair.waitInKernel(4));
         QVERIFY2(pair.events.events.isEmpty(), "the quiet time ran out before the text was sent");
         yieldFor(int(std::max<qint64>(0, Framer::kCodeQuietMs + 100 - sinceCode.elapsed())));
-        // Nothing while the text waits, not its code as a line of its own.
+        // Nothing while the text waits, not even the code as a line of its own.
         QVERIFY2(pair.events.events.isEmpty(), qPrintable(pair.events.events.join(u", ")));
         QCOMPARE(pair.inKernel(), 4);
     }
     QTRY_COMPARE_WITH_TIMEOUT(pair.events.events, QStringList({u"2500:b>>2@1"_qs}), 2000);
 }
 
-// A long message and two short ones behind it, all already in the kernel: the pass of the event
-// loop that finds them raises all three. Taken a chunk at a time with nothing more to come, the
-// short ones would wait for the long text's quiet time. One pass takes far less than any quiet
-// time, so no timer delivers them here.
+// A long message and two short ones, all in the kernel:
+// the loop pass that finds them raises all three.
+// Taken a chunk at a time, the short ones would wait out the long text's quiet time.
+// A pass is far shorter than any quiet time, so no timer delivers them.
 void TestTcpEndpoint::everythingThatCameIsTakenInOnePass() {
     Pair pair(participantKnowsCode);
     auto peer = pair.peer();
@@ -471,8 +471,8 @@ void TestTcpEndpoint::everythingThatCameIsTakenInOnePass() {
                                               u"2500:a>>short@1"_qs, u"7:@1"_qs}));
 }
 
-// What comes while a handler yields (here the last message and the peer's close) is raised
-// after that handler has returned, in order, never inside it.
+// What comes during a handler's yield (here the last message and the close)
+// is raised after it returns, in order, never inside it.
 void TestTcpEndpoint::eventsDuringAYieldWaitUntilItEnds() {
     Pair pair(participantKnowsCode);
     auto peer = pair.peer();
@@ -494,8 +494,8 @@ void TestTcpEndpoint::eventsDuringAYieldWaitUntilItEnds() {
     QVERIFY(ended);
 }
 
-// A handler that closes the endpoint (the host ending a slot) drops the messages that came in
-// the same read; the next connection on the endpoint does not get them.
+// A handler closing the endpoint (the host ending a slot) drops messages of the same read;
+// the endpoint's next connection does not get them.
 void TestTcpEndpoint::closeDropsWhatWaitsInTheInbox() {
     Pair pair(participantKnowsCode);
     auto first = pair.peer();
@@ -529,8 +529,8 @@ void TestTcpEndpoint::peerThatStopsReadingIsGivenUp() {
     QTRY_COMPARE(pair.events.events, QStringList({u"closed@1"_qs}));
 }
 
-// The same output as above, more than the bound in all, to a peer that reads it as it comes:
-// with the event loop running between the sends, nothing is given up.
+// The same output, over the bound in all, to a peer that reads as it comes:
+// with the event loop running between sends, nothing is given up.
 void TestTcpEndpoint::peerThatReadsIsKeptPastTheBound() {
     Pair pair;
     auto peer = pair.peer();
@@ -557,10 +557,11 @@ void TestTcpEndpoint::oversizeTextEndsTheConnection() {
     QTRY_VERIFY(flood.ended());
 }
 
-// A peer floods while its messages are not being taken: because the owner holds the input, or
-// because the handler of its first message runs long. What is not taken is not read either: the
-// socket layer holds at most its buffer, the rest stays with the peer, and once the messages are
-// taken again every one comes, whole and in order.
+// A peer floods while its messages are not taken:
+// the owner holds input, or the first message's handler runs long.
+// Untaken bytes are not read: the socket layer holds at most its buffer,
+// the rest stays with the peer.
+// Once taking resumes, every message comes, whole and in order.
 void TestTcpEndpoint::floodWaitsInThePeersKernelWhileNotTaken_data() {
     QTest::addColumn<bool>("held");
     QTest::newRow("input held") << true;
