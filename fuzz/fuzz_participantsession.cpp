@@ -36,9 +36,9 @@ using kamiro::fuzz::trace;
 
 namespace {
 
-class ClientHarness {
+class ParticipantHarness {
   public:
-    explicit ClientHarness(FuzzedDataProvider& input);
+    explicit ParticipantHarness(FuzzedDataProvider& input);
     void run();
 
   private:
@@ -69,7 +69,7 @@ class ClientHarness {
     qsizetype callsSeen_ = 0;
 };
 
-ClientHarness::ClientHarness(FuzzedDataProvider& input)
+ParticipantHarness::ParticipantHarness(FuzzedDataProvider& input)
     : input_(input),
       events_(input, [this] { event(); }),
       session_(
@@ -83,11 +83,11 @@ ClientHarness::ClientHarness(FuzzedDataProvider& input)
     endpoint_->onSend = [this](const QByteArray& message) { sent(message); };
 }
 
-void ClientHarness::run() {
+void ParticipantHarness::run() {
     events_.run();
 }
 
-void ClientHarness::event() {
+void ParticipantHarness::event() {
     switch (input_.ConsumeIntegralInRange(0, 9)) {
         case 0:
             if (!dialogOpen_ && view_.connectItem) {
@@ -150,7 +150,7 @@ void ClientHarness::event() {
     checkView();
 }
 
-void ClientHarness::press() {
+void ParticipantHarness::press() {
     if (!dialogOpen_ || pressed_) {
         return;
     }
@@ -170,7 +170,7 @@ void ClientHarness::press() {
 }
 
 // A message of any code; a chat line carries its own number to tell it apart.
-void ClientHarness::message() {
+void ParticipantHarness::message() {
     if (!endpoint_->connected) {
         return;
     }
@@ -198,7 +198,7 @@ void ClientHarness::message() {
     session_.messageArrived(ParticipantSession::kEndpointIndex, {code, text});
 }
 
-void ClientHarness::disconnect() {
+void ParticipantHarness::disconnect() {
     if (dialogOpen_ || !view_.disconnectItem) {
         return;
     }
@@ -210,14 +210,14 @@ void ClientHarness::disconnect() {
 
 // --- Checks -------------------------------------------------------------------------------
 
-void ClientHarness::checkView() {
+void ParticipantHarness::checkView() {
     require(view_.connectItem != view_.disconnectItem,
             "the connect and disconnect items are offered or withheld together");
     readCalls();
 }
 
 // Read before each arriving line, so a clearing dates before the lines after it.
-void ClientHarness::readCalls() {
+void ParticipantHarness::readCalls() {
     for (; callsSeen_ < view_.calls.size(); ++callsSeen_) {
         const QString& call = view_.calls.at(callsSeen_);
         if (call == u"clearLog()"_qs) {
@@ -231,7 +231,7 @@ void ClientHarness::readCalls() {
     }
 }
 
-void ClientHarness::sent(const QByteArray& message) {
+void ParticipantHarness::sent(const QByteArray& message) {
     if (!endpoint_->connected) {
         return;  // nothing goes out
     }
@@ -242,7 +242,7 @@ void ClientHarness::sent(const QByteArray& message) {
     joined_ = true;
 }
 
-QString ClientHarness::fuzzText(size_t most) {
+QString ParticipantHarness::fuzzText(size_t most) {
     return Cp932::decode(QByteArray::fromStdString(input_.ConsumeRandomLengthString(most)));
 }
 
@@ -250,6 +250,6 @@ QString ClientHarness::fuzzText(size_t most) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
-    ClientHarness(input).run();
+    ParticipantHarness(input).run();
     return 0;
 }

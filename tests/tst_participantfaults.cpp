@@ -160,7 +160,7 @@ QByteArray skippedGarbage(quint32 seed, qsizetype size) {
 // resets or stops reading.
 // The loop keeps running, the log keeps every whole line,
 // and the end is reported correctly.
-class TestClientFaults : public QObject {
+class TestParticipantFaults : public QObject {
     Q_OBJECT
 
   private slots:
@@ -205,7 +205,7 @@ class TestClientFaults : public QObject {
     QList<int> logAtTick_;
 };
 
-void TestClientFaults::init() {
+void TestParticipantFaults::init() {
     role_ = std::make_shared<ParticipantRole>(dialogs_);
     role_->window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&role_->window()));
@@ -213,13 +213,13 @@ void TestClientFaults::init() {
     logAtTick_.clear();
 }
 
-void TestClientFaults::cleanup() {
+void TestParticipantFaults::cleanup() {
     ticker_.stop();
     ticker_.disconnect();
     role_.reset();
 }
 
-void TestClientFaults::startTicking() {
+void TestParticipantFaults::startTicking() {
     QObject::connect(&ticker_, &QTimer::timeout, [this] {
         tickTimes_ << tickClock_.elapsed();
         logAtTick_ << int(logLines().size());
@@ -228,7 +228,7 @@ void TestClientFaults::startTicking() {
     ticker_.start(10);
 }
 
-qint64 TestClientFaults::largestTickGap() const {
+qint64 TestParticipantFaults::largestTickGap() const {
     qint64 largest = 0;
     qint64 last = 0;
     for (qint64 at : tickTimes_) {
@@ -238,13 +238,13 @@ qint64 TestClientFaults::largestTickGap() const {
     return std::max(largest, tickClock_.elapsed() - last);
 }
 
-bool TestClientFaults::tickedWithLogBetween(int low, int high) const {
+bool TestParticipantFaults::tickedWithLogBetween(int low, int high) const {
     return std::any_of(logAtTick_.begin(), logAtTick_.end(),
                        [&](int size) { return size > low && size < high; });
 }
 
 // Bytes at a boundary that form no code are skipped; every line around them shows.
-void TestClientFaults::garbageBetweenLinesIsSkipped() {
+void TestParticipantFaults::garbageBetweenLinesIsSkipped() {
     std::atomic<bool> closeNow{false};
     ScriptedHost host([&](int& fd) {
         sendAll(fd, WireMessage::frame(MSG_HOST_NAME, "h"));
@@ -270,7 +270,7 @@ void TestClientFaults::garbageBetweenLinesIsSkipped() {
 
 // A megabyte of random bytes: the window goes on, earlier lines stay,
 // and the host's close is reported as such.
-void TestClientFaults::randomBytesLeaveTheWindowRunning() {
+void TestParticipantFaults::randomBytesLeaveTheWindowRunning() {
     for (quint32 seed : {1u, 2u, 3u}) {
         role_ = std::make_shared<ParticipantRole>(dialogs_);
         std::atomic<bool> closeNow{false};
@@ -306,7 +306,7 @@ void TestClientFaults::randomBytesLeaveTheWindowRunning() {
 
 // 100,000 lines as fast as the connection takes them: the window's timers
 // fire meanwhile, and every line is in its log, in order.
-void TestClientFaults::aFloodKeepsTheWindowRunning() {
+void TestParticipantFaults::aFloodKeepsTheWindowRunning() {
     constexpr int kLines = 100000;
     std::atomic<bool> closeNow{false};
     ScriptedHost host([&](int& fd) {
@@ -335,7 +335,7 @@ void TestClientFaults::aFloodKeepsTheWindowRunning() {
 
 // A reset after lines counts as the host's close: the lines came, the end is
 // reported as the host's, and the log is cleared as for a close.
-void TestClientFaults::aResetEndsTheConnectionAsTheHostsClose() {
+void TestParticipantFaults::aResetEndsTheConnectionAsTheHostsClose() {
     std::atomic<bool> resetNow{false};
     ScriptedHost host([&](int& fd) {
         sendAll(fd, WireMessage::frame(MSG_HOST_NAME, "h") + lines(0, 50) +
@@ -359,7 +359,7 @@ void TestClientFaults::aResetEndsTheConnectionAsTheHostsClose() {
 // The host reads nothing, with a tiny window; the participant's socket gives up after
 // a short user timeout, a real error: the status shows its description,
 // connecting is offered again, and the log keeps what came.
-void TestClientFaults::aHostThatStopsReadingEndsInTheSocketsError() {
+void TestParticipantFaults::aHostThatStopsReadingEndsInTheSocketsError() {
     std::atomic<int> participantEnd{-1};
     ScriptedHost host(
         [&](int& fd) {
@@ -394,5 +394,5 @@ void TestClientFaults::aHostThatStopsReadingEndsInTheSocketsError() {
     QVERIFY(!disconnectOffered());
 }
 
-QTEST_MAIN(TestClientFaults)
+QTEST_MAIN(TestParticipantFaults)
 #include "tst_participantfaults.moc"

@@ -119,7 +119,7 @@ QByteArray cp932(const char* hex) {
 
 // A host window and three participant windows in one process over 127.0.0.1,
 // driven only through their dialogs, buttons, input boxes and menus.
-class TestClientWindowLoopback : public QObject {
+class TestParticipantWindowLoopback : public QObject {
     Q_OBJECT
 
   private slots:
@@ -128,7 +128,7 @@ class TestClientWindowLoopback : public QObject {
     void aHostChosenFromTheListIsJoinedByKeysAlone();
 };
 
-void TestClientWindowLoopback::aConversationFromJoinToDisconnectAll() {
+void TestParticipantWindowLoopback::aConversationFromJoinToDisconnectAll() {
     const ReservedPort reserved;
     const quint16 port = reserved.number();
     ScriptedDialogs hostDialogs;
@@ -244,7 +244,7 @@ void TestClientWindowLoopback::aConversationFromJoinToDisconnectAll() {
 
 // A host reported by a browser, chosen from the dialog's list with Tab, an arrow and Enter;
 // Enter on OK joins it over 127.0.0.1. The browser goes with the dialog.
-void TestClientWindowLoopback::aHostChosenFromTheListIsJoinedByKeysAlone() {
+void TestParticipantWindowLoopback::aHostChosenFromTheListIsJoinedByKeysAlone() {
     const ReservedPort reserved;
     const quint16 port = reserved.number();
     ScriptedDialogs hostDialogs;
@@ -301,5 +301,5 @@ void TestClientWindowLoopback::aHostChosenFromTheListIsJoinedByKeysAlone() {
     QCOMPARE(text(&form, chatNames::ownNameLabel), u"太郎"_qs);
 }
 
-QTEST_MAIN(TestClientWindowLoopback)
+QTEST_MAIN(TestParticipantWindowLoopback)
 #include "tst_participantwindowloopback.moc"

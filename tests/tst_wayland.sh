@@ -15,7 +15,7 @@
 # a joined peer must get the line. The windows are driven through the accessibility bus (there
 # is no X display to drive a Wayland window with).
 # weston's headless backend offers no seat at all, and there Qt 6.4's Wayland plugin crashes when
-# a line edit paints its caret: it runs there too, with the compose input context as the README
+# a line edit paints its caret: it runs there too, with the compose input context as docs/using.md
 # says, and the same windows and dialogs without typing.
 # Each compositor runs in a session of its own (session bus, home, runtime folder), all side by
 # side, each in a user namespace mapping the user to an ordinary one, as Mozc does not run
