@@ -20,7 +20,7 @@ namespace {
 
 const QString kSaveSuffix = QStringLiteral("txt");
 
-// What the user does to the view that reads or changes its text or caret.
+// User input that reads or changes the text or caret.
 bool isUserInput(QEvent::Type type) {
     switch (type) {
         case QEvent::MouseButtonPress:

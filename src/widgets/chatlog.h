@@ -53,7 +53,7 @@ class ChatLog final : public QObject {
     QString transcript() const;
 
   protected:
-    // Takes in the waiting lines before the user's input reaches the view.
+    // Takes in waiting lines before user input reaches the view.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

@@ -18,7 +18,7 @@ namespace kamiro {
 // and font, and in the panel's top.
 class BottomPanel {
   public:
-    // The member count in the host window, the host's name in the participant window.
+    // The host's member count, or the participant's host name.
     struct RoleValue {
         QString caption;
         QFont font;
