@@ -7,8 +7,8 @@ namespace kamiro {
 
 class ChatWindow;
 
-// One role of the program, host or participant: its window and its logic, which the role makes
-// and holds for as long as it lives.
+// Host or participant: a window and its logic, made and
+// held by the role for its whole life.
 class ChatRole {
   public:
     virtual ~ChatRole() = default;

@@ -14,8 +14,8 @@ namespace kamiro {
 
 namespace {
 
-// The options that every Qt program takes, as Qt's documentation lists them for Linux, those
-// that take a value first. The parser only has to know them to let them pass.
+// Every Qt program's options, per Qt's Linux docs, valued
+// ones first. Known only so the parser lets them pass.
 const QStringList kQtOptionsWithValue = {
     QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
     QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
@@ -40,12 +40,12 @@ void addQtOptions(QCommandLineParser& parser) {
     }
 }
 
-// The option's name as it was typed: dashes, and no value after "=".
+// As typed: with dashes, without the "=" value.
 QString optionName(const QString& argument) {
     return argument.section(u'=', 0, 0);
 }
 
-// An unknown option as the user typed it; the parser knows it only without its dashes.
+// As typed; the parser reports it without dashes.
 QString typedOption(const QStringList& arguments, const QString& name) {
     for (const QString& argument : arguments.mid(1)) {
         const QString typed = optionName(argument);
@@ -61,7 +61,8 @@ CommandLine::Answer ends(int status, const QString& output, const QString& error
     return {.opensWindows = false, .exitStatus = status, .output = output, .error = error};
 }
 
-// Only an option that takes a value and comes last can lack it: anything after it is its value.
+// Only a last valued option can lack its value: anything
+// after it is the value.
 CommandLine::Answer refused(const QCommandLineParser& parser, const QStringList& arguments) {
     if (!parser.unknownOptionNames().isEmpty()) {
         return ends(
@@ -75,7 +76,8 @@ CommandLine::Answer refused(const QCommandLineParser& parser, const QStringList&
 
 CommandLine::Answer CommandLine::read(const QStringList& arguments) {
     QCommandLineParser parser;
-    // Qt's options start with one dash and are whole words: -platform is no run of letters.
+    // Qt's options are single-dash words: -platform is no
+    // run of one-letter flags.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});

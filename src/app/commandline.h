@@ -8,10 +8,11 @@
 
 namespace kamiro {
 
-// What the program makes of its command line, decided before anything connects to a display:
-// --help and --version answer and end the program, anything it does not take ends it with a
-// complaint, and otherwise the windows open. Qt's own options (-platform, -style, -display …)
-// are let through untouched for the application object to take.
+// Read before anything connects to a display. --help and
+// --version answer and end the program; anything unknown
+// ends it with a complaint; else the windows open.
+// Qt's options (-platform, -style, -display …) pass
+// untouched to the application object.
 class CommandLine {
   public:
     struct Answer {
@@ -21,13 +22,13 @@ class CommandLine {
         QString error;       // for standard error
     };
 
-    // The status of a command line that the program does not take, as for any command.
+    // The usual status for a refused command line.
     static constexpr int kUsageError = 2;
 
-    // arguments as the program got them, its own name first.
+    // arguments as received, the program's name first.
     static Answer read(const QStringList& arguments);
     static QStringList arguments(int argc, char* argv[]);
-    // Writes what the answer has to say to standard output and standard error.
+    // Writes the answer to standard output and error.
     static void print(const Answer& answer);
 };
 

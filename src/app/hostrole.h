@@ -16,9 +16,9 @@ namespace kamiro {
 
 class Dialogs;
 
-// The host as the program runs it: the host window, the host logic over its 50 endpoints
-// (real TCP sockets unless a test gives others), the publisher that announces it, and the
-// program's yield.
+// The running host: window, host logic over its 50
+// endpoints (TCP unless a test gives others), the
+// publisher that announces it, and the program's yield.
 class HostRole final : public ChatRole {
   public:
     explicit HostRole(Dialogs& dialogs, const ListenerMaker& makeListener = tcpListener(),
@@ -26,10 +26,10 @@ class HostRole final : public ChatRole {
                       const PublisherMaker& makePublisher = networkPublisher());
     ~HostRole() override;
 
-    // The listener and the endpoints of the program: real TCP sockets.
+    // The program's real TCP listener and endpoints.
     static ListenerMaker tcpListener();
     static EndpointMaker tcpEndpoints();
-    // The program's announcement of the host on the network: through the system's responder.
+    // Announces the host through the system's responder.
     static PublisherMaker networkPublisher();
 
     HostWindow& window() override { return window_; }
@@ -37,10 +37,10 @@ class HostRole final : public ChatRole {
 
   private:
     HostWindow window_;
-    // The endpoints' queued output, which the program's yield has them write at its looks.
+    // Queued endpoint output, written when the yield looks.
     PendingOutput pending_;
-    // Made after the window it shows itself in, and destroyed before it: its endpoints may
-    // still report while they go.
+    // Made after its window, destroyed before it: the
+    // endpoints may still report while they go.
     std::unique_ptr<HostSession> session_;
 };
 

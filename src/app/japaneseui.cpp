@@ -15,7 +15,7 @@ namespace kamiro {
 
 void JapaneseUi::install(QApplication& app) {
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-    // Qt's own texts: the standard buttons and dialogs, the help window's search.
+    // Standard buttons and dialogs, the help window's search.
     for (const char* catalogue : {"qtbase_ja", "qt_help_ja", "qtmultimedia_ja"}) {
         auto* translator = new QTranslator(&app);
         if (translator->load(QLatin1String(catalogue),
@@ -23,7 +23,7 @@ void JapaneseUi::install(QApplication& app) {
             QCoreApplication::installTranslator(translator);
         }
     }
-    // The IPA fonts share the metrics of the faces that the windows were laid out for.
+    // The IPA fonts share the metrics of the windows' faces.
     QFont::insertSubstitutions(QString::fromUtf8(faces::kGothic),
                                {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
     QFont::insertSubstitutions(QString::fromUtf8(faces::kKaisho),

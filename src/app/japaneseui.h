@@ -7,8 +7,9 @@ class QApplication;
 
 namespace kamiro {
 
-// What every window of the program expects of the application: Qt's own texts in Japanese,
-// and the font names that the windows ask for mapped to fonts that are installed.
+// What every window needs of the application: Qt's texts
+// in Japanese, and the windows' fonts mapped to installed
+// ones.
 class JapaneseUi {
   public:
     static void install(QApplication& app);

@@ -8,7 +8,7 @@
 #include "startup.h"
 
 int main(int argc, char* argv[]) {
-    // Answered before the application object exists, so that --help needs no display.
+    // Before the application exists: --help needs no display.
     const auto answer = kamiro::CommandLine::read(kamiro::CommandLine::arguments(argc, argv));
     if (!answer.opensWindows) {
         kamiro::CommandLine::print(answer);

@@ -16,18 +16,19 @@ namespace kamiro {
 
 class Dialogs;
 
-// A participant as the program runs it: the participant window, the participant logic over the
-// endpoint that it is given (a real TCP socket unless a test gives another) and the program's
-// yield. The window's connect dialog looks for hosts with the browser that it is given.
+// The running participant: window, participant logic over
+// its endpoint (TCP unless a test gives another), and the
+// program's yield. The connect dialog finds hosts with the
+// browser given.
 class ParticipantRole final : public ChatRole {
   public:
     explicit ParticipantRole(Dialogs& dialogs, const EndpointMaker& makeEndpoint = tcpEndpoint(),
                              const BrowserMaker& makeBrowser = networkBrowser());
     ~ParticipantRole() override;
 
-    // The endpoint of the program: a real TCP socket.
+    // The program's real TCP endpoint.
     static EndpointMaker tcpEndpoint();
-    // The browser of the program: the hosts the system's responder finds on the network.
+    // Hosts found through the system's responder.
     static BrowserMaker networkBrowser();
 
     ParticipantWindow& window() override { return window_; }
@@ -35,10 +36,10 @@ class ParticipantRole final : public ChatRole {
 
   private:
     ParticipantWindow window_;
-    // The endpoint's queued output, which the program's yield has it write at its looks.
+    // Queued endpoint output, written when the yield looks.
     PendingOutput pending_;
-    // Made after the window it shows itself in, and destroyed before it: its endpoint may still
-    // report while it goes.
+    // Made after its window, destroyed before it: the
+    // endpoint may still report while it goes.
     std::unique_ptr<ParticipantSession> session_;
 };
 

@@ -15,7 +15,7 @@ void confirmQuit(const QString& title, const AskYesNo& ask) {
 }
 
 void endProgram() {
-    // No destructors, no exit handlers, no buffers flushed: nothing of the program runs again.
+    // No destructors, exit handlers or flushes: nothing runs.
     std::_Exit(0);
 }
 

@@ -8,15 +8,16 @@
 
 namespace kamiro {
 
-// Asks a Yes/No question (text, title) and returns true for Yes.
+// True for Yes.
 using AskYesNo = std::function<bool(const QString& text, const QString& title)>;
 
-// The one quit question of the program. Yes ends the process and does not return; No returns
-// and the caller goes on as if nothing had happened.
+// The program's one quit question. Yes ends the process
+// and never returns; after No the caller goes on as before.
 void confirmQuit(const QString& title, const AskYesNo& ask);
 
-// Ends the process at once, from inside the running handler: no other handler runs, no window
-// is asked to close and nothing is sent to any peer. The sockets close with the process.
+// Ends the process at once, inside the running handler:
+// no other handler runs, no window is asked to close, no
+// peer is sent anything. Sockets close with the process.
 [[noreturn]] void endProgram();
 
 }  // namespace kamiro

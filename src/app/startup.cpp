@@ -16,7 +16,7 @@ namespace kamiro {
 
 namespace {
 
-// The window's quit requests ask the quit question in the window's own message box.
+// Asks the quit question in the window's own message box.
 template <typename Window>
 void askBeforeQuitting(Window* window) {
     QObject::connect(window, &Window::quitRequested, window, [window](const QString& title) {
@@ -32,21 +32,22 @@ Startup::Startup(Dialogs& dialogs) : dialogs_(dialogs) {}
 
 void Startup::prepare(QApplication& app) {
     QApplication::setApplicationName(texts::kProgramName);
-    // The desktop matches the windows to the program's menu entry, and takes its icon, by this.
+    // The desktop matches windows to the menu entry and its
+    // icon by this.
     QGuiApplication::setDesktopFileName(Author::desktopId());
     QApplication::setWindowIcon(controls::programIcon());
     JapaneseUi::install(app);
 }
 
-// A chooser that is still open goes with the program.
+// A chooser still open goes too.
 Startup::~Startup() {
     delete chooser_.data();
 }
 
 void Startup::start() {
     chooser_ = new StartupChooser(dialogs_);
-    // Closed by its OK or its close box, it is gone; with no chat window open, that ends the
-    // program.
+    // Closing (OK or close box) deletes it; with no chat
+    // window open, that ends the program.
     chooser_->setAttribute(Qt::WA_DeleteOnClose);
     askBeforeQuitting(chooser_.data());
     QObject::connect(chooser_.data(), &StartupChooser::roleChosen, chooser_.data(),
@@ -56,7 +57,7 @@ void Startup::start() {
 
 void Startup::open(StartupChooser::Role role) {
     if (role_ != nullptr) {
-        return;  // one chat window for the program's whole life
+        return;  // one chat window per run
     }
     if (role == StartupChooser::Role::Host) {
         role_ = std::make_unique<HostRole>(dialogs_);

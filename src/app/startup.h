@@ -15,22 +15,22 @@ namespace kamiro {
 class ChatWindow;
 class Dialogs;
 
-// The program's windows from start to end: the chooser first, then the one chat window it
-// chooses. Every quit request of either goes to the one quit question.
+// The chooser, then the one chat window it chooses.
+// Every quit request goes to the one quit question.
 class Startup {
   public:
     explicit Startup(Dialogs& dialogs);
     ~Startup();
 
-    // What holds for every window of the program: its name, its icon, Japanese texts and fonts.
+    // For all windows: name, icon, Japanese texts and fonts.
     static void prepare(QApplication& app);
 
-    // Creates the chooser and shows it.
+    // Creates and shows the chooser.
     void start();
 
-    // The chooser while it is open; null once it has gone.
+    // Null once the chooser has gone.
     StartupChooser* chooser() const { return chooser_; }
-    // The chat window once it is open.
+    // Null until the chat window opens.
     ChatWindow* chatWindow() const { return role_ != nullptr ? &role_->window() : nullptr; }
 
   private:

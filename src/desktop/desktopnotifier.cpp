@@ -17,7 +17,7 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
-// The action a click on the notification itself invokes.
+// Invoked by a click on the notification itself.
 const QString kDefaultAction = QStringLiteral("default");
 
 QDBusMessage callOf(const QString& method) {
@@ -26,11 +26,11 @@ QDBusMessage callOf(const QString& method) {
 
 QVariantMap hints() {
     return {
-        // The desktop finds the program's name and icon by its menu entry, and may let the
-        // user set how its notifications show.
+        // The desktop finds our name and icon by the menu entry,
+        // and may let the user set how they show.
         {QStringLiteral("desktop-entry"), Author::desktopId()},
         {QStringLiteral("category"), QStringLiteral("im.received")},
-        // The program plays its own chime for the line.
+        // The program plays its own chime.
         {QStringLiteral("suppress-sound"), true},
     };
 }
@@ -69,8 +69,8 @@ void DesktopNotifier::actionInvoked(uint id, const QString& action) {
 }
 
 void DesktopNotifier::notificationClosed(uint id, uint /*reason*/) {
-    // Gone from the screen, by a click, by the user or by its time running out: the next show
-    // is a new notification.
+    // Gone by a click, the user or timeout: the next show is
+    // a new notification.
     if (id == id_) {
         id_ = 0;
     }
@@ -112,7 +112,7 @@ void DesktopNotifier::askCapabilities() {
 
 void DesktopNotifier::notify(const Texts& texts) {
     QDBusMessage call = callOf(QStringLiteral("Notify"));
-    // A server that reads markup in a body would take a "<" or "&" of the line for markup.
+    // A markup server would take the line's "<" or "&" as markup.
     const QString body = *bodyMarkup_ ? texts.body.toHtmlEscaped() : texts.body;
     call << texts::kProgramName << id_ << kIconName << texts.summary << body
          << QStringList{kDefaultAction, texts::kShowChatAction} << hints() << -1;

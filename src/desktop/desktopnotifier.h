@@ -13,17 +13,17 @@ class QDBusPendingCall;
 
 namespace kamiro {
 
-// The notification through the desktop's notification server (org.freedesktop.Notifications
-// on the session bus). Every call to the server is asynchronous and at most one is out at a
-// time: what is asked meanwhile waits, the latest in place of the one before, so a server that
-// hangs holds up nothing but the notification, and a replacement always knows the id the
-// server gave. Without a session bus or a server, the calls fail quietly and the next show
-// tries again.
+// Notifies through org.freedesktop.Notifications on the
+// session bus. Calls are asynchronous, one out at a time;
+// meanwhile only the latest request waits. So a hung
+// server holds up only the notification, and a replacement
+// always knows the server's id. Without bus or server,
+// calls fail quietly and the next show tries again.
 class DesktopNotifier final : public QObject, public Notifier {
     Q_OBJECT
 
   public:
-    // The icon's name in the desktop's icon theme, as the menu entry names it.
+    // The icon theme's name, as in the menu entry.
     static inline const QString kIconName = QStringLiteral("kamiro");
 
     explicit DesktopNotifier(const QDBusConnection& bus = QDBusConnection::sessionBus());
@@ -51,14 +51,13 @@ class DesktopNotifier final : public QObject, public Notifier {
 
     QDBusConnection bus_;
     std::function<void()> clicked_;
-    // What the server shows next: these texts, or nothing once withdrawn.
+    // What to show next; nothing once withdrawn.
     std::optional<Texts> wanted_;
     bool withdrawWanted_ = false;
     bool callOut_ = false;
-    // Asked once: whether the server reads markup in a body, which the body's text is then
-    // escaped for.
+    // Asked once: whether bodies are markup, and so escaped.
     std::optional<bool> bodyMarkup_;
-    // The server's id of the notification it shows for us; 0 for none.
+    // The server's id of our notification; 0 for none.
     uint id_ = 0;
 };
 

@@ -8,19 +8,19 @@
 
 namespace kamiro {
 
-// One host that a responder on the network reports, as it came: nothing of it is checked or
+// A host as a responder reported it: nothing checked or
 // cut yet (see FoundHosts).
 struct FoundHost {
-    // Tells one announced service from another: the same key reports a change of that host.
+    // One per announced service; a repeat key is a change.
     QString key;
-    // The host's handle, from the service's text record, or from its instance name.
+    // From the text record, or else the instance name.
     QString handle;
-    // The machine it runs on, as the responder names it.
+    // The host's machine, as the responder names it.
     QString machine;
-    // An IPv4 address in dotted form, as the connect dialog's address box takes it.
+    // Dotted IPv4, as the connect dialog's box takes it.
     QString address;
     quint16 port = 0;
-    // The places a newcomer can still take, when the host says.
+    // Places a newcomer can still take, if the host says.
     std::optional<int> freePlaces;
 
     bool operator==(const FoundHost&) const = default;

@@ -13,9 +13,9 @@ namespace kamiro {
 
 namespace {
 
-// Characters that change how text around them is laid out or read, rather than being read:
-// controls, bidirectional and other format characters, line and paragraph separators, and
-// halves of a character without their other half.
+// Characters that steer layout or reading instead of
+// being read: controls, bidi and other format characters,
+// line and paragraph separators, lone surrogates.
 bool hidden(char32_t c) {
     switch (QChar::category(c)) {
         case QChar::Other_Control:
@@ -29,9 +29,9 @@ bool hidden(char32_t c) {
     }
 }
 
-// The text without hidden characters and without blanks at either end, in at most `longest`
-// characters: a longer one by its beginning and "…". Only as much of a long text is looked at
-// as is needed to know that it must be cut.
+// Without hidden characters or outer blanks, at most
+// `longest` characters: longer ones cut and ended by "…".
+// A long text is read only as far as the cut needs.
 QString cleaned(const QString& text, qsizetype longest) {
     QString kept;
     for (qsizetype i = 0; i < text.size() && kept.size() <= longest; ++i) {
@@ -50,8 +50,9 @@ QString cleaned(const QString& text, qsizetype longest) {
     return kept.size() <= longest ? kept : texts::shortened(kept, longest - 1);
 }
 
-// Four decimal numbers of 0 to 255 without leading zeros: the form that the responder gives
-// and the address box takes. QHostAddress alone takes "127.1" and octal parts too.
+// Four numbers 0 to 255, no leading zeros: the responder's
+// form and the address box's. QHostAddress alone also
+// takes "127.1" and octal parts.
 bool dotted(const QString& text) {
     static const QRegularExpression form(QStringLiteral(
         "^(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])(\\.(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?"
@@ -59,7 +60,7 @@ bool dotted(const QString& text) {
     return form.match(text).hasMatch();
 }
 
-// An address that a participant can connect to: no "any" address, no broadcast, no group.
+// Not the "any" address, broadcast or multicast.
 bool connectable(const QHostAddress& address) {
     return address.protocol() == QAbstractSocket::IPv4Protocol &&
            address != QHostAddress(QHostAddress::AnyIPv4) &&
@@ -189,8 +190,8 @@ int FoundHosts::rowOf(const QString& key) const {
     return found == rows_.end() ? -1 : int(found - rows_.begin());
 }
 
-// Two reports that agree on all four, names equal by the locale's rules, are told apart by
-// their keys, so that the order never depends on the order of reports.
+// Ties on all four (names by the locale's rules) go by key,
+// so the order never depends on the order of reports.
 bool FoundHosts::before(const FoundHost& a, const FoundHost& b) const {
     if (const int c = collator_.compare(a.handle, b.handle); c != 0) {
         return c < 0;
@@ -223,13 +224,13 @@ void FoundHosts::insert(const FoundHost& host) {
     endInsertRows();
 }
 
-// A change that keeps the host's place changes its row; one that moves it moves the row, so
-// that a selection stays on the host.
+// The row changes in place or moves, so a selection stays
+// on the host.
 void FoundHosts::update(int row, const FoundHost& host) {
     if (rows_[row] == host) {
         return;
     }
-    // Where it goes among the others: taken out for the search, and put back.
+    // Taken out to find its place among the others.
     const FoundHost old = rows_[row];
     rows_.erase(rows_.begin() + row);
     const int place = placeFor(host, int(rows_.size()));

@@ -12,43 +12,43 @@
 
 namespace kamiro {
 
-// The hosts that a browser reports, as a table that a list view shows: each one made safe to
-// show, at most kMostHosts of them, sorted by handle, machine, address and port, and kept up
-// to date as hosts come, change and go. It also keeps whether hosts can be found at all, and
-// why not, for the line under the list.
+// A browser's hosts as a table for a list view: made safe
+// to show, at most kMostHosts, sorted by handle, machine,
+// address and port, and kept up to date. Also whether,
+// and why not, hosts can be found, for the line under it.
 //
-// What comes from the network is untrusted: a name is shown as plain text without control or
-// bidirectional formatting characters, cut to a length that a list column can show; an address
-// is taken only in the dotted IPv4 form that the address box takes; a report without a port,
-// or with an address that cannot be connected to, is not shown.
+// Network input is untrusted: names are plain text without
+// control or bidi formatting, cut to fit a column;
+// addresses only in dotted IPv4, as the address box takes;
+// reports without a port or a connectable address are
+// not shown.
 class FoundHosts final : public QAbstractTableModel, public BrowserEvents {
     Q_OBJECT
 
   public:
     enum Column { Handle, Machine, Address, Port, FreePlaces, ColumnCount };
 
-    // Enough for every host of a school's or an office's network; a network that announces
-    // more (or one host that announces a thousand services) fills the list and no more.
+    // Enough for a school or office network; more (or one
+    // host with a thousand services) fills the list, no more.
     static constexpr int kMostHosts = 100;
-    // A real handle has at most 8 characters; a handle that came from an instance name may
-    // carry the machine's name too.
+    // A real handle has at most 8 characters; one from an
+    // instance name may carry the machine's name too.
     static constexpr qsizetype kLongestHandle = 32;
-    // A DNS label, which a machine's name is, has at most 63 bytes.
+    // A machine name is a DNS label: at most 63 bytes.
     static constexpr qsizetype kLongestMachine = 64;
-    // A host has 50 places; more free than that is no number a host would send.
+    // A host has 50 places; no host sends more.
     static constexpr int kMostFreePlaces = 50;
 
     explicit FoundHosts(QObject* parent = nullptr);
 
-    // The host of the row, as shown: its address and port as the connect dialog's boxes take
-    // them.
+    // As shown: address and port as the dialog's boxes take them.
     const FoundHost& host(int row) const;
     bool available() const { return why_.isEmpty(); }
-    // Why hosts cannot be found, as one sentence; empty while they can.
+    // One sentence; empty while hosts can be found.
     const QString& unavailableReason() const { return why_; }
 
-    // The report made safe to show: names cleaned and cut, the address in its dotted form; no
-    // value when it is not to be shown at all.
+    // Names cleaned and cut, address dotted; nothing if the
+    // report is not to be shown.
     static std::optional<FoundHost> shown(const FoundHost& reported);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -67,7 +67,7 @@ class FoundHosts final : public QAbstractTableModel, public BrowserEvents {
   private:
     // The row of the key, or -1.
     int rowOf(const QString& key) const;
-    // Where a host goes in the sorted rows, the rows [0, end) being sorted.
+    // Where host goes among the sorted rows [0, end).
     int placeFor(const FoundHost& host, int end) const;
     bool before(const FoundHost& a, const FoundHost& b) const;
     void insert(const FoundHost& host);

@@ -11,27 +11,28 @@
 
 namespace kamiro {
 
-// What a browser reports, on the event loop, never from within a call made to it.
+// Reported from the event loop, never from inside a call
+// to the browser.
 class BrowserEvents {
   public:
     enum class Unavailable {
-        NoResponder,  // no responder runs on this machine (or it went away)
+        NoResponder,  // none runs here (or it went away)
         Failed,       // the responder refused to browse
     };
 
     virtual ~BrowserEvents() = default;
 
-    // A host was found, or one already reported (the same key) changed.
+    // New, or a change to one with the same key.
     virtual void hostFound(const FoundHost& host) = 0;
     virtual void hostLost(const QString& key) = 0;
-    // Hosts cannot be found; every host reported so far counts as lost. The detail is the
-    // responder's own words, if it gave any.
+    // Every host reported so far counts as lost. detail is
+    // the responder's own words, if any.
     virtual void browsingUnavailable(Unavailable why, const QString& detail) = 0;
-    // Hosts can be found again (the responder came back).
+    // The responder came back.
     virtual void browsingAvailable() = 0;
 };
 
-// Looks for hosts on the network from its making until it is destroyed.
+// Looks for hosts from its making until destroyed.
 class ServiceBrowser {
   public:
     virtual ~ServiceBrowser() = default;

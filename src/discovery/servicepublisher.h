@@ -9,17 +9,19 @@
 
 namespace kamiro {
 
-// Tells the network of the host while it listens. Every call returns at once; where there is no
-// responder, nothing is announced and nothing is reported.
+// Announces the host while it listens. Calls return at
+// once; without a responder, nothing is announced or
+// reported.
 class ServicePublisher {
   public:
     virtual ~ServicePublisher() = default;
 
-    // Announces the host listening on the port, in place of what was announced before.
+    // Replaces any earlier announcement.
     virtual void publish(const QString& handle, quint16 port, int freePlaces) = 0;
-    // The places a newcomer can still take; sent on at most a few times a second.
+    // Places a newcomer can still take; sent on at most a
+    // few times a second.
     virtual void setFreePlaces(int freePlaces) = 0;
-    // Takes the announcement back, at once.
+    // At once.
     virtual void withdraw() = 0;
 };
 

@@ -20,7 +20,7 @@ qsizetype utf8Size(QStringView text) {
     return text.toUtf8().size();
 }
 
-// Decimal digits only, no sign or blank, at most the room's size.
+// Decimal digits only, no sign or blank, at most 50.
 std::optional<int> readFreePlaces(const QByteArray& value) {
     if (value.isEmpty() || value.size() > 2) {
         return std::nullopt;
@@ -37,7 +37,7 @@ std::optional<int> readFreePlaces(const QByteArray& value) {
     return n;
 }
 
-// Text that decodes without a fault, and is not empty.
+// Valid, non-empty UTF-8.
 std::optional<QString> readHandle(const QByteArray& value) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(value);
@@ -106,7 +106,8 @@ ServiceRecord::Contents ServiceRecord::readTxt(const QList<QByteArray>& items) {
     bool handleSeen = false;
     bool freeSeen = false;
     for (const QByteArray& item : items) {
-        // A key alone, without "=", is there without a value; an item without a key is nothing.
+        // A bare key has no value; an item without a key is
+        // skipped.
         const qsizetype equals = item.indexOf('=');
         if (equals == 0 || item.isEmpty()) {
             continue;

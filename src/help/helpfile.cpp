@@ -9,7 +9,7 @@
 namespace kamiro {
 
 QString HelpFile::path() {
-    // The folder comes from the running executable itself, so links to it do not matter.
+    // The executable's real folder, whatever link started it.
     return pathIn(QCoreApplication::applicationDirPath());
 }
 

@@ -7,18 +7,18 @@
 
 namespace kamiro {
 
-// Where the program's manual lies: beside the program file, under one fixed name.
+// The manual lies beside the program file, under a fixed name.
 class HelpFile {
   public:
-    // The manual's name, followed by the one blank that the path handed to the help viewer
-    // has always carried.
+    // The manual's name plus one trailing blank, which the
+    // help path carries; fileOf() drops it.
     static inline const QString kName = QStringLiteral("KAMIROのヘルプ.qch ");
 
-    // The program's help path (helpFilePath): the folder of the program file (its real path,
-    // also when started through a link) and the name.
+    // The help path (helpFilePath): the program file's real
+    // folder, even when started by a link, and kName.
     static QString path();
     static QString pathIn(const QString& programFolder);
-    // The file that a help path names: the path without its trailing blank.
+    // The help path without its trailing blank.
     static QString fileOf(const QString& helpPath);
 };
 

@@ -16,7 +16,7 @@ struct Ranked {
     qsizetype count;
 };
 
-// How often every word comes in the text; 0 when one of them does not.
+// Total hits of all words; 0 if any word is missing.
 qsizetype countAll(const QString& text, const QStringList& words) {
     qsizetype total = 0;
     for (const QString& word : words) {

@@ -9,9 +9,9 @@
 
 namespace kamiro {
 
-// Finds the manual's pages that hold every word of a query. Japanese is written without
-// blanks between its words, so a word is found anywhere in the text, not only where blanks or
-// punctuation set it apart.
+// Finds the pages holding every word of a query. Japanese
+// has no blanks between words, so a word matches anywhere
+// in the text, not only at word breaks.
 class ManualSearch {
   public:
     struct Page {
@@ -22,10 +22,10 @@ class ManualSearch {
 
     explicit ManualSearch(QList<Page> pages);
 
-    // The words of a query: what blanks, ideographic ones too, separate.
+    // Split at blanks, ideographic ones too.
     static QStringList words(const QString& query);
-    // The pages that hold every word, those with a word in their title first, then those where
-    // the words come most often; in the manual's order where that is the same.
+    // Pages holding every word: those with a word in the title
+    // first, then by most hits; ties in the manual's order.
     QList<Page> find(const QString& query) const;
 
   private:

@@ -12,7 +12,7 @@ namespace kamiro {
 NotificationSound::NotificationSound(SoundOutput& output)
     : output_(output), soundBuffer_(resource(kSoundResourceId)) {}
 
-// A sound still playing is cut off, and the new one starts from its beginning.
+// Cuts off a sound still playing; the new one starts over.
 void NotificationSound::playIncoming() {
     output_.stop();
     output_.play(soundBuffer_);

@@ -9,23 +9,24 @@ namespace kamiro {
 
 class SoundOutput;
 
-// The short sound for every chat line that comes in from the network. A new one cuts off the
-// one before and starts from the beginning, so two never sound over each other.
+// The chime for each chat line from the network. A new one
+// cuts off the last and starts over, so two never overlap.
 class NotificationSound {
   public:
-    // The sound among the program's resources (":/WAVE/102").
+    // In the resources as ":/WAVE/102".
     static constexpr int kSoundResourceId = 102;
 
     explicit NotificationSound(SoundOutput& output);
 
     void playIncoming();
 
-    // The WAVE image of a sound in the program's resources; empty when there is none.
+    // A resource sound's WAVE image; empty if there is none.
     static QByteArray resource(int id);
 
   private:
     SoundOutput& output_;
-    // Read once: the image never changes, and the output may go on reading it while it plays.
+    // Read once: it never changes, and the output may read
+    // it while it plays.
     const QByteArray soundBuffer_;
 };
 

@@ -7,15 +7,14 @@
 
 namespace kamiro {
 
-// Where the notification sound goes: the desktop's audio, or a test's record of the calls.
+// The desktop's audio, or a test's record of the calls.
 class SoundOutput {
   public:
     virtual ~SoundOutput() = default;
 
-    // Ends the sound that is playing, if any.
+    // Ends the sound playing, if any.
     virtual void stop() = 0;
-    // Starts playing a WAVE image and returns at once; the image stays valid until the next
-    // stop.
+    // Returns at once; wave stays valid until the next stop.
     virtual void play(const QByteArray& wave) = 0;
 };
 

@@ -27,7 +27,7 @@ std::optional<WaveImage> WaveImage::parse(const QByteArray& image) {
     }
     std::optional<WaveImage> wave;
     bool haveFormat = false;
-    // Chunks follow one another, each padded to an even length.
+    // Chunks follow each other, padded to even lengths.
     for (qsizetype at = 12; at + 8 <= image.size();) {
         const QByteArray id = image.mid(at, 4);
         const qsizetype length = word32(image, at + 4);

@@ -8,14 +8,15 @@
 
 namespace kamiro {
 
-// A RIFF WAVE image in memory, read far enough to play it: the PCM format and the samples.
+// A RIFF WAVE image in memory, read far enough to play:
+// the PCM format and the samples.
 struct WaveImage {
     int channels = 0;
     int sampleRate = 0;
     int bitsPerSample = 0;
     QByteArray samples;  // the data chunk
 
-    // Nothing when the image is no uncompressed PCM WAVE or is cut short.
+    // Nothing unless it is a whole, uncompressed PCM WAVE.
     static std::optional<WaveImage> parse(const QByteArray& image);
 };
 

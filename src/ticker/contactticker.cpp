@@ -12,7 +12,7 @@ namespace {
 constexpr float kStep = 10.0f;
 constexpr float kRestTop = 60.0f;
 constexpr qint16 kRestTicks = 100;
-// Below the frame's inner area, which is 1000 twips less its border.
+// Below the inner area: 1000 twips less the border.
 constexpr float kGone = 1000.0f;
 constexpr int kRoundTicks = 200;
 
@@ -35,7 +35,7 @@ void ContactTicker::tick() {
         return;
     }
     if (stripTop_ == kRestTop) {
-        // The count is left at 100 when the strip moves on; the next step clears it.
+        // Stays 100 as the strip moves on; the next step clears it.
         ++pauseTicks_;
         if (pauseTicks_ == kRestTicks) {
             stripTop_ += kStep;

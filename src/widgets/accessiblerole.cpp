@@ -35,7 +35,7 @@ class GivenRole final : public QAccessibleWidget {
     QStringList actionNames() const override {
         QStringList names = QAccessibleWidget::actionNames();
         if (pressable()) {
-            // As Qt's own buttons: a checkable one toggles.
+            // As in Qt's buttons: a checkable one toggles.
             names.prepend(button()->isCheckable() ? toggleAction() : pressAction());
         }
         return names;
@@ -76,8 +76,8 @@ QAccessibleInterface* givenRole(const QString&, QObject* object) {
 }  // namespace
 
 void give(QWidget* widget, QAccessible::Role role) {
-    // The factory installed last is asked first, and Qt installs its own with the application:
-    // so after it, the first time a role is given.
+    // The last factory installed is asked first, and Qt's
+    // comes with the application: so install on first use.
     static const bool installed = [] {
         QAccessible::installFactory(givenRole);
         return true;

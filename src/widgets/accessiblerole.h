@@ -7,19 +7,21 @@
 
 class QWidget;
 
-// What a widget is on the accessibility bus, where the kind that Qt gives its class says
-// something else: a top-level window that is a frame, a button that only shows a name in a
-// place, a notification.
+// A widget's role on the accessibility bus, where Qt's
+// role for its class is wrong: a top-level window that is
+// a frame, a button that only shows a place's name,
+// a notification.
 namespace kamiro::accessibleRole {
 
-// Gives the widget the role in place of its class's. Call it as the widget is made, before
-// anything changes the widget's name or title: Qt keeps the accessible form of a widget that
-// the first such change makes. A checkable button keeps its checked state and its press; a
-// button with any other role than a button's has no press.
+// Call it as the widget is made, before its name or title
+// changes: Qt keeps the accessible object that the first
+// such change makes. A checkable button keeps its checked
+// state and press; a button given a non-button role has
+// no press.
 //
-// A button with this role inside a titled group box is not labelled by the box's title: the
-// box is said as the group around it as the focus enters it, and its title would be said again
-// with every button.
+// Such a button in a titled group box is not labelled by
+// the title: the box is said as the focus enters it, and
+// would otherwise be said again with every button.
 void give(QWidget* widget, QAccessible::Role role);
 
 }  // namespace kamiro::accessibleRole

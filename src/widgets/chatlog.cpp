@@ -20,7 +20,7 @@ namespace {
 
 const QString kSaveSuffix = QStringLiteral("txt");
 
-// What the user does to the view that reads or changes its text or caret.
+// User input that reads or changes the text or caret.
 bool isUserInput(QEvent::Type type) {
     switch (type) {
         case QEvent::MouseButtonPress:
@@ -51,10 +51,10 @@ ChatLog::ChatLog(Dialogs& dialogs, QWidget* parent)
     view_->setLineWrapMode(QPlainTextEdit::NoWrap);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Lines that arrived must not vanish with an undo; and an undo history would grow with
-    // every line of a transcript that has no limit.
+    // Undo must not remove arrived lines, and its history
+    // would grow with an unlimited transcript.
     view_->setUndoRedoEnabled(false);
-    // Tab and Shift+Tab go on to the next control, as from every multi-line box on the desktop;
+    // Tab moves on, as from any multi-line box on the desktop;
     // the log stays editable.
     view_->setTabChangesFocus(true);
     QPalette palette = view_->palette();
@@ -81,8 +81,9 @@ QPlainTextEdit* ChatLog::view() const {
     return view_;
 }
 
-// The paragraph separator ends the line as a new block would. The document takes the line at
-// the end of the frame, with every other line of the frame, or sooner when many wait.
+// U+2029 ends the line as a new block would. The document
+// takes it with the frame's other lines at the frame's end,
+// or sooner when many wait.
 void ChatLog::appendLine(const QString& line) {
     waiting_ += line;
     waiting_ += QChar(QChar::ParagraphSeparator);
@@ -92,24 +93,24 @@ void ChatLog::appendLine(const QString& line) {
     }
 }
 
-// Inserting at the end lays out only the new blocks, so a line costs the same at any length;
-// one insertion for many lines saves the document's and the view's work for each. One edit
-// block: the view hears of one change. Inside it the cursor's moves do not lay out the block
-// they land in.
+// Inserting at the end lays out only the new blocks, so a
+// line costs the same at any log length; one insertion saves
+// per-line work. One edit block: the view hears of one
+// change, and cursor moves inside it lay nothing out.
 void ChatLog::takeWaitingLines() const {
     if (waiting_.isEmpty()) {
         return;
     }
-    // Taken out first: the insertion tells the view, and the view may ask back (its input
-    // method's questions come through the event filter).
+    // Taken out first: the view may call back during the
+    // insertion (input method queries reach the event filter).
     const QString lines = std::exchange(waiting_, QString());
     QTextCursor cursor(view_->document());
     cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(lines);
     cursor.endEditBlock();
-    // A caret at the end moves on with the text by itself, and comes into sight at the end of
-    // the frame. One that the user has put elsewhere is brought to the newest line at once.
+    // A caret at the end follows the text, shown at frame end;
+    // one put elsewhere jumps to the newest line at once.
     const QTextCursor caret = view_->textCursor();
     if (!caret.atEnd() || caret.hasSelection()) {
         view_->setTextCursor(cursor);
@@ -124,12 +125,12 @@ bool ChatLog::eventFilter(QObject* /*watched*/, QEvent* event) {
     return false;
 }
 
-// Lines can come thousands a second, and the handler that adds each one lets the event loop run
-// right after it. The text takes every line at once, but the view follows at most once a frame:
-// until then its text area is not painted, and the layout's reports of every new line (which
-// would resize the scroll bars and lay the line out for its width) do not reach it. The scroll
-// bars themselves are left alone: they change only when the frame ends, and then paint as
-// usual.
+// Lines can come thousands a second, each followed by an
+// event loop turn. The view follows at most once a frame:
+// until then the text area is not painted, and the layout's
+// per-line reports (which would resize the scroll bars and
+// lay the line out) are blocked. The scroll bars are left
+// alone; they change only at the frame's end.
 void ChatLog::holdView() {
     if (frame_.isActive()) {
         return;
@@ -139,8 +140,8 @@ void ChatLog::holdView() {
     frame_.start();
 }
 
-// The view catches up with every line of the frame at once: the scroll bars take the size of the
-// text, the caret is brought into sight and the text area is painted again.
+// The view catches up at once: scroll bars resize, the
+// caret comes into sight, the text area repaints.
 void ChatLog::showHeldLines() {
     frame_.stop();
     QAbstractTextDocumentLayout* layout = view_->document()->documentLayout();
@@ -154,7 +155,7 @@ void ChatLog::showHeldLines() {
     pruner_.noteShown();
 }
 
-// The waiting lines would go with the rest.
+// The waiting lines go with the rest.
 void ChatLog::clear() {
     waiting_.clear();
     showHeldLines();
@@ -197,7 +198,7 @@ void ChatLog::chooseFont() {
             pointSize_ = chosen->pointSizeF();
         }
     }
-    // A cancelled chooser still hands over the values it holds.
+    // Applied even if cancelled, with the values held.
     applyFontValues();
 }
 

@@ -10,8 +10,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-// A block's layout lives in the document's data for the block; Qt has no public way to let go
-// of one block's layout, only of all of them at once with a new document layout.
+// A block's layout lives in the document's block data;
+// public Qt can only free all of them, by a new layout.
 #include <private/qtextdocument_p.h>
 
 #include <algorithm>
@@ -64,8 +64,9 @@ bool LayoutPruner::holdsLayout(const QTextBlock& block) {
     return block.isValid() && dataOf(block)->layout != nullptr;
 }
 
-// A view that shows and lays out only what the last pass kept needs no pass, unless its longest
-// line became shorter (a caret that blinks paints it twice a second).
+// No pass when the view shows only what the last pass kept
+// and its longest line did not shrink (a blinking caret
+// paints twice a second).
 void LayoutPruner::noteShown() {
     const std::vector<Range> near = nearShown();
     const bool kept = std::all_of(near.begin(), near.end(), [this](const Range& range) {
@@ -85,8 +86,8 @@ void LayoutPruner::noteAll() {
     schedule();
 }
 
-// Painting lays out what is shown; every scroll ends in a paint. A new width lays out every
-// block anew.
+// Painting lays out what is shown; every scroll paints.
+// A new width lays out every block anew.
 bool LayoutPruner::eventFilter(QObject* /*watched*/, QEvent* event) {
     if (event->type() == QEvent::Paint) {
         noteShown();
@@ -99,7 +100,8 @@ bool LayoutPruner::eventFilter(QObject* /*watched*/, QEvent* event) {
     return false;
 }
 
-// Text added at the end moves no block; any other change may move every block after it.
+// Appending moves no block; other changes may move all
+// blocks after them.
 void LayoutPruner::contentsChanged(int from, int removed, int added) {
     if (removed != 0 || from + added != view_->document()->characterCount() - 1) {
         noteAll();
@@ -161,7 +163,7 @@ void LayoutPruner::prune() {
     }
 }
 
-// A layout that holds what the input method is composing stays.
+// A layout holding input method preedit text stays.
 void LayoutPruner::release(Range range, const std::vector<Range>& keep) const {
     const QTextDocument* document = view_->document();
     auto kept = keep.begin();

@@ -12,26 +12,29 @@ class QTextBlock;
 
 namespace kamiro {
 
-// Lets go of the text layouts of the blocks far from what a plain-text view shows.
+// Frees the text layouts of blocks far from what a
+// plain-text view shows.
 //
-// The view lays a block out when it paints it, scrolls past it or looks for it, and the block
-// keeps that layout (some 400 bytes) as long as it lives: in a log whose lines are each painted
-// as they come, every line would keep one. A layout is only a cache. The line count of each
-// block, which the scroll bar and every position in the view are reckoned from, is kept by the
-// document apart from it, and the view lays out again whatever block it needs.
+// A block laid out for painting, scrolling or a search
+// keeps its layout (some 400 bytes) as long as it lives;
+// in a log painted line by line, every line would. A
+// layout is only a cache: each block's line count, which
+// the scroll bar and view positions use, is kept apart,
+// and the view lays out again what it needs.
 //
-// So the blocks the view may have laid out are noted after each look at it (the end of a frame,
-// a scroll, a move of the caret), and soon after, outside the view's own work, the layouts of
-// the noted blocks that are no longer near what it shows, near its caret or near the end are let
-// go. A change that may have laid out every block (a new width, an edit before the end, a
-// longest line that became shorter) notes them all, and they are gone through in slices so that
-// input does not wait. A slow round through the whole document catches whatever else laid a
-// block out.
+// So after each look (frame end, scroll, caret move) the
+// blocks it may have laid out are noted, and soon after,
+// outside the view's work, those no longer near the view,
+// caret or end are freed. A change that may lay out every
+// block (new width, edit before the end, longest line
+// shortened) notes them all, handled in slices so input
+// does not wait. A slow round through the document
+// catches anything else.
 class LayoutPruner final : public QObject {
   public:
     explicit LayoutPruner(QPlainTextEdit* view);
 
-    // The view may have laid out the blocks near what it shows now.
+    // The view may have laid out the blocks near it.
     void noteShown();
     // It may have laid out any block.
     void noteAll();
@@ -48,33 +51,35 @@ class LayoutPruner final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // The view's walks reach two heights of it beyond what it shows, so a block within three
-    // pages of what it shows, of its caret or of the end may be laid out again at any moment.
+    // The view's walks reach two view heights past what it
+    // shows, so blocks within three pages of the view, the
+    // caret or the end may be laid out again at any time.
     std::vector<Range> nearShown() const;
     void contentsChanged(int from, int removed, int added);
     void prune();
-    // Lets go of the layouts of the blocks in range and not in keep.
+    // Frees layouts in range but not in keep.
     void release(Range range, const std::vector<Range>& keep) const;
     qreal documentWidth() const;
     void schedule();
 
-    // How long after a note the pass comes: one frame, so that a pass takes a frame's notes.
+    // One frame, so a pass takes a whole frame's notes.
     static constexpr int kPassDelayMs = 16;
-    // How many blocks one pass looks at, at most: a fraction of a millisecond.
+    // Blocks per pass at most: under a millisecond.
     static constexpr int kBlocksPerPass = 16384;
-    // How many blocks of the slow round each pass adds.
+    // Slow-round blocks each pass adds.
     static constexpr int kRoundBlocks = 256;
-    // The fewest lines taken for a page, for a view not shown yet.
+    // The least page size, for a view not shown yet.
     static constexpr int kMinPageLines = 32;
 
     QPlainTextEdit* view_;
-    // Ranges that may hold layouts: noted since the last pass, or left over from it.
+    // May hold layouts: noted since, or left by, the last pass.
     std::vector<Range> pending_;
     // What the last pass kept.
     std::vector<Range> kept_;
-    // Where the slow round goes on.
+    // Where the slow round resumes.
     int round_ = 0;
-    // The document's width at the last pass: it shrinks only where the view laid out every block.
+    // At the last pass. It shrinks only once the view has
+    // laid out every block.
     qreal width_ = 0;
     QTimer pass_;
 };

@@ -18,7 +18,7 @@ QImage PicturePanel::blueGradient() {
     QImage image(600, 150, QImage::Format_RGB32);
     QPainter painter(&image);
     QLinearGradient gradient(0, 0, 0, image.height());
-    // Pale for most of the height, so that captions in black stay legible on it.
+    // Pale for most of the height, so black captions read.
     gradient.setColorAt(0.0, QColor(236, 244, 255));
     gradient.setColorAt(0.6, QColor(150, 185, 255));
     gradient.setColorAt(1.0, QColor(0, 0, 255));

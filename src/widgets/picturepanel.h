@@ -9,13 +9,13 @@
 
 namespace kamiro {
 
-// A panel that shows a picture unscaled from its top-left corner, in its background colour wherever
-// the picture does not reach.
+// A picture unscaled from the top left, on the background
+// colour where the picture does not reach.
 class PicturePanel final : public QWidget {
   public:
     PicturePanel(const QImage& picture, const QColor& background, QWidget* parent);
 
-    // The chat windows' background: 600 x 150, from pale blue at the top to full blue below.
+    // The chat windows' 600 x 150 ground, pale to full blue.
     static QImage blueGradient();
 
   protected:

@@ -17,14 +17,15 @@ bool isEnter(int key) {
 
 }  // namespace
 
-// The mouse and the keys never reach the base class's click, so a click comes only from
-// click() and animateClick(): the accessibility press and shortcuts.
+// Mouse and keys never reach the base click, so clicked()
+// comes only from click() and animateClick(): the
+// accessibility press and shortcuts.
 PressButton::PressButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
     connect(this, &QAbstractButton::clicked, this, &PressButton::pressAndRelease);
 }
 
-// A press always starts afresh: the release of an earlier one may have gone to a message box
-// that its press opened, and must not leave the button deaf.
+// Always afresh: an earlier release may have gone to a
+// message box its press opened; the button must not stay deaf.
 void PressButton::begin(Holder holder) {
     held_ = holder;
     setDown(true);
@@ -59,12 +60,13 @@ void PressButton::mouseReleaseEvent(QMouseEvent* event) {
     end(event->button());
 }
 
-// The button shows as pressed until the release, also while the pointer is outside it.
+// Stays pressed until the release, pointer outside or not.
 void PressButton::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
 }
 
-// Held, Space repeats its press and release; only the first press and the last release count.
+// Held Space repeats; only the first press and last
+// release count.
 void PressButton::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space) {
         event->accept();

@@ -8,10 +8,11 @@
 
 namespace kamiro {
 
-// A button whose press and release are two steps. The mouse: a press of any mouse button, and
-// the release of that same button wherever the pointer is by then. Space: its press and its
-// release. Enter and a click (the accessibility press, a shortcut) are a press followed at once
-// by its release.
+// A button whose press and release are two steps.
+// Mouse: any button's press, and that button's release
+// wherever the pointer is. Space: its press and release.
+// Enter and click() (accessibility press, shortcut): both
+// at once.
 class PressButton final : public QPushButton {
     Q_OBJECT
 
@@ -30,7 +31,7 @@ class PressButton final : public QPushButton {
     void keyReleaseEvent(QKeyEvent* event) override;
 
   private:
-    // What holds the button down: nothing, a mouse button or the Space key.
+    // What holds it down: nothing, a mouse button, or Space.
     using Holder = std::variant<std::monostate, Qt::MouseButton, Qt::Key>;
 
     void begin(Holder holder);

@@ -17,7 +17,7 @@ void QtDialogs::inform(QWidget* owner, const QString& text, const QString& title
 
 bool QtDialogs::ask(QWidget* owner, const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
-    // A question can name a participant, who chose the name: it is shown as typed.
+    // It may hold a participant's name: shown as typed.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
@@ -29,7 +29,7 @@ QString QtDialogs::saveFileName(QWidget* owner, const QString& title, const QStr
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
-    // The save replaces a chosen file without asking, and never leaves it half written.
+    // The save replaces the file unasked, never half written.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return QString();

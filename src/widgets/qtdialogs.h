@@ -7,7 +7,7 @@
 
 namespace kamiro {
 
-// The dialogs as the toolkit shows them.
+// The dialogs as Qt shows them.
 class QtDialogs final : public Dialogs {
   public:
     void inform(QWidget* owner, const QString& text, const QString& title) override;

@@ -54,7 +54,8 @@ void ScreenReaderAnnouncer::schedule() {
         wake_.stop();
         return;
     }
-    // A due time only moves later: a timer that fires early finds nothing due and is set again.
+    // Due times only move later: an early timer finds nothing
+    // due and is set again.
     if (!wake_.isActive()) {
         wake_.start(int(std::max<qint64>(0, *due - clock_.elapsed())));
     }

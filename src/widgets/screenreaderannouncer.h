@@ -15,15 +15,16 @@ class QWidget;
 
 namespace kamiro {
 
-// Tells a screen reader of a window's arriving lines and status changes while the focus stays
-// where it is, paced and gathered by an Announcer. Each announcement is the name of a hidden
-// notification that is shown on the accessibility bus (to Orca, the one way that is spoken
-// without moving the focus); the notifications sit in a hidden status bar, so that the text is
-// said without the word "notification" before it. Nothing is said while no window of the
-// program is active: the bus carries it to a screen reader whatever program the user is in.
+// Speaks a window's arriving lines and status changes
+// without moving the focus, paced by an Announcer.
+// Each one is the name of a hidden notification shown on
+// the bus (Orca's one way to speak without a focus move).
+// They sit in a hidden status bar, so Orca does not say
+// "notification" first. Silent while no window of ours is
+// active: the bus reaches the screen reader regardless.
 class ScreenReaderAnnouncer final : public QObject, public AnnouncementOutput {
   public:
-    // Puts its hidden widgets into the window.
+    // Puts its hidden widgets into window.
     explicit ScreenReaderAnnouncer(QWidget* window);
 
     void lineArrived(const QString& line);
@@ -32,12 +33,13 @@ class ScreenReaderAnnouncer final : public QObject, public AnnouncementOutput {
     void announce(const QString& text) override;
 
   protected:
-    // Sees the keys pressed in any of the program's windows, and lets them go on.
+    // Sees key presses in all our windows; lets them through.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // A screen reader reads a notification's name when it comes to the event, which may be
-    // after the next announcement: each of the last few has a widget of its own.
+    // A screen reader reads the name when it gets to the
+    // event, maybe after the next announcement: so each of
+    // the last few has its own widget.
     static constexpr int kNotices = 8;
 
     void schedule();

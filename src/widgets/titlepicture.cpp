@@ -13,7 +13,7 @@ namespace kamiro {
 
 namespace {
 
-// Writes one line centred in the band, shrinking the font until the line fits its width.
+// Centred in band; the font shrinks until the line fits.
 void line(QPainter& painter, const QRect& band, QFont font, const QString& text) {
     while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(text) > band.width()) {
         font.setPointSizeF(font.pointSizeF() - 0.5);
@@ -33,7 +33,7 @@ QImage TitlePicture::draw(const QString& version, const QString& author) {
     ground.setColorAt(1.0, QColor(70, 130, 255));
     painter.fillRect(image.rect(), ground);
 
-    // A thin rule under the name, the width of the picture less its margins.
+    // A thin rule under the name, inside the margins.
     painter.setPen(QColor(190, 215, 255));
     painter.drawLine(16, 70, kWidth - 16, 70);
 

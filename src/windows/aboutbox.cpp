@@ -23,8 +23,8 @@ namespace names = controlNames::aboutBox;
 
 const QColor kBlue(0, 0, 255);
 
-// A label that takes the size of its text, at its left and top edge; in the box's own font
-// unless one is given.
+// Sized to its text, at left and top.
+// In the box's own font unless one is given.
 QLabel* autoLabel(const char* name, const QString& text, int left, int top, QWidget* parent,
                   const std::optional<QFont>& font = std::nullopt) {
     auto* label = new QLabel(text, parent);
@@ -52,8 +52,8 @@ void paint(QLabel* label, const QColor& colour) {
     label->setPalette(palette);
 }
 
-// The rule under the contact lines, in the colour of a button's shadow; it runs on past the
-// box's right edge.
+// The rule under the contact lines, in button-shadow colour.
+// It runs on past the box's right edge.
 void rule(QWidget* parent) {
     auto* line = new QWidget(parent);
     line->setObjectName(QLatin1String(names::rule));
@@ -111,7 +111,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent, controls::fixedWindow(Qt::
 
     QPushButton* okButton =
         controls::button(names::okButton, texts::kOk, twips::rect(3840, 3120, 1095, 375), this);
-    // Enter and Esc close the box too, as in any about box.
+    // Enter and Esc close the box too.
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     okButton->setFocus(Qt::OtherFocusReason);

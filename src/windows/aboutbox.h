@@ -7,19 +7,20 @@
 
 namespace kamiro {
 
-// The about box: the program's name, version and purpose, who made it and how to reach them,
-// and a short notice on its use. Nothing in it changes; OK and the close box close it.
+// The about box: name, version, purpose, author, contacts
+// and a short notice on use. It never changes.
+// OK and the close box close it.
 class AboutBox final : public QDialog {
     Q_OBJECT
 
   public:
     explicit AboutBox(QWidget* parent = nullptr);
 
-    // Shows a new about box, modal and owned by no window, and returns once it has closed;
-    // socket events go on meanwhile.
+    // Modal and owned by no window; returns once closed.
+    // Socket events go on meanwhile.
     static void showAbout();
 
-    // The author's e-mail address as the box shows it: with a full-width at sign.
+    // The address as shown: with a full-width at sign.
     static QString shownEmail(const QString& email);
 };
 

@@ -26,7 +26,7 @@ namespace names = controlNames::chatWindow;
 
 namespace {
 
-// A caption over its value, as wide as the value.
+// A caption over its value, as wide.
 QRect captionPlace(int left, int top) {
     return twips::rect(left, top, metrics::kValueWidth, metrics::kCaptionHeight);
 }
@@ -81,11 +81,12 @@ BottomPanel::BottomPanel(QWidget* content, int topTwips, const RoleValue& roleVa
     inputCaption->setBuddy(inputBox_);
 }
 
-// The contact ticker: its caption, its blue frame and, inside the frame, the sliding strip.
+// The ticker's caption, its blue frame, the strip inside.
 void BottomPanel::buildTicker(QWidget* panel) {
     using namespace metrics;
-    // Three pixels higher than the other captions: the frame starts right below it, and the
-    // substitute fonts' taller lines would otherwise run into the frame's edge.
+    // Three pixels above the other captions: the frame starts
+    // right below, and the substitute fonts' taller lines
+    // would otherwise run into its edge.
     QLabel* tickerCaption =
         caption(names::tickerCaption, texts::kContactCaption,
                 twips::rect(kTickerCaptionLeft, 0, kTickerCaptionWidth, kTickerFrameTop), panel);
@@ -99,7 +100,7 @@ void BottomPanel::buildTicker(QWidget* panel) {
     QPalette blue = frame->palette();
     blue.setColor(QPalette::Window, QColor(0, 0, 255));
     frame->setPalette(blue);
-    // The notice slides by as a picture; a screen reader gets it as text.
+    // It slides by as a picture; screen readers get text.
     const QString spoken = texts::contactNoticeSpoken(Author::email(), Author::homePage());
     frame->setAccessibleName(texts::kContactCaption);
     frame->setAccessibleDescription(spoken);

@@ -12,18 +12,19 @@ class QWidget;
 
 namespace kamiro {
 
-// The bottom panel of both chat windows: own name, the role value under it, the address,
-// the status line, the ticker's frame and the input box. The windows differ only in the role
-// value's caption and font, and in how far down the panel starts.
+// Both chat windows' bottom panel: own name, role value,
+// address, status line, ticker frame and input box.
+// The windows differ only in the role value's caption
+// and font, and in the panel's top.
 class BottomPanel {
   public:
-    // The member count in the host window, the host's name in the participant window.
+    // The host's member count, or the participant's host name.
     struct RoleValue {
         QString caption;
         QFont font;
     };
 
-    // Creates the panel with its contents in the window's content area.
+    // Builds the panel in the window's content area.
     BottomPanel(QWidget* content, int topTwips, const RoleValue& roleValue);
 
     QLabel* ownNameLabel() const { return ownNameLabel_; }

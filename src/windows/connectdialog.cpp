@@ -53,7 +53,7 @@ ConnectDialog::ConnectDialog(Press press, Release release, QWidget* parent,
         names::cancelButton, texts::kCancel, buttonPlace(kCancelLeft, kConnectButtonsTop), this);
     addHostList();
 
-    // Handle, address, the two buttons, the port, and the hosts found last.
+    // Handle, address, buttons, port, then the found hosts.
     setTabOrder(handleBox_, addressBox_);
     setTabOrder(addressBox_, okButton);
     setTabOrder(okButton, cancelButton);
@@ -72,7 +72,7 @@ ConnectDialog::ConnectDialog(Press press, Release release, QWidget* parent,
     }
 }
 
-// The browser goes first: it may still report while it goes.
+// The browser goes first: it may report while going.
 ConnectDialog::~ConnectDialog() {
     browser_.reset();
 }
@@ -114,7 +114,7 @@ void ConnectDialog::pressed() {
     pressShowedMessage_ = press_(handleBox_->text(), addressBox_->text(), portBox_->text());
 }
 
-// After a message the dialog stays as it is, and the user presses again.
+// After a message the dialog stays; the user presses again.
 void ConnectDialog::released() {
     if (!pressShowedMessage_) {
         release_(handleBox_->text());
@@ -132,8 +132,9 @@ void ConnectDialog::take(int row) {
     okButton_->setFocus(Qt::OtherFocusReason);
 }
 
-// The list says why it is empty to a screen reader that comes to it, as the line under it does.
-// While hosts can be found the line is hidden: an empty label is a nameless one on the bus.
+// The list tells screen readers why it is empty, as the
+// line under it does. While hosts can be found the line
+// hides: an empty label is a nameless one on the bus.
 void ConnectDialog::showAvailability() {
     discoveryStatus_->setText(hosts_.unavailableReason());
     discoveryStatus_->setVisible(!hosts_.unavailableReason().isEmpty());

@@ -18,20 +18,23 @@ namespace kamiro {
 
 class HostList;
 
-// The connect dialog: handle name, the host's address and port. Its OK acts in two steps, from
-// the mouse or Space: the press hands the three texts to the participant logic and the release
-// of that press sends the join, unless the press showed a message; Enter and the accessibility
-// press are both steps at once. The logic closes the dialog when it is done with it; Cancel and
-// the close box discard it.
+// The connect dialog: handle, host address and port.
+// OK acts in two steps from the mouse or Space: the press
+// hands the texts to the participant logic; its release
+// sends the join unless the press showed a message.
+// Enter and the accessibility press do both at once.
+// The logic closes the dialog; Cancel and the close box
+// discard it.
 //
-// Under the fields, the hosts that a browser finds while the dialog is open: choosing one fills
-// in its address and port, taking one (Enter, double-click) also moves on to OK. The handle
-// stays the user's. Without a browser the list stays empty.
+// Under the fields, the hosts a browser finds meanwhile.
+// Choosing one fills in address and port; taking one
+// (Enter, double-click) also moves on to OK. The handle
+// stays the user's. Without a browser the list is empty.
 class ConnectDialog final : public InputDialog {
     Q_OBJECT
 
   public:
-    // True when it showed a message box.
+    // True if it showed a message box.
     using Press =
         std::function<bool(const QString& handle, const QString& address, const QString& portText)>;
     using Release = std::function<void(const QString& handle)>;
@@ -58,7 +61,7 @@ class ConnectDialog final : public InputDialog {
     HostList* hostList_ = nullptr;
     QLabel* discoveryStatus_ = nullptr;
     FoundHosts hosts_;
-    // Made after the hosts it reports to and destroyed before them.
+    // Made after the hosts it reports to, destroyed before.
     std::unique_ptr<ServiceBrowser> browser_;
 };
 

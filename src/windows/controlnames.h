@@ -5,10 +5,10 @@
 
 #include <QString>
 
-// The object name of every control of the program's windows, by the control's role. These are
-// the names under which the controls have always been known (a reader of the window designs
-// finds each control by them); the code and the tests use the role names only. docs/design.md
-// has the same table.
+// Every control's object name, by the control's role.
+// Readers of the window designs find controls by these;
+// code and tests use the role names only.
+// docs/design.md has the same table.
 namespace kamiro::controlNames {
 
 // What both chat windows have under the same name.
@@ -18,8 +18,8 @@ inline constexpr const char* log = "Text100";
 inline constexpr const char* bottomPanel = "Picture9";
 inline constexpr const char* ownNameCaption = "Label6";
 inline constexpr const char* ownNameLabel = "Label1";
-// The second value under the own name: the member count in the host window, the host's name
-// in the participant window.
+// The role value under own name: the member count
+// (host) or the host's name (participant).
 inline constexpr const char* roleValueCaption = "Label8";
 inline constexpr const char* roleValueLabel = "Label2";
 inline constexpr const char* addressCaption = "Label9";
@@ -28,7 +28,7 @@ inline constexpr const char* statusCaption = "Label10";
 inline constexpr const char* statusLabel = "Label7";
 inline constexpr const char* tickerCaption = "Label12";
 inline constexpr const char* tickerFrame = "Picture13";
-// The strip that slides through the frame, and the timer that moves it.
+// The sliding strip, and the timer that moves it.
 inline constexpr const char* tickerStrip = "Picture14";
 inline constexpr const char* tickerTimer = "Timer1";
 inline constexpr const char* inputCaption = "Label11";
@@ -36,7 +36,7 @@ inline constexpr const char* inputBox = "Text1";
 
 inline constexpr const char* participantPanel = "Picture1";
 inline constexpr const char* participantsHeading = "Label5";
-// Place n (1 to 50) of the panel: its button and its name box.
+// Place n (1 to 50): its button and name box.
 inline QString placeButton(int n) {
     return QStringLiteral("Command3_%1").arg(n);
 }
@@ -56,8 +56,8 @@ inline constexpr const char* helpSeparator = "kugiri1";
 inline constexpr const char* aboutItem = "pajyonn";
 }  // namespace chatWindow
 
-// Where the two chat windows differ. Mind that the log menu's items swap names: the host's
-// clear item has the name of the participant's save item.
+// Where the chat windows differ. The log items swap names:
+// the host's clear item is named as the participant's save.
 namespace hostWindow {
 inline constexpr const char* window = "Form1";
 inline constexpr const char* startItem = "matu";

@@ -21,11 +21,12 @@ namespace kamiro::controls {
 
 namespace {
 
-// A line edit that the keyboard gives the focus selects its text, and tells the accessibility
-// bus of the selection before Qt tells of the focus. Orca then follows the selection to the
-// field in silence and takes the focus for one it has told of already: an empty field reached
-// by Tab is not said at all. In an empty field there is nothing to select, so it takes the
-// focus as if given it otherwise, which sends no selection.
+// A line edit focused by the keyboard selects its text and
+// reports the selection before Qt reports the focus. Orca
+// follows the selection silently, then takes the focus as
+// already said: an empty field reached by Tab is never said.
+// An empty field has nothing to select, so it takes the
+// focus as OtherFocusReason, which sends no selection.
 class EmptyFieldFocus final : public QObject {
   public:
     using QObject::QObject;
@@ -78,11 +79,12 @@ QLabel* valueBox(const char* name, const QRect& place, const QFont& font, Qt::Al
     label->setGeometry(place);
     label->setFont(font);
     label->setAlignment(align);
-    // Values come from the peers (names, statuses that hold them): markup in them is shown as
-    // typed, never laid out, and never makes the box load a file that it names.
+    // Values come from peers (names, statuses holding them):
+    // markup shows as typed, is never laid out, and never
+    // makes the box load a file it names.
     label->setTextFormat(Qt::PlainText);
-    // A one-pixel sunken edge: boxes that touch, as the slot rows do, do not add up to heavy
-    // black bars.
+    // One-pixel edge: touching boxes, as in the place rows,
+    // do not add up to heavy black bars.
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);
     label->setAutoFillBackground(true);

@@ -7,9 +7,10 @@
 
 namespace kamiro {
 
-// The list of the hosts found: a row for each, under a header of its columns, chosen whole and
-// never edited. It tells the rows that the user chooses, with the mouse or the keys, apart from
-// the rows that the selection moves to as the list changes under it, which choose nothing.
+// The hosts found, a row each, chosen whole, never edited.
+// Rows the user chooses (mouse or keys) are told apart
+// from rows the selection moves to as the list changes;
+// those choose nothing.
 class HostList final : public QTreeView {
     Q_OBJECT
 
@@ -17,9 +18,9 @@ class HostList final : public QTreeView {
     explicit HostList(QWidget* parent);
 
   signals:
-    // The user selected the row: a click, the arrow and page keys, Space.
+    // By a click, the arrow and page keys, or Space.
     void chosen(int row);
-    // The user took the row: Enter, or a double-click.
+    // By Enter or a double-click.
     void taken(int row);
 
   protected:

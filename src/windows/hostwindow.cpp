@@ -105,7 +105,8 @@ void HostWindow::setStartItemEnabled(bool on) {
     connectItem()->setEnabled(on);
 }
 
-// The box is named by the address it shows; the detail is what a screen reader says after it.
+// The box is named by its address; screen readers say
+// the detail after it.
 void HostWindow::setAddressDetail(const QString& text) {
     bottom().addressLabel()->setToolTip(text);
     bottom().addressLabel()->setAccessibleDescription(text);

@@ -13,8 +13,9 @@ namespace kamiro {
 class Dialogs;
 class HostSession;
 
-// The host window: the chat log, the host's own data, the status line, the input line and the
-// panel of 50 slots. It lays them out, shows what the host logic tells it through HostView and
+// The host window: chat log, the host's own data, status
+// line, input line and 50 places, place n showing slot n.
+// Shows what the host logic says through HostView and
 // hands its events to that logic.
 class HostWindow final : public ChatWindow, public HostView {
     Q_OBJECT
@@ -23,15 +24,15 @@ class HostWindow final : public ChatWindow, public HostView {
     explicit HostWindow(Dialogs& dialogs, QWidget* parent = nullptr);
     ~HostWindow() override;
 
-    // Hands the window's events to the host logic from now on; the logic outlives the window's
-    // use of it.
+    // From now on events go to session, which outlives
+    // the window's use of it.
     void attach(HostSession& session);
 
-    // The start item's action: the start-server dialog, modal over this window. Returns once
-    // the dialog has closed; socket events go on meanwhile.
+    // The start-server dialog, modal; returns once closed.
+    // Socket events go on meanwhile.
     void openStartDialog();
 
-    // The handle of the host's own lines, as the host logic keeps it.
+    // The host's own handle, as the host logic keeps it.
     QString ownHandle() const;
 
     void setMemberCount(const QString& text) override;

@@ -36,7 +36,7 @@ ParticipantPanel::ParticipantPanel(QWidget* content, const Columns& columns, But
         const int left = columns.buttonLeft[(n - 1) / kPlaceRows];
         const int top = kFirstPlaceTop + ((n - 1) % kPlaceRows) * kPlacePitch;
 
-        // The name box first, so that a button that reaches into the box beside it stays whole.
+        // Box first, so a button reaching into it stays whole.
         auto* label = controls::valueBox(
             "", twips::rect(left + columns.labelOffset, top, kPlaceNameWidth, kPlaceNameHeight),
             faces::gothic(kPlaceNamePoints, true), Qt::AlignCenter, panel_);
@@ -46,7 +46,7 @@ ParticipantPanel::ParticipantPanel(QWidget* content, const Columns& columns, But
 
         auto* button = new QPushButton(panel_);
         if (buttons == Buttons::Mark) {
-            // Looks like a button, and is a name in a place: the keyboard passes it by.
+            // Looks like a button, reads as text; Tab passes it by.
             accessibleRole::give(button, QAccessible::StaticText);
             button->setFocusPolicy(Qt::NoFocus);
         } else {
@@ -57,7 +57,7 @@ ParticipantPanel::ParticipantPanel(QWidget* content, const Columns& columns, But
         button->setGeometry(twips::rect(left, top, kPlaceButtonSize, kPlaceButtonSize));
         button->setFont(
             faces::gothic(n <= kLargeNumberPlaces ? kPlaceNumberPoints : kSmallPlaceNumberPoints));
-        // The caption is a bare number: a screen reader says what the button is for instead.
+        // The caption is a bare number, so name its use.
         button->setAccessibleName(buttonName_(n, QString()));
         buttons_[n] = button;
     }

@@ -14,29 +14,29 @@ class QWidget;
 
 namespace kamiro {
 
-// The right-hand panel of both chat windows: the heading and 50 numbered places in two
-// columns of 25, each a small button with a name box to its right. The windows place the two
-// columns a little differently, so the panel is told where they go.
+// Both chat windows' right panel: a heading, 50 places in
+// two columns of 25, each a button with a name box.
+// The windows place the columns differently.
 class ParticipantPanel {
   public:
     struct Columns {
         int buttonLeft[2];  // twips, first and second column
-        int labelOffset;    // twips from a button's left edge to its name box's
+        int labelOffset;    // twips, button's left to name box's
     };
 
-    // The host's buttons act on their slots; a participant's only mark the places that are
-    // filled, as names in their places.
+    // The host's buttons act on slots; a participant's only
+    // mark filled places.
     enum class Buttons { Act, Mark };
 
-    // What a screen reader calls the button of a place, held by the participant of that name
-    // (empty while nobody holds it).
+    // The spoken name of a place's button, by holder's
+    // name (empty while nobody holds it).
     using ButtonName = QString (*)(int place, const QString& name);
 
-    // Creates the panel with its places in the window's content area.
+    // Builds the panel in the window's content area.
     ParticipantPanel(QWidget* content, const Columns& columns, Buttons buttons,
                      ButtonName buttonName);
 
-    // Shows the participant's name in place n, and names the button by it.
+    // Also names the button by it.
     void setName(int n, const QString& name) const;
 
     QWidget* panel() const { return panel_; }

@@ -54,7 +54,7 @@ void ParticipantWindow::attach(ParticipantSession& session) {
     load();
 }
 
-// The place markers only show which places are filled; clicking them does nothing.
+// The place markers only show filled places; clicks do nothing.
 void ParticipantWindow::routeEvents() {
     sendLinesTo([this](const QString& input) { session_->sendLine(input); });
     connect(connectItem(), &QAction::triggered, this, &ParticipantWindow::openConnectDialog);
@@ -97,7 +97,7 @@ void ParticipantWindow::setConnectItemEnabled(bool on) {
     connectItem()->setEnabled(on);
 }
 
-// The dialog goes when its modal run ends; the next one starts with empty fields.
+// It goes when its modal run ends; the next starts empty.
 void ParticipantWindow::closeConnectDialog() {
     if (connectDialog_ != nullptr) {
         connectDialog_->accept();

@@ -15,25 +15,26 @@ class ParticipantSession;
 class Dialogs;
 class ConnectDialog;
 
-// The participant window: the chat log, the own and the host's name, the address, the status
-// line, the input box and the panel of 50 places. It lays them out, shows what the
-// participant logic tells it through ParticipantView and hands its events to that logic.
+// The participant window: chat log, own and host's names,
+// address, status line, input box and 50 places. Shows
+// what the logic says through ParticipantView and hands
+// its events to that logic.
 class ParticipantWindow final : public ChatWindow, public ParticipantView {
     Q_OBJECT
 
   public:
-    // The connect dialog lists the hosts that a browser of makeBrowser finds while it is open;
-    // without one its list stays empty.
+    // The connect dialog lists hosts a makeBrowser browser
+    // finds; without one the list stays empty.
     explicit ParticipantWindow(Dialogs& dialogs, BrowserMaker makeBrowser = {},
                                QWidget* parent = nullptr);
     ~ParticipantWindow() override;
 
-    // Hands the window's events to the participant logic from now on; the logic outlives the
-    // window's use of it.
+    // From now on events go to session, which outlives
+    // the window's use of it.
     void attach(ParticipantSession& session);
 
-    // The connect item's action: the connect dialog, new and empty, modal over this window.
-    // Returns once the dialog has closed; socket events go on meanwhile.
+    // A new, empty connect dialog, modal; returns once closed.
+    // Socket events go on meanwhile.
     void openConnectDialog();
 
     void setPlaceName(int n, const QString& text) override;

@@ -32,7 +32,7 @@ QLabel* titlePicture(QWidget* parent) {
     auto* picture = new QLabel(parent);
     picture->setObjectName(QLatin1String(names::titlePicture));
     picture->setGeometry(twips::rect(0, metrics::kChooserTop, 3210, 2010));
-    // Sized to its picture: the picture and a two-pixel sunken edge.
+    // Sized to the picture plus a two-pixel sunken edge.
     picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     picture->setLineWidth(2);
     picture->setPixmap(QPixmap::fromImage(TitlePicture::draw(Author::version(), Author::name())));
@@ -40,11 +40,11 @@ QLabel* titlePicture(QWidget* parent) {
     return picture;
 }
 
-// One of the two roles in the frame, at its top in twips.
+// A role in the frame; top in twips.
 QRadioButton* option(const char* name, const QString& text, const QString& spokenName, int top,
                      QWidget* parent) {
     auto* radio = new QRadioButton(parent);
-    // The frame is said as the focus enters it; each option says only its own name.
+    // The frame is said on entry; an option only its name.
     accessibleRole::give(radio, QAccessible::RadioButton);
     radio->setText(text);
     radio->setObjectName(QLatin1String(name));
@@ -85,7 +85,7 @@ StartupChooser::StartupChooser(Dialogs& dialogs, QWidget* parent)
     QPushButton* helpButton =
         controls::button(names::helpButton, texts::kHelpButton,
                          twips::rect(5160, kChooserButtonTop, 735, kButtonHeight), this);
-    // F1 presses it from anywhere in the chooser, as it opens the help in the chat windows.
+    // F1 anywhere, as in the chat windows.
     helpButton->setShortcut(controls::helpKey());
 
     setTabOrder(quitButton, okButton);

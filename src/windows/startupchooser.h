@@ -11,8 +11,9 @@ namespace kamiro {
 
 class Dialogs;
 
-// The start-up chooser: the title picture, the two roles and the buttons to go on, to end the
-// program and for help. It reports the user's choice and leaves what follows to its owner.
+// The start-up chooser: title picture, two roles, and
+// buttons to go on, to quit and for help. It reports the
+// choice; its owner does what follows.
 class StartupChooser final : public QWidget {
     Q_OBJECT
 
@@ -25,7 +26,7 @@ class StartupChooser final : public QWidget {
     bool askYesNo(const QString& text, const QString& title);
 
   signals:
-    // OK: the chosen role. The chooser closes right after.
+    // On OK; the chooser closes right after.
     void roleChosen(StartupChooser::Role role);
     // "終了".
     void quitRequested(const QString& title);

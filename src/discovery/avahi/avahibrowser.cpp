@@ -20,7 +20,7 @@ QString keyOf(AvahiIfIndex interface, AvahiProtocol protocol, const char* name,
         .arg(QString::fromUtf8(name), QString::fromUtf8(domain));
 }
 
-// The machine as people name it: the responder's host name without its domain.
+// The responder's host name without its domain.
 QString machineOf(const char* hostName, const char* domain) {
     QString machine = QString::fromUtf8(hostName);
     const QString suffix = QLatin1Char('.') + QString::fromUtf8(domain);
@@ -139,7 +139,7 @@ void AvahiBrowser::resolveWaiting() {
         const QString key = waiting_.front();
         waiting_.pop_front();
         Service& service = services_.at(key);
-        // The address asked for is IPv4, which the connect dialog's address box takes.
+        // IPv4, which the connect dialog's address box takes.
         service.resolver = avahi_service_resolver_new(
             client(), service.interface, service.protocol, service.name.constData(),
             service.type.constData(), service.domain.constData(), AVAHI_PROTO_INET,
@@ -167,7 +167,7 @@ void AvahiBrowser::resolved(AvahiServiceResolver* resolver, AvahiIfIndex interfa
         --browser->resolving_;
     }
     if (event == AVAHI_RESOLVER_FAILURE) {
-        // Not found in time: it is not reported, and its place goes to the next.
+        // Not resolved in time: unreported; a waiting one goes next.
         avahi_service_resolver_free(resolver);
         service.resolver = nullptr;
         browser->resolveWaiting();

@@ -16,12 +16,13 @@
 
 namespace kamiro {
 
-// Looks for hosts through the system's responder (avahi-daemon, over the system bus): browses
-// the hosts' service type on IPv4 and resolves each service it finds, keeping its resolver so
-// that changes of its text record are reported too. What the network can flood is bounded: at
-// most kMostServices services are followed (the rest are not reported) and at most
-// kMostResolving resolved at once (the rest wait in turn). Every report reaches the events from
-// the event loop, so that whoever takes one may destroy the browser.
+// Finds hosts through avahi-daemon on the system bus: it
+// browses the service type on IPv4 and resolves each
+// service, keeping the resolver so text record changes
+// are reported too. Floods are bounded: at most
+// kMostServices followed (the rest unreported), at most
+// kMostResolving resolved at once (the rest wait). Reports
+// come from the event loop, so a taker may destroy it.
 class AvahiBrowser final : public QObject, public ServiceBrowser {
     Q_OBJECT
 
@@ -62,17 +63,18 @@ class AvahiBrowser final : public QObject, public ServiceBrowser {
     void resolveWaiting();
     void unavailable(BrowserEvents::Unavailable why, int error);
     void dropAll();
-    // Hands a report to the events at the event loop's next turn, unless the browser is gone.
+    // At the loop's next turn, unless the browser is gone.
     void deliver(std::function<void(BrowserEvents&)> report);
 
     BrowserEvents& events_;
     AvahiServiceBrowser* browser_ = nullptr;
     std::map<QString, Service> services_;
-    // The services found and not yet resolved, in the order they came.
+    // Found, not yet resolved, in the order they came.
     std::deque<QString> waiting_;
     int resolving_ = 0;
     bool unavailable_ = false;
-    // Last: its changes of state reach the members above from its making on.
+    // Last: its state changes reach the members above from
+    // its making on.
     AvahiConnection connection_;
 };
 

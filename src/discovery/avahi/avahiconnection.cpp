@@ -25,7 +25,7 @@ void AvahiConnection::connectClient() {
 
 void AvahiConnection::clientChanged(AvahiClient* client, AvahiClientState state, void* self) {
     auto* connection = static_cast<AvahiConnection*>(self);
-    // Called from inside avahi_client_new too, before client_ is set.
+    // Also called inside avahi_client_new, before it returns.
     connection->client_ = client;
     if (state == AVAHI_CLIENT_FAILURE) {
         connection->error_ = avahi_client_errno(client);

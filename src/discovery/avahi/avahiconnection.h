@@ -12,10 +12,11 @@
 
 namespace kamiro {
 
-// A client of the system's responder on Qt's event loop. Where no responder runs it waits for
-// one; where the bus itself failed, a new client is made at the event loop's next turn (never
-// from inside the library's own call). Each change of state reaches the owner's function, also
-// from inside the making of a client.
+// A responder client on Qt's event loop. Without a
+// responder it waits for one; if the bus failed, a new
+// client is made at the loop's next turn, never inside the
+// library's call. Every state change reaches the owner's
+// function, even while a client is being made.
 class AvahiConnection final : public QObject {
     Q_OBJECT
 
@@ -25,7 +26,7 @@ class AvahiConnection final : public QObject {
     explicit AvahiConnection(StateChanged changed);
     ~AvahiConnection() override;
 
-    // Null where no client could be made: then the error is that of the last try.
+    // Null if no client could be made; error() says why.
     AvahiClient* client() const { return client_; }
     int error() const { return error_; }
     bool running() const;

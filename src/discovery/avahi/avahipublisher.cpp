@@ -16,7 +16,7 @@ namespace kamiro {
 
 namespace {
 
-// An alternative name for each service that holds ours on this machine is tried, up to this.
+// Alternative names tried against local services holding ours.
 constexpr int kNameTries = 20;
 
 struct StringListFree {
@@ -91,18 +91,20 @@ void AvahiPublisher::clientState(AvahiClientState state) {
             break;
         case AVAHI_CLIENT_S_REGISTERING:
         case AVAHI_CLIENT_S_COLLISION:
-            // The machine's own name is being settled: the service follows once it is.
+            // The machine's name is being settled; the service
+            // follows.
             if (group_) {
                 avahi_entry_group_reset(group_);
             }
             established_ = false;
             break;
         case AVAHI_CLIENT_CONNECTING:
-            // The responder went away; its entry groups went with it.
+            // The responder went, and its entry groups with it.
             dropGroup();
             break;
         case AVAHI_CLIENT_FAILURE:
-            // The bus went away: a new client waits for it and the responder.
+            // The bus went: a new client waits for it and the
+            // responder.
             dropGroup();
             break;
     }
@@ -151,14 +153,14 @@ void AvahiPublisher::announce() {
         return;
     }
     if (name_.isEmpty()) {
-        // The machine as the network knows it, which browsers show beside the address.
+        // The network's name for the machine, shown by browsers.
         name_ = ServiceRecord::instanceName(wanted_->handle,
                                             QString::fromUtf8(avahi_client_get_host_name(client())))
                     .toUtf8();
     }
     const StringList txt(avahiRecord::textRecord(wanted_->handle, wanted_->freePlaces));
     int result = AVAHI_ERR_COLLISION;
-    // A service of this machine that holds the name answers at once.
+    // A local service holding the name collides at once.
     for (int i = 0; i < kNameTries && result == AVAHI_ERR_COLLISION; ++i) {
         result = avahi_entry_group_add_service_strlst(
             group_, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, AvahiPublishFlags(0), name_.constData(),

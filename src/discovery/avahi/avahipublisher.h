@@ -16,16 +16,17 @@
 
 namespace kamiro {
 
-// Announces the host through the system's responder (avahi-daemon, over the system bus): one
-// service on IPv4 in one entry group. Where no responder runs it waits for one, and it
-// announces again whenever the responder comes back. A name that another service holds is
-// replaced by the responder's alternative ("… #2"). The calls on the responder go over the
-// local bus; nothing waits for the network.
+// Announces the host through avahi-daemon on the system
+// bus: one IPv4 service in one entry group. It waits for a
+// missing responder and announces again when it returns.
+// A name held elsewhere becomes the responder's
+// alternative ("… #2"). Calls go over the local bus;
+// nothing waits for the network.
 class AvahiPublisher final : public QObject, public ServicePublisher {
     Q_OBJECT
 
   public:
-    // The shortest time between two changes of free places sent on.
+    // Least ms between two free-place updates sent.
     static constexpr int kFreeInterval = 250;
 
     AvahiPublisher();
@@ -36,11 +37,11 @@ class AvahiPublisher final : public QObject, public ServicePublisher {
     void setFreePlaces(int freePlaces) override;
     void withdraw() override;
 
-    // The instance name the network knows the host by now; empty while nothing is announced.
+    // The current instance name; empty while unannounced.
     QString announcedName() const;
 
   signals:
-    // The responder took the announcement under this instance name.
+    // The responder established it under name.
     void announced(const QString& name);
 
   private:
@@ -60,16 +61,17 @@ class AvahiPublisher final : public QObject, public ServicePublisher {
 
     AvahiEntryGroup* group_ = nullptr;
     std::optional<Wanted> wanted_;
-    // The instance name asked for: the host's own, or the responder's alternative after a
+    // Asked for: the host's own, or the alternative after a
     // collision.
     QByteArray name_;
     bool established_ = false;
-    // The free places the network was last told, and when.
+    // Free places last sent, and when.
     int sentFree_ = -1;
     QElapsedTimer sinceFreeSent_;
-    // Armed only while a change of free places waits for the interval to pass.
+    // Armed only while a change waits out kFreeInterval.
     QTimer freeTimer_;
-    // Last: its changes of state reach the members above from its making on.
+    // Last: its state changes reach the members above from
+    // its making on.
     AvahiConnection connection_;
 };
 

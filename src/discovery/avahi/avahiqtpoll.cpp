@@ -15,7 +15,7 @@ struct AvahiWatch {
     void* userdata;
     QSocketNotifier* reader;
     QSocketNotifier* writer;
-    // What the callback running now was called for; nothing outside a callback.
+    // Why the running callback was called; 0 outside one.
     AvahiWatchEvent happened = AvahiWatchEvent(0);
     bool running = false;
     bool freed = false;
@@ -39,7 +39,7 @@ void enable(AvahiWatch* watch, AvahiWatchEvent events) {
     watch->writer->setEnabled(events & AVAHI_WATCH_OUT);
 }
 
-// The library's times are of the wall clock, when it is to fire; a timer wants how long.
+// The library gives a wall-clock time; a timer wants a delay.
 void arm(QTimer* timer, const struct timeval* when) {
     if (!when) {
         timer->stop();
@@ -73,7 +73,7 @@ AvahiWatch* AvahiQtPoll::watchNew(const AvahiPoll* api, int fd, AvahiWatchEvent 
                                  userdata,
                                  new QSocketNotifier(fd, QSocketNotifier::Read, &poll->owner_),
                                  new QSocketNotifier(fd, QSocketNotifier::Write, &poll->owner_)};
-    // A hang-up or an error comes as readable: reading is what finds it.
+    // A hang-up or error shows as readable; reading finds it.
     QObject::connect(watch->reader, &QSocketNotifier::activated, watch->reader,
                      [watch] { watchActivated(watch, AVAHI_WATCH_IN); });
     QObject::connect(watch->writer, &QSocketNotifier::activated, watch->writer,

@@ -10,14 +10,16 @@
 
 namespace kamiro {
 
-// The responder's client library run on Qt's own event loop: each watch is a socket notifier
-// for reading and one for writing, enabled only for what the library waits for, and each
-// timeout a single-shot timer, stopped while the library has it disabled. Nothing runs on a
-// thread of its own and nothing wakes the program while nothing happens.
+// The avahi client library on Qt's event loop. A watch is
+// a read and a write notifier, enabled only for what the
+// library waits for; a timeout is a single-shot timer,
+// stopped while disabled. No threads, and no wake-ups
+// while nothing happens.
 //
-// The library may free a watch or a timeout from inside that one's own callback (a client that
-// ends while it reads): then it goes once the callback has returned, and its notifiers and
-// timer only at the event loop's next turn, after the signal that called them is done.
+// The library may free a watch or timeout inside its own
+// callback (a client ending while it reads): it goes once
+// the callback returns, its notifiers and timer at the
+// loop's next turn, after the calling signal is done.
 class AvahiQtPoll final {
   public:
     AvahiQtPoll();
@@ -26,7 +28,7 @@ class AvahiQtPoll final {
     AvahiQtPoll(const AvahiQtPoll&) = delete;
     AvahiQtPoll& operator=(const AvahiQtPoll&) = delete;
 
-    // What the library's clients are made with.
+    // For making the library's clients.
     const AvahiPoll* api() const { return &api_; }
 
   private:
@@ -46,8 +48,8 @@ class AvahiQtPoll final {
     static void destroy(AvahiTimeout* timeout);
 
     AvahiPoll api_;
-    // The parent of every notifier and timer, so that those whose deletion still waits for
-    // the event loop go with the poll.
+    // Parent of every notifier and timer, so those still
+    // awaiting deleteLater go with the poll.
     QObject owner_;
     std::unordered_set<AvahiWatch*> watches_;
     std::unordered_set<AvahiTimeout*> timeouts_;

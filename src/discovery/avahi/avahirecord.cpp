@@ -7,7 +7,7 @@
 
 namespace kamiro::avahiRecord {
 
-// A string list's head is its last item: each is put before those added earlier.
+// A string list's head is the last item added.
 AvahiStringList* textRecord(const QString& handle, int freePlaces) {
     AvahiStringList* txt = nullptr;
     for (const QByteArray& item : ServiceRecord::txtRecord(handle, freePlaces)) {

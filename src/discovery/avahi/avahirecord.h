@@ -9,11 +9,10 @@
 
 namespace kamiro::avahiRecord {
 
-// The host's text record as the responder's string list; the caller frees it
-// (avahi_string_list_free).
+// The caller frees it (avahi_string_list_free).
 AvahiStringList* textRecord(const QString& handle, int freePlaces);
 
-// A text record from the responder, read in the order its items came.
+// Read in the items' wire order.
 ServiceRecord::Contents read(AvahiStringList* txt);
 
 }  // namespace kamiro::avahiRecord

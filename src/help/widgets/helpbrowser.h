@@ -9,8 +9,9 @@ class QHelpEngineCore;
 
 namespace kamiro {
 
-// Shows the manual's pages, which it reads from the help file itself (qthelp: addresses);
-// links that lead out of the manual open in the desktop's browser.
+// Shows the manual's pages, read from the help file
+// (qthelp: addresses); outside links open in the desktop's
+// browser.
 class HelpBrowser final : public QTextBrowser {
     Q_OBJECT
 

@@ -34,8 +34,8 @@ namespace kamiro {
 
 namespace {
 
-// In the runtime folder, which the desktop empties at log-out, so that nothing is left behind
-// even when the program ends without tidying up.
+// In the runtime folder, emptied at log-out, so nothing is
+// left even when the program ends without tidying up.
 QString collectionTemplate() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty()) {
@@ -95,12 +95,13 @@ HelpWindow::HelpWindow(const QString& fileName, QWidget* owner)
     }
 }
 
-// The engine keeps its database open in the collection folder, which goes with the members:
-// the engine and what shows its data go first.
+// The engine keeps its database open in the collection
+// folder, a member: so the engine and its views go first.
 HelpWindow::~HelpWindow() {
-    // Qt Help makes the contents and the index in threads of its own, and an engine deleted
-    // while one of them runs can free the same memory twice (seen when the window closed right
-    // after it opened). The manual is small: they end within milliseconds.
+    // Qt Help builds contents and index in its own threads;
+    // deleting the engine while one runs can double-free
+    // (a window closed right after opening). The manual is
+    // small: they end within milliseconds.
     while (engine_->contentModel()->isCreatingContents() ||
            engine_->indexModel()->isCreatingIndex()) {
         QThread::msleep(1);
@@ -110,7 +111,8 @@ HelpWindow::~HelpWindow() {
     delete engine_;
 }
 
-// Centred over the window that asked, and moved on the screen as far as it must to show whole.
+// Centred over owner, moved only as far as it must to show
+// whole on the screen.
 void HelpWindow::placeOver(QWidget* owner) {
     if (owner == nullptr) {
         return;
@@ -159,7 +161,7 @@ QWidget* HelpWindow::indexTab() {
     connect(filter, &QLineEdit::returnPressed, index, &QHelpIndexWidget::activateCurrentItem);
     connect(index, &QHelpIndexWidget::documentActivated, browser_,
             [this](const QHelpLink& document) { browser_->setSource(document.url); });
-    // A word that several pages share opens the first of them.
+    // A word on several pages opens the first.
     connect(index, &QHelpIndexWidget::documentsActivated, browser_,
             [this](const QList<QHelpLink>& documents) {
                 if (!documents.isEmpty()) {
@@ -200,8 +202,8 @@ QWidget* HelpWindow::searchTab() {
     return page;
 }
 
-// The manual's pages as text, read at the first search: the manual is small, and reading it
-// whole is quicker than any index would be to build.
+// The pages as text, read at the first search: the manual
+// is small, and reading it beats building any index.
 const ManualSearch& HelpWindow::search() {
     if (search_ == nullptr) {
         QList<ManualSearch::Page> pages;
@@ -241,12 +243,12 @@ bool HelpWindow::open() {
     if (!engine_->setupData() || !engine_->registerDocumentation(fileName_)) {
         return false;
     }
-    // The new manual is read into the contents and the index.
+    // Reads the new manual into the contents and index.
     engine_->setupData();
     return true;
 }
 
-// The topics page: the contents beside the manual's first page.
+// The contents beside the manual's first page.
 void HelpWindow::showTopics() {
     tabs_->setCurrentIndex(0);
     QHelpContentModel* model = engine_->contentModel();

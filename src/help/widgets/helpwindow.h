@@ -19,14 +19,14 @@ namespace kamiro {
 
 class HelpBrowser;
 
-// The program's own help window: the manual with its contents, its index and a full-text
-// search beside the page. It belongs to the window that opened it and goes with it. A manual
-// that cannot be read is reported inside it, with the file's name.
+// The manual, with contents, index and full-text search
+// beside the page. Owned by the window that opened it.
+// An unreadable manual is reported inside, by file name.
 class HelpWindow final : public QWidget {
     Q_OBJECT
 
   public:
-    // Opens the manual that the help path names over window, at its topics page; a help window
+    // Opens helpPath's manual over window, at its topics; one
     // already open over window comes to the front instead.
     static HelpWindow* showHelp(QWidget* window, const QString& helpPath);
     ~HelpWindow() override;
@@ -51,14 +51,14 @@ class HelpWindow final : public QWidget {
     void showSearch(const QString& query);
 
     const QString fileName_;
-    // The engine keeps its own small database of the manual; it lives only as long as the
-    // window, in the user's runtime folder.
+    // The engine's small database of the manual, in the
+    // runtime folder, for the window's lifetime.
     QTemporaryDir collection_;
     QHelpEngine* engine_;
     HelpBrowser* browser_;
     QTabWidget* tabs_;
     QListWidget* results_ = nullptr;
-    std::unique_ptr<ManualSearch> search_;  // once the first search has read the pages
+    std::unique_ptr<ManualSearch> search_;  // from the first search on
     QStringList lastSearch_;
     bool readable_ = false;
 };

@@ -17,8 +17,9 @@ class QAudioSink;
 
 namespace kamiro {
 
-// Plays WAVE images from memory on the desktop's default audio output. Without an audio
-// output, or with an image it cannot play, it stays silent and says nothing.
+// Plays in-memory WAVE images on the default output.
+// Without an output, or with an image it cannot play,
+// it stays silent and reports nothing.
 class QtSoundOutput final : public SoundOutput {
   public:
     QtSoundOutput();
@@ -31,13 +32,13 @@ class QtSoundOutput final : public SoundOutput {
     const std::optional<WaveImage>& imageOf(const QByteArray& wave);
     bool openSink(const QAudioFormat& format);
 
-    // Asked once and then told of changes: looking for a device at every chat line would cost
-    // the hot path a round trip to the sound server.
+    // Asked once, then told of changes: a lookup per chat
+    // line would cost a sound-server round trip.
     QMediaDevices devices_;
     QAudioDevice device_;
-    std::unique_ptr<QAudioSink> sink_;  // for the device and format of the last sound
-    // The last image and what it holds: the notification plays the same image every time, so
-    // it is read once, not at every chat line.
+    std::unique_ptr<QAudioSink> sink_;  // the last sound's device and format
+    // The last image, parsed: the same one plays every time,
+    // so it is read once, not per chat line.
     QByteArray wave_;
     std::optional<WaveImage> image_;
     QBuffer samples_;

@@ -20,7 +20,7 @@ namespace {
 const QColor kBack(0, 0, 255);
 const QColor kInk(255, 255, 255);
 
-// The notice's lines without their line ends; the last line end opens no line of its own.
+// Lines without ends; the last end opens no empty line.
 QStringList linesOf(const QString& text) {
     QStringList lines = text.split(QStringLiteral("\r\n"));
     if (!lines.isEmpty() && lines.last().isEmpty()) {
@@ -29,7 +29,7 @@ QStringList linesOf(const QString& text) {
     return lines;
 }
 
-// Every line starts at the left edge: the blanks in front of the headings indent them.
+// Lines start at the left; leading blanks indent headings.
 QPixmap print(const QStringList& lines, const QFont& font, const QFontMetrics& metrics,
               const QSize& size, qreal ratio) {
     QPixmap picture(size * ratio);
@@ -58,7 +58,8 @@ ContactStrip::ContactStrip(QFrame* frame, const QString& text, const QFont& font
 
     wakeTimer_->setObjectName(QLatin1String(names.timer));
     wakeTimer_->setSingleShot(true);
-    // A coarse timer may come due a little early, which would show a change before its tick.
+    // A coarse timer may fire early, showing a change before
+    // its tick.
     wakeTimer_->setTimerType(Qt::PreciseTimer);
     connect(wakeTimer_, &QTimer::timeout, this, &ContactStrip::wake);
 }
@@ -92,7 +93,8 @@ void ContactStrip::wake() {
     sleepUntilNextChange();
 }
 
-// Counted from now, not from when the last change was due: a late wake-up delays the rest.
+// From now, not from the last due time: a late wake-up
+// delays the rest.
 void ContactStrip::sleepUntilNextChange() {
     sleepTicks_ = ticker_.ticksToNextChange();
     asleep_.start();
@@ -117,7 +119,7 @@ bool ContactStrip::eventFilter(QObject* /*watched*/, QEvent* event) {
     return false;
 }
 
-// Runs while the strip can be seen: shown, in a window that is not minimized.
+// Runs while visible: shown, window not minimized.
 void ContactStrip::followWindow() {
     const bool run = shown_ && !window()->isMinimized();
     if (run && !wakeTimer_->isActive()) {
@@ -127,18 +129,20 @@ void ContactStrip::followWindow() {
     }
 }
 
-// The ticks that passed while the timer slept are kept, short of the change they lead to, which
-// is shown only when the window is.
+// Keeps the ticks slept through, short of the change they
+// lead to, which waits until the window shows.
 void ContactStrip::stopWhereItIs() {
     wakeTimer_->stop();
     const qint64 passed = asleep_.elapsed() / kInterval;
     ticker_.advance(static_cast<int>(std::min<qint64>(passed, sleepTicks_ - 1)));
 }
 
-// Whole pixels only: a step of 10 twips is two thirds of one, so the strip stays put on every
-// third tick of its slide, and the position in twips is never rounded. Moving the opaque strip
-// lets Qt shift what is already on screen (on X, inside the server) and paint only the row it
-// uncovers; painting the whole area from the picture on every step measured dearer under X.
+// Whole pixels only: a 10-twip step is two thirds of one,
+// so every third tick of a slide stays put; the twips
+// position is never rounded. Moving the opaque strip lets
+// Qt shift what is on screen (under X, in the server) and
+// paint only the uncovered row; repainting the whole area
+// each step measured slower under X.
 void ContactStrip::place() {
     const QPoint at(twips::toPixels(ticker_.stripLeft()), twips::toPixels(ticker_.stripTop()));
     if (at != strip_->pos()) {
@@ -146,7 +150,7 @@ void ContactStrip::place() {
     }
 }
 
-// Only what the strip leaves behind as it moves, and the sides when it is narrower.
+// Only what the strip uncovers, and the sides if narrower.
 void ContactStrip::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), kBack);
