@@ -8,7 +8,7 @@
 // Every control's object name, by the control's role.
 // Readers of the window designs find controls by these;
 // code and tests use the role names only.
-// docs/design.md has the same table.
+// This is the one table of them; tst_controlnames pins it.
 namespace kamiro::controlNames {
 
 // What both chat windows have under the same name.
