@@ -7,17 +7,17 @@
 
 namespace kamiro {
 
-// Counts the times that something was replaced (a connection, or the host's whole room of
-// connections), so that work that waited for its turn, or a question that was open, can tell
-// whether what it was for is still there: it takes a stamp when it starts, and the stamp is
-// current only until the next replacement.
+// Counts replacements of something (a connection, or the host's whole room).
+// Waiting work or an open question takes a stamp when it starts; the stamp
+// is current until the next replacement, so it tells whether its target is
+// still there.
 class Generation {
   public:
     using Stamp = quint64;
 
     Stamp stamp() const { return count_; }
     bool current(Stamp stamp) const { return stamp == count_; }
-    // What was there is gone; stamps taken until now are no longer current.
+    // What was there is gone; earlier stamps stop being current.
     void next() { ++count_; }
 
   private:

@@ -7,7 +7,7 @@
 
 namespace kamiro {
 
-// A failure of the socket layer: its number and the layer's own description text.
+// A socket layer failure: its number and the layer's own description.
 struct SocketError {
     // The numbers that callers tell apart.
     static constexpr int kTypeMismatch = 13;   // a port text that is no number

@@ -15,8 +15,7 @@ class Cp932 {
     static QByteArray encode(QStringView text);
     // A byte sequence that is not valid CP932 becomes U+FFFD.
     static QString decode(QByteArrayView bytes);
-    // The text with every control character (U+0000 to U+001F and U+007F) removed: what the wire
-    // may carry.
+    // Drops U+0000 to U+001F and U+007F, which the wire cannot carry.
     static QString withoutControls(QStringView text);
 };
 
