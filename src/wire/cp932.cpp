@@ -69,8 +69,8 @@ QString Cp932::decode(QByteArrayView bytes) {
         return QString::fromLatin1(bytes);
     }
     // The converter holds back a lone final lead byte; the trailing blank
-    // forces it out as invalid. Invalid bytes become U+001A, and CP932's own
-    // 0x1A decodes to U+001C, so every U+001A marks invalid input.
+    // forces it out as invalid. Invalid bytes and 7F become U+001A (CP932's
+    // own 1A decodes to U+001C), so every U+001A shows as U+FFFD.
     QByteArray padded(bytes.data(), bytes.size());
     padded.append(' ');
     QStringDecoder decoder(kCodecName);
