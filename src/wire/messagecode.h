@@ -7,14 +7,14 @@
 
 namespace kamiro {
 
-// The signed 16-bit code that opens every message, sent little-endian.
+// Opens every message: signed 16 bits, little-endian.
 using MessageCode = qint16;
 
 inline constexpr MessageCode MSG_JOIN = 1000;
 inline constexpr MessageCode MSG_HOST_NAME = 1500;
 inline constexpr MessageCode MSG_CHAT = 2500;
 inline constexpr MessageCode MSG_ALL_CLOSED = 3000;
-// A leave notice's code is the slot number itself, 1 to 50.
+// A leave notice's code is its slot number, 1 to 50.
 inline constexpr MessageCode MSG_LEFT_FIRST = 1;
 inline constexpr MessageCode MSG_LEFT_LAST = 50;
 
