@@ -11,7 +11,7 @@
 
 namespace kamiro {
 
-// What an endpoint reports to its owner, each event with the endpoint's index.
+// What an endpoint reports, with its index.
 class EndpointEvents {
   public:
     virtual ~EndpointEvents() = default;
@@ -19,7 +19,8 @@ class EndpointEvents {
     virtual void connected(int index) = 0;
     // One whole message, its text as the bytes that came.
     virtual void messageArrived(int index, const WireMessage& message) = 0;
-    // The peer closed or reset the connection, or the endpoint gave it up.
+    // Closed or reset by the peer, or given up by the
+    // endpoint.
     virtual void peerClosed(int index) = 0;
     virtual void socketError(int index, const SocketError& error) = 0;
 };

@@ -14,7 +14,7 @@ namespace {
 
 itimerspec once(std::chrono::nanoseconds interval) {
     using namespace std::chrono;
-    // Zero would disarm the timer: the shortest wait is a nanosecond.
+    // Zero would disarm the timer: wait at least 1 ns.
     const nanoseconds wait = std::max(interval, nanoseconds(1));
     itimerspec setting{};
     setting.it_value.tv_sec = static_cast<time_t>(duration_cast<seconds>(wait).count());
@@ -34,7 +34,7 @@ ExactTimer::ExactTimer(std::function<void()> timeout)
         return;
     }
     notifier_ = std::make_unique<QSocketNotifier>(descriptor_, QSocketNotifier::Read);
-    // Watched only while running, so idle timers cost the loop nothing.
+    // Watched only while running: idle timers cost nothing.
     notifier_->setEnabled(false);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { onReadable(); });
 }
@@ -56,8 +56,8 @@ void ExactTimer::start(std::chrono::nanoseconds interval) {
     notifier_->setEnabled(true);
 }
 
-// Setting the timer discards an unread expiry, so a stopped timer whose
-// descriptor was already readable raises nothing.
+// Setting the timer discards an unread expiry,
+// so a stopped timer raises nothing.
 void ExactTimer::stop() {
     fallback_.stop();
     if (notifier_ != nullptr) {

@@ -7,17 +7,18 @@
 
 namespace kamiro {
 
-// Counts replacements of something (a connection, or the host's whole room).
-// Waiting work or an open question takes a stamp when it starts; the stamp
-// is current until the next replacement, so it tells whether its target is
-// still there.
+// Counts replacements: of a connection, or the host's
+// whole room. Waiting work or an open question takes
+// a stamp when it starts. The stamp stays current
+// until the next replacement, so it tells whether
+// its target is still there.
 class Generation {
   public:
     using Stamp = quint64;
 
     Stamp stamp() const { return count_; }
     bool current(Stamp stamp) const { return stamp == count_; }
-    // What was there is gone; earlier stamps stop being current.
+    // What was there is gone: old stamps go stale.
     void next() { ++count_; }
 
   private:

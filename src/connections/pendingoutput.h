@@ -9,17 +9,19 @@
 
 namespace kamiro {
 
-// The endpoints with output queued since their last write, each once.
-// The yield writes them at every look without asking every endpoint;
-// what no look writes leaves at the event loop's next pass.
+// Endpoints with output queued since their last write,
+// each once. The yield writes them at every look
+// without asking every endpoint. What no look writes
+// leaves at the event loop's next pass.
 // The list outlives the endpoints listed in it.
 class PendingOutput {
   public:
-    // Wraps make: every endpoint it makes lists its queued output here.
+    // Wraps make: its endpoints list their output here.
     EndpointMaker listing(EndpointMaker make);
 
-    // Has every listed endpoint write its queue. One that queues more
-    // meanwhile is written in the same call; the list ends empty.
+    // Has every listed endpoint write its queue.
+    // One that queues more meanwhile is written in the
+    // same call; the list ends empty.
     void writeAll();
 
   private:

@@ -7,7 +7,7 @@
 
 namespace kamiro {
 
-// A socket layer failure: its number and the layer's own description.
+// A socket layer failure: number and description.
 struct SocketError {
     // The numbers that callers tell apart.
     static constexpr int kTypeMismatch = 13;   // a port text that is no number
