@@ -20,7 +20,7 @@ void EventYield::operator()() {
         sinceLook_->nsecsElapsed() < std::chrono::nanoseconds(kSkipTime).count()) {
         return;
     }
-    // Output goes to the kernel first, so the look may find the answers.
+    // Output goes out first: the look may find answers.
     if (pending_ != nullptr) {
         pending_->writeAll();
     }

@@ -12,21 +12,23 @@ namespace kamiro {
 
 class PendingOutput;
 
-// The program's yield: one look at the event loop. Handlers yield after
-// every send, so most yields come microseconds apart; those skip the look.
-// No event can tell whether it came just before or after the last look, so
-// skipping changes no order; pending events wait at most kSkipTime longer.
+// The program's yield: one look at the event loop.
+// Handlers yield after every send, so most yields
+// come microseconds apart; those skip the look.
+// No event can tell whether it came just before or
+// after the last look, so skipping changes no order.
+// Pending events wait at most kSkipTime longer.
 class EventYield {
   public:
     static constexpr std::chrono::microseconds kSkipTime{2000};
 
-    // Writes no endpoint's output; the queue leaves at the loop's pass.
+    // Writes no output; it leaves at the loop's pass.
     EventYield();
     // Each look first writes the output listed in pending.
     explicit EventYield(PendingOutput& pending);
     void operator()();
 
-    // Runs the function at the loop's next pass or next yield that looks.
+    // Runs at the loop's next pass or next look.
     static void later(std::function<void()> function);
 
   private:

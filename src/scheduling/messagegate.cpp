@@ -48,9 +48,11 @@ bool MessageGate::anyWaiting() const {
                        [](const auto& queue) { return !queue.empty(); });
 }
 
-// kRoundsPerPass rounds per call from the event loop, so a long flood does
-// not hold off what the loop does only at its own level (deferred deletes).
-// A pass is dear (a relay measured a third slower with one every round).
+// kRoundsPerPass rounds per call from the event loop,
+// so a flood does not hold off what the loop does
+// only at its own level (deferred deletes).
+// A pass is dear: a relay measured a third slower
+// with one every round.
 void MessageGate::deferRounds() {
     defer_([this, alive = std::weak_ptr<bool>(alive_)] {
         if (alive.expired()) {
@@ -76,7 +78,7 @@ void MessageGate::takeRound() {
     }
 }
 
-// The queue whose first message is due first; null when none waits.
+// The queue whose first message is due first, or null.
 std::deque<MessageGate::Waiting>* MessageGate::due() {
     std::deque<Waiting>* next = nullptr;
     for (auto& queue : waiting_) {
