@@ -18,22 +18,25 @@
 
 namespace kamiro {
 
-// The host: slots, accepting, joins, relay, the host's own line, leaves,
-// disconnects, socket errors and listening. Owns the listener and the 50
-// endpoints (endpoint n carries slot n); reaches the window only through
+// The host: slots, accepting, joins, relay, its own
+// line, leaves, disconnects, socket errors, listening.
+// Owns the listener and the 50 endpoints (endpoint n
+// carries slot n); reaches the window only through
 // HostView.
 class HostSession final : public ListenerEvents, public EndpointEvents {
   public:
-    // Waiting messages go through defer if given, in turns unless a
-    // benchmark's baseline asks otherwise (see MessageGate). A publisher
-    // announces the host while it listens.
+    // Waiting messages go through defer if given, in
+    // turns unless a benchmark's baseline asks otherwise
+    // (see MessageGate). A publisher announces the host
+    // while it listens.
     HostSession(HostView& view, const ListenerMaker& makeListener,
                 const EndpointMaker& makeEndpoint, Yield yield, Defer defer = {},
                 MessageGate::Order order = MessageGate::Order::Turns,
                 const PublisherMaker& makePublisher = {});
 
-    // Waiting messages at which a participant's connection stops being read,
-    // so a flood is slowed by TCP instead of filling the host. See
+    // At this many waiting messages a participant's
+    // connection stops being read: a flood is slowed by
+    // TCP instead of filling the host. See
     // docs/host-rules.md, "Reading only what can be taken".
     static constexpr int kMaxWaiting = 8;
     static constexpr int kResumeWaiting = kMaxWaiting / 2;
@@ -50,7 +53,8 @@ class HostSession final : public ListenerEvents, public EndpointEvents {
 
     QString localIP() const;
     const SlotTable& table() const { return table_; }
-    // Prefixes the host's lines: from the last start past the empty-field checks.
+    // Prefixes the host's lines; from the last start
+    // past the empty-field checks.
     const QString& ownHandle() const { return ownHandle_; }
 
     bool connectionRequest(qintptr requestId) override;
@@ -75,7 +79,8 @@ class HostSession final : public ListenerEvents, public EndpointEvents {
     void relay(Sender sender, const QByteArray& line);
     void sendOwnLine(const QString& line);
     bool holds(Sender sender) const;
-    // The caller makes the status from the slot's name: ending empties it.
+    // The caller makes the status from the slot's name,
+    // which ending empties.
     void endSlot(int n, const QString& status);
     void startFailed(const SocketError& error, const QString& portText);
     bool sendTo(int slot, MessageCode code, const QString& text = QString());
@@ -93,7 +98,7 @@ class HostSession final : public ListenerEvents, public EndpointEvents {
     Yield yield_;
     SlotTable table_;
     QString ownHandle_;
-    // The host's name as its window shows it and MSG_HOST_NAME carries it.
+    // As the window shows it and MSG_HOST_NAME carries it.
     QString ownName_;
     Endpoint& endpoint(int slot) { return *endpoints_.at(slot - 1); }
 
