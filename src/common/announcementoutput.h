@@ -7,8 +7,8 @@
 
 namespace kamiro {
 
-// Where screen reader speech without a focus move goes: the accessibility
-// bus, or a test's record of the calls.
+// Where speech without a focus move goes:
+// the accessibility bus, or a test's record.
 class AnnouncementOutput {
   public:
     virtual ~AnnouncementOutput() = default;

@@ -11,21 +11,24 @@ namespace kamiro {
 
 class AnnouncementOutput;
 
-// What a chat window tells a screen reader without moving the focus: each
-// arriving line and status change. A screen reader cuts itself off for new
-// text, so nothing is handed on while it may still speak: neither before the
-// last announcement could be said, nor while the user types or moves (that
-// echo goes first). In a flood what comes meanwhile is said as one.
-// Time is passed in: the rules are a plain function of input and clock.
+// What a chat window tells a screen reader without
+// moving the focus: each line and status change.
+// A screen reader cuts itself off for new text, so
+// nothing is handed on while it may still speak:
+// not before the last announcement could be said,
+// nor while the user types or moves (its echo goes
+// first). In a flood what comes meanwhile is said as one.
+// Time is passed in: a plain function of input and clock.
 class Announcer {
   public:
     // How long the first arrival waits for what comes with it.
     static constexpr qint64 kGatherMs = 250;
-    // One character's speaking time at a brisk pace: the next announcement
-    // waits this per character, and at least kGatherMs.
+    // One character's speaking time at a brisk pace.
+    // The next announcement waits this per character,
+    // and at least kGatherMs.
     static constexpr qint64 kMsPerCharacter = 80;
-    // Nothing is handed on this long after the last key: the key's echo, or
-    // the field Tab reached, is said first.
+    // Nothing is handed on this long after the last key:
+    // the key's echo, or the field Tab reached, goes first.
     static constexpr qint64 kAfterKeyMs = 1000;
 
     explicit Announcer(AnnouncementOutput& output);
@@ -37,7 +40,7 @@ class Announcer {
     void keyPressed(qint64 nowMs);
     // Hands on what has gathered once it is due.
     void wake(qint64 nowMs);
-    // When wake() has something to hand on; empty while nothing waits.
+    // When wake() has something; empty while nothing waits.
     std::optional<qint64> due() const;
 
   private:

@@ -10,10 +10,11 @@ namespace kamiro {
 
 class ChatView;
 
-// A yes or no about a slot or connection. The question is modal, but events
-// go on meanwhile: the slot may end or change hands, the connection end.
-// A yes counts only if stillThere() holds after the answer, so nothing is
-// done to whatever replaced what was asked about.
+// A yes or no about a slot or connection.
+// The question is modal, but events go on: the slot
+// may end or change hands, the connection end.
+// A yes counts only if stillThere() holds after the
+// answer: nothing is done to what replaced the subject.
 class Confirmation {
   public:
     static bool given(ChatView& view, const QString& text, const QString& title,

@@ -12,8 +12,9 @@ namespace {
 
 const QString kHandleEnd = QStringLiteral(">>");
 
-// Drops control characters, which a notification server may act on.
-// A decoded wire line holds none (invalid bytes read as U+FFFD); a guard.
+// Drops control characters, which a notification
+// server may act on. A decoded wire line holds none
+// (invalid bytes read as U+FFFD): this is a guard.
 QString withoutControls(QStringView text) {
     QString out;
     out.reserve(text.size());
@@ -45,7 +46,7 @@ void LineNotification::seen() {
 }
 
 void LineNotification::update() {
-    // A paced update has nothing to say once the user has seen the lines.
+    // Nothing to say once the user has seen the lines.
     if (count_ == 0) {
         return;
     }

@@ -12,15 +12,16 @@ namespace kamiro {
 
 class Notifier;
 
-// One desktop notification for lines that came while the user was away:
-// the last line and its writer, replaced as more come, then with the count.
-// It goes when the user is back at the chat window; the count restarts.
+// One desktop notification for lines that came while
+// the user was away: the last line and its writer,
+// replaced as more come, then with the count.
+// It goes when the user is back; the count restarts.
 class LineNotification {
   public:
     // At most this many characters of the line, then "…".
     static constexpr qsizetype kLongestBody = 200;
-    // A flood updates at most once per interval: each update makes the
-    // desktop redraw the notification.
+    // A flood updates at most once per interval:
+    // each update makes the desktop redraw it.
     static constexpr std::chrono::milliseconds kUpdateInterval{1000};
 
     struct Texts {
