@@ -205,9 +205,9 @@ void HostSession::messageArrived(int index, const WireMessage& message) {
     }
 }
 
-// Reading resumes once at most kResumeWaiting wait,
-// checked at each take. Resuming at every take and
-// holding at the next arrival costs a posted event
+// Reading resumes once at most kResumeWaiting messages
+// wait, checked at each take. Resuming at every take
+// and holding at the next arrival costs a posted event
 // each time: a tenth of the relay's time in a flood.
 void HostSession::inTurn(int slot, std::function<void()> work) {
     gate_.run(slot, [this, slot, work = std::move(work)] {

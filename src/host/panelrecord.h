@@ -29,7 +29,7 @@ class PanelRecord {
 
     // Sent the name of slot n's connection.
     void toldName(int n, Stamp connection);
-    // Sent slot n's leave; it no longer waits.
+    // Sent slot n's leave, which stops waiting.
     void toldLeft(int n);
     // Told that everybody was disconnected.
     void toldAllClosed() { places_.fill(std::nullopt); }

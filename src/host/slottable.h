@@ -62,7 +62,7 @@ class SlotTable {
     int occupy(int n);
     // A new slot is Joined at once; a reused one only at open().
     void join(int n, const QByteArray& handle);
-    // A reused slot its join reached: now sent everything.
+    // A reused slot its join reached: from here on sent everything.
     void open(int n);
     // Slot n's connection ended. A newcomer mid-roster
     // holding its name hears of it at the roster's end.
