@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QTest>
+#include <limits>
 
 #include "portnumber.h"
 
@@ -13,6 +14,12 @@ class TestPortNumber : public QObject {
   private slots:
     void converts_data();
     void converts();
+    void usableRange_data();
+    void usableRange();
+    void useReadsThenHandsOn_data();
+    void useReadsThenHandsOn();
+    void toldFailures_data();
+    void toldFailures();
 };
 
 void TestPortNumber::converts_data() {
@@ -53,6 +60,75 @@ void TestPortNumber::converts() {
         QVERIFY(std::holds_alternative<SocketError>(result));
         QCOMPARE(std::get<SocketError>(result).number, error);
     }
+}
+
+void TestPortNumber::usableRange_data() {
+    QTest::addColumn<int>("port");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("zero") << 0 << false;
+    QTest::newRow("lowest") << 1 << true;
+    QTest::newRow("highest") << 65535 << true;
+    QTest::newRow("one past highest") << 65536 << false;
+    QTest::newRow("negative") << -1 << false;
+    QTest::newRow("smallest") << std::numeric_limits<int>::min() << false;
+    QTest::newRow("largest") << std::numeric_limits<int>::max() << false;
+}
+
+void TestPortNumber::usableRange() {
+    QFETCH(int, port);
+    QFETCH(bool, usable);
+    const auto error = PortNumber::check(port);
+    QCOMPARE(!error.has_value(), usable);
+    if (error) {
+        QCOMPARE(error->number, SocketError::kInvalidValue);
+    }
+}
+
+void TestPortNumber::useReadsThenHandsOn_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("setFailure");  // 0: the socket takes the port
+    QTest::addColumn<int>("handedOn");    // -1: setPort is not called
+    QTest::addColumn<int>("error");       // 0: none
+    QTest::newRow("taken") << u" 8080 "_qs << 0 << 8080 << 0;
+    QTest::newRow("refused by the socket") << u"70000"_qs << 380 << 70000 << 380;
+    QTest::newRow("no number") << u"abc"_qs << 0 << -1 << 13;
+    QTest::newRow("overflow") << u"99999999999"_qs << 0 << -1 << 6;
+}
+
+void TestPortNumber::useReadsThenHandsOn() {
+    QFETCH(QString, text);
+    QFETCH(int, setFailure);
+    QFETCH(int, handedOn);
+    QFETCH(int, error);
+    int given = -1;
+    const auto result = PortNumber::use(text, [&](qint32 port) -> std::optional<SocketError> {
+        given = port;
+        if (setFailure != 0) {
+            return SocketError{setFailure, {}};
+        }
+        return std::nullopt;
+    });
+    QCOMPARE(given, handedOn);
+    QCOMPARE(result ? result->number : 0, error);
+}
+
+void TestPortNumber::toldFailures_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("told");  // -1: passed over
+    QTest::newRow("no number") << SocketError::kTypeMismatch << int(PortNumber::Told::NotANumber);
+    QTest::newRow("in use") << SocketError::kAddressInUse << int(PortNumber::Told::InUse);
+    QTest::newRow("overflow") << SocketError::kOverflow << -1;
+    QTest::newRow("outside the range") << SocketError::kInvalidValue << -1;
+    QTest::newRow("wrong state") << SocketError::kWrongState << -1;
+    QTest::newRow("access denied") << 10013 << -1;
+    QTest::newRow("refused") << 10061 << -1;
+}
+
+void TestPortNumber::toldFailures() {
+    QFETCH(int, number);
+    QFETCH(int, told);
+    const auto result = PortNumber::told(SocketError{number, u"words"_qs});
+    QCOMPARE(result ? int(*result) : -1, told);
 }
 
 QTEST_GUILESS_MAIN(TestPortNumber)

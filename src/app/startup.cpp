@@ -21,7 +21,7 @@ template <typename Window>
 void askBeforeQuitting(Window* window) {
     QObject::connect(window, &Window::quitRequested, window, [window](const QString& title) {
         confirmQuit(title, [window](const QString& text, const QString& caption) {
-            return window->ask(text, caption);
+            return window->askYesNo(text, caption);
         });
     });
 }

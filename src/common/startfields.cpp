@@ -38,20 +38,16 @@ std::optional<QString> StartFields::missing(const QString& handle, const QString
                        {port, texts::kEnterPort}});
 }
 
-std::optional<SocketError> StartFields::usePort(const QString& portText, const SetPort& setPort) {
-    const auto port = PortNumber::fromText(portText);
-    if (const auto* error = std::get_if<SocketError>(&port)) {
-        return *error;
-    }
-    return setPort(std::get<qint32>(port));
-}
-
 std::optional<QString> StartFields::failure(const SocketError& error, const QString& portText) {
-    if (error.number == SocketError::kTypeMismatch) {
-        return texts::kPortNotNumber;
+    const auto told = PortNumber::told(error);
+    if (!told) {
+        return std::nullopt;
     }
-    if (error.number == SocketError::kAddressInUse) {
-        return texts::portInUse(portText);
+    switch (*told) {
+        case PortNumber::Told::NotANumber:
+            return texts::kPortNotNumber;
+        case PortNumber::Told::InUse:
+            return texts::portInUse(portText);
     }
     return std::nullopt;
 }

@@ -11,7 +11,8 @@ bool isBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == QChar(0x3000);
 }
 
-// ASCII digits and their full-width forms, which a Japanese input method types.
+// ASCII digits, and the full-width ones
+// that a Japanese input method types.
 int digitValue(QChar c) {
     if (c >= u'0' && c <= u'9') {
         return c.unicode() - u'0';
@@ -23,10 +24,17 @@ int digitValue(QChar c) {
 }
 
 SocketError typeMismatch() {
-    return {SocketError::kTypeMismatch, QStringLiteral("型が一致しません。")};
+    return {SocketError::kTypeMismatch, {}};
 }
 
 }  // namespace
+
+std::optional<SocketError> PortNumber::check(qint32 port) {
+    if (port < kLowest || port > kHighest) {
+        return SocketError{SocketError::kInvalidValue, {}};
+    }
+    return std::nullopt;
+}
 
 std::variant<qint32, SocketError> PortNumber::fromText(QStringView text) {
     qsizetype begin = 0;
@@ -59,9 +67,28 @@ std::variant<qint32, SocketError> PortNumber::fromText(QStringView text) {
     const qint64 signedValue = negative ? -value : value;
     if (overflow || signedValue > std::numeric_limits<qint32>::max() ||
         signedValue < std::numeric_limits<qint32>::min()) {
-        return SocketError{SocketError::kOverflow, QStringLiteral("オーバーフローしました。")};
+        return SocketError{SocketError::kOverflow, {}};
     }
     return static_cast<qint32>(signedValue);
+}
+
+std::optional<SocketError> PortNumber::use(QStringView text, const SetPort& setPort) {
+    const auto port = fromText(text);
+    if (const auto* error = std::get_if<SocketError>(&port)) {
+        return *error;
+    }
+    return setPort(std::get<qint32>(port));
+}
+
+std::optional<PortNumber::Told> PortNumber::told(const SocketError& error) {
+    switch (error.number) {
+        case SocketError::kTypeMismatch:
+            return Told::NotANumber;
+        case SocketError::kAddressInUse:
+            return Told::InUse;
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace kamiro

@@ -4,18 +4,38 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <optional>
 #include <variant>
 
 #include "socketerror.h"
 
 namespace kamiro {
 
-// The port typed into a dialog, as a signed 32-bit number.
+// The port rule: which ports a socket can use,
+// how a typed port reads, which failures are told.
 class PortNumber {
   public:
-    // An optionally signed run of decimal digits with blanks around it converts; text that is
-    // no number fails with kTypeMismatch, a number outside 32 bits with kOverflow.
+    static constexpr qint32 kLowest = 1;
+    static constexpr qint32 kHighest = 65535;
+
+    // kInvalidValue unless a socket can use the port.
+    static std::optional<SocketError> check(qint32 port);
+
+    // Signed decimal digits, blanks around them allowed.
+    // No number: kTypeMismatch; past 32 bits: kOverflow.
     static std::variant<qint32, SocketError> fromText(QStringView text);
+
+    using SetPort = std::function<std::optional<SocketError>(qint32 port)>;
+
+    // Reads the text, then hands the port to setPort.
+    // Returns the first failure, if any.
+    static std::optional<SocketError> use(QStringView text, const SetPort& setPort);
+
+    // The failures a start tells the user of;
+    // the others pass silently.
+    enum class Told { NotANumber, InUse };
+    static std::optional<Told> told(const SocketError& error);
 };
 
 }  // namespace kamiro

@@ -7,12 +7,15 @@
 
 namespace kamiro {
 
-// A socket layer failure: number and description.
+// A failure of the socket layer, by number.
+// One that Qt reports carries Qt's description;
+// one found before Qt is asked carries none.
 struct SocketError {
     // The numbers that callers tell apart.
     static constexpr int kTypeMismatch = 13;   // a port text that is no number
     static constexpr int kOverflow = 6;        // a number outside 32 bits
     static constexpr int kInvalidValue = 380;  // a value the endpoint refuses
+    static constexpr int kWrongState = 10022;  // not possible in the socket's state
     static constexpr int kAddressInUse = 10048;
 
     int number = 0;

@@ -34,12 +34,8 @@ SocketError SocketFailure::of(QAbstractSocket::SocketError error, const QString&
     return {errorNumber(error), description};
 }
 
-SocketError SocketFailure::invalidPort() {
-    return {SocketError::kInvalidValue, QStringLiteral("ポート番号が正しくありません。")};
-}
-
 SocketError SocketFailure::wrongState() {
-    return {10022, QStringLiteral("この操作はソケットの現在の状態では行えません。")};
+    return {SocketError::kWrongState, {}};
 }
 
 }  // namespace kamiro

@@ -9,14 +9,12 @@
 
 namespace kamiro {
 
-// The failures of Qt's socket classes under the numbers and texts that the callers know them by,
-// shared by the listener and the connection.
+// Qt's socket failures under the numbers callers
+// know, for the listener and the connection.
 class SocketFailure {
   public:
     static SocketError of(QAbstractSocket::SocketError error, const QString& description);
-    static SocketError invalidPort();
     static SocketError wrongState();
-    static bool isPort(qint32 port) { return port > 0 && port <= 65535; }
 };
 
 }  // namespace kamiro

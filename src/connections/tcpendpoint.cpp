@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 
 #include "localaddress.h"
+#include "portnumber.h"
 #include "socketfailure.h"
 
 namespace kamiro {
@@ -33,8 +34,8 @@ Endpoint::Result TcpEndpoint::setRemoteHost(const QString& host) {
 }
 
 Endpoint::Result TcpEndpoint::setRemotePort(qint32 port) {
-    if (!SocketFailure::isPort(port)) {
-        return SocketFailure::invalidPort();
+    if (auto error = PortNumber::check(port)) {
+        return error;
     }
     remotePort_ = static_cast<quint16>(port);
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "localaddress.h"
+#include "portnumber.h"
 #include "socketfailure.h"
 
 namespace kamiro {
@@ -26,8 +27,8 @@ QStringList TcpListener::listenedAddresses() const {
 }
 
 Listener::Result TcpListener::setLocalPort(qint32 port) {
-    if (!SocketFailure::isPort(port)) {
-        return SocketFailure::invalidPort();
+    if (auto error = PortNumber::check(port)) {
+        return error;
     }
     port_ = static_cast<quint16>(port);
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include "chatline.h"
 #include "confirmation.h"
 #include "cp932.h"
+#include "portnumber.h"
 #include "servicerecord.h"
 #include "startfields.h"
 #include "texts.h"
@@ -458,7 +459,7 @@ bool HostSession::startServer(const QString& handleText, const QString& portText
     showOwnName(handleText);
 
     quint16 port = 0;
-    if (const auto error = StartFields::usePort(portText, [this, &port](qint32 number) {
+    if (const auto error = PortNumber::use(portText, [this, &port](qint32 number) {
             port = static_cast<quint16>(number);  // in range once the listener takes it
             return listener_->setLocalPort(number);
         })) {

@@ -6,6 +6,7 @@
 #include "chatline.h"
 #include "confirmation.h"
 #include "cp932.h"
+#include "portnumber.h"
 #include "startfields.h"
 #include "texts.h"
 #include "wiremessage.h"
@@ -48,7 +49,7 @@ std::optional<SocketError> ParticipantSession::startConnecting(const QString& ad
     if (auto error = endpoint_->setRemoteHost(address)) {
         return error;
     }
-    if (auto error = StartFields::usePort(
+    if (auto error = PortNumber::use(
             portText, [this](qint32 port) { return endpoint_->setRemotePort(port); })) {
         return error;
     }

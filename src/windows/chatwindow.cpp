@@ -131,14 +131,6 @@ QWidget* ChatWindow::owner() {
     return modal != nullptr ? modal : this;
 }
 
-void ChatWindow::inform(const QString& text) {
-    dialogs_.inform(owner(), text, texts::kMessageTitle);
-}
-
-bool ChatWindow::ask(const QString& text, const QString& title) {
-    return dialogs_.ask(owner(), text, title);
-}
-
 void ChatWindow::restartSound() {
     if (sound_ == nullptr) {
         // Made at the first line, so that the window opens without waiting for the sound
@@ -209,11 +201,11 @@ void ChatWindow::clearInput() {
 }
 
 void ChatWindow::showMessage(const QString& text) {
-    inform(text);
+    dialogs_.inform(owner(), text, texts::kMessageTitle);
 }
 
 bool ChatWindow::askYesNo(const QString& text, const QString& title) {
-    return ask(text, title);
+    return dialogs_.ask(owner(), text, title);
 }
 
 void ChatWindow::playChatSound() {

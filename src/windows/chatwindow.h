@@ -56,9 +56,6 @@ class ChatWindow : public QMainWindow, public virtual ChatView {
 
     ~ChatWindow() override;
 
-    // The question box over whatever dialog of this window is open.
-    bool ask(const QString& text, const QString& title);
-
     // What both roles' logic shows, the same in both windows.
     void setOwnName(const QString& text) override;
     void setStatus(const QString& text) override;
@@ -68,6 +65,7 @@ class ChatWindow : public QMainWindow, public virtual ChatView {
     void clearLog() override;
     void clearInput() override;
     void playChatSound() override;
+    // Message and question boxes, over the open dialog.
     void showMessage(const QString& text) override;
     bool askYesNo(const QString& text, const QString& title) override;
 
@@ -90,8 +88,6 @@ class ChatWindow : public QMainWindow, public virtual ChatView {
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-    // A message box with the application's title over whatever dialog of this window is open.
-    void inform(const QString& text);
     // Enter in the input box hands the box's text, as it stands at the Enter, to send.
     void sendLinesTo(std::function<void(const QString& input)> send);
 

@@ -103,7 +103,7 @@ StartupChooser::StartupChooser(Dialogs& dialogs, QWidget* parent)
     controls::centreOnScreen(this);
 }
 
-bool StartupChooser::ask(const QString& text, const QString& title) {
+bool StartupChooser::askYesNo(const QString& text, const QString& title) {
     return dialogs_.ask(this, text, title);
 }
 

@@ -22,7 +22,7 @@ class StartupChooser final : public QWidget {
     explicit StartupChooser(Dialogs& dialogs, QWidget* parent = nullptr);
 
     // The question box over this window.
-    bool ask(const QString& text, const QString& title);
+    bool askYesNo(const QString& text, const QString& title);
 
   signals:
     // OK: the chosen role. The chooser closes right after.
