@@ -15,14 +15,14 @@ namespace kamiro {
 // The rule is in docs/framing.md: where a text ends
 // without lengths, how long a quiet line waits,
 // what a pause inside a message does.
-// Time is passed in: a plain function of bytes
-// and clock readings.
+// Time is passed in, so the framer is a plain
+// function of bytes and clock readings.
 class Framer {
   public:
     using KnowsCode = bool (*)(int code);
 
-    // Quiet time before an unfollowed text is complete,
-    // and the segment size that picks it.
+    // Quiet time after which a text nothing follows is
+    // complete, and the segment size that picks it.
     // docs/framing.md gives the reasons.
     // After a text byte, as a rule:
     static constexpr qint64 kTextQuietMs = 10;
