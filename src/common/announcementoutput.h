@@ -7,13 +7,13 @@
 
 namespace kamiro {
 
-// Where what a screen reader is to say without the focus moving goes: the accessibility bus, or
-// a test's record of the calls.
+// Where speech without a focus move goes:
+// the accessibility bus, or a test's record.
 class AnnouncementOutput {
   public:
     virtual ~AnnouncementOutput() = default;
 
-    // Hands the text on to be said after whatever is being said; returns at once.
+    // Said after whatever is being said; returns at once.
     virtual void announce(const QString& text) = 0;
 };
 

@@ -28,7 +28,7 @@ void Announcer::statusShown(const QString& status, qint64 nowMs) {
     }
     shownStatus_ = status;
     if (status.isEmpty()) {
-        status_.reset();  // what waited no longer shows
+        status_.reset();  // the waiting status no longer shows
         return;
     }
     status_ = status;
@@ -69,8 +69,8 @@ std::optional<qint64> Announcer::due() const {
     return due_;
 }
 
-// The lines as their count and the last of them, and the status as it shows last, in the
-// order in which the last of each came.
+// The lines' count and last line, and the latest
+// status, ordered by which came last.
 QString Announcer::gathered() const {
     QString lines;
     if (lineCount_ == 1) {

@@ -11,34 +11,36 @@ namespace kamiro {
 
 class AnnouncementOutput;
 
-// What a chat window tells a screen reader of itself while the focus stays where it is: each
-// line that arrives and each change of the status. A screen reader cuts off what it is saying
-// for what it is handed, so nothing is handed on while it may still be speaking: not before
-// the announcement before could have been said, and not while the user types or moves about
-// (what the screen reader says of that goes first). In a flood nothing piles up either: what
-// comes meanwhile is said as one. Time is passed in, so the rules are a plain function of what
-// came and clock readings.
+// What a chat window tells a screen reader without
+// moving the focus: each line and status change.
+// A screen reader cuts itself off for new text, so
+// nothing is handed on while it may still speak:
+// not before the last announcement could be said,
+// nor while the user types or moves (its echo goes
+// first). In a flood what comes meanwhile is said as one.
+// Time is passed in: a plain function of input and clock.
 class Announcer {
   public:
-    // How long the first thing that comes waits for what comes with it.
+    // How long the first arrival waits for what comes with it.
     static constexpr qint64 kGatherMs = 250;
-    // The time one character takes to be said, at a brisk pace: an announcement keeps the next
-    // one waiting this long for each of its characters, and at least kGatherMs.
+    // One character's speaking time at a brisk pace.
+    // The next announcement waits this per character,
+    // and at least kGatherMs.
     static constexpr qint64 kMsPerCharacter = 80;
-    // How long after the user's last key nothing is handed on: the echo of a key, or the field
-    // that Tab reached, is said first.
+    // Nothing is handed on this long after the last key:
+    // the key's echo, or the field Tab reached, goes first.
     static constexpr qint64 kAfterKeyMs = 1000;
 
     explicit Announcer(AnnouncementOutput& output);
 
     void lineArrived(const QString& line, qint64 nowMs);
-    // The status as it shows now; one that shows already is not said again.
+    // The status now shown; an unchanged one is not said again.
     void statusShown(const QString& status, qint64 nowMs);
     // The user pressed a key in one of the program's windows.
     void keyPressed(qint64 nowMs);
-    // Hands on what has gathered, once its time has come.
+    // Hands on what has gathered once it is due.
     void wake(qint64 nowMs);
-    // When wake() has something to hand on; nothing while nothing waits.
+    // When wake() has something; empty while nothing waits.
     std::optional<qint64> due() const;
 
   private:
@@ -47,13 +49,13 @@ class Announcer {
 
     AnnouncementOutput& output_;
     QString shownStatus_;
-    // What waits, since the first of it came.
+    // What waits, since its first part came.
     qsizetype lineCount_ = 0;
     QString lastLine_;
     std::optional<QString> status_;
     bool statusCameLast_ = false;
     std::optional<qint64> due_;
-    // Until then the screen reader may still be saying something.
+    // Until then the screen reader may still be speaking.
     qint64 quietAt_ = std::numeric_limits<qint64>::min();
 };
 

@@ -7,17 +7,19 @@
 
 namespace kamiro {
 
-// Who made the program and where to reach them: settings of the build, read here and nowhere
-// else. The chooser's title picture, the contact ticker and the about box all show them.
+// Who made the program and how to reach them.
+// Build settings, read here only. Shown by the
+// chooser's title picture, the contact ticker and
+// the about box.
 class Author {
   public:
     static QString name();
     static QString email();
     static QString homePage();
-    // The program's version, as the project states it ("1.0.0").
+    // As the project states it ("1.0.0").
     static QString version();
-    // The name the desktop knows the program by: its menu entry and its software centre entry
-    // are files of this name.
+    // The desktop's name for the program: its menu and
+    // software centre entries are files of this name.
     static QString desktopId();
 };
 

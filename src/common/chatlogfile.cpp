@@ -22,8 +22,9 @@ std::optional<QString> ChatLogFile::write(const QString& path, QStringView trans
     if (!file.open(QIODevice::WriteOnly)) {
         return file.errorString();
     }
-    // QSaveFile::commit() does not look at how its own final flush went: a disk that fills up
-    // there would still have the cut-off file take the old one's place. Flush first, and check.
+    // commit() ignores how its own final flush went:
+    // a disk filling up there would let the cut-off
+    // file replace the old one. So flush and check first.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();

@@ -9,15 +9,17 @@
 
 namespace kamiro {
 
-// The saved form of a chat log: the whole transcript as one quoted record in CP932.
+// A saved chat log: the transcript as one quoted
+// record in CP932.
 class ChatLogFile {
   public:
-    // A double quote, the transcript, a double quote and CR LF. Quotes inside stay as they are.
+    // Quote, transcript, quote, CR LF. Quotes inside stay as they are.
     static QByteArray record(QStringView transcript);
 
-    // Replaces the file at path with the record of the transcript. The bytes go to a temporary
-    // file beside it that takes the file's place only once it is complete, so a save that fails
-    // leaves whatever was there before untouched. Returns the reason when it fails.
+    // Replaces the file at path with the record.
+    // A temporary file beside it takes its place only
+    // when complete: a failed save leaves the old file.
+    // Returns the reason on failure.
     static std::optional<QString> write(const QString& path, QStringView transcript);
 };
 

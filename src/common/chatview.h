@@ -7,10 +7,11 @@
 
 namespace kamiro {
 
-// What both roles' logic shows in its chat window, and the questions it puts to the user. Each
-// operation sets exactly one element of the window (or shows one message box) and does nothing
-// else: the sessions keep the values, the windows only show them. Each role's view adds what is
-// its own.
+// What both roles show in the chat window, and the
+// questions they ask. Each call sets one element (or
+// shows one message box) and nothing else: sessions
+// keep the values, windows only show them.
+// Each role's view adds its own.
 class ChatView {
   public:
     virtual ~ChatView() = default;

@@ -10,10 +10,11 @@ namespace kamiro {
 
 class ChatView;
 
-// A yes or no about a slot or a connection. The question is modal, but events go on while it is
-// open: the slot may end or change hands, the connection may end. So a yes counts only when
-// stillThere() holds once the question is answered, and nothing is done to whatever took the
-// place of what was asked about.
+// A yes or no about a slot or connection.
+// The question is modal, but events go on: the slot
+// may end or change hands, the connection end.
+// A yes counts only if stillThere() holds after the
+// answer: nothing is done to what replaced the subject.
 class Confirmation {
   public:
     static bool given(ChatView& view, const QString& text, const QString& title,

@@ -12,8 +12,9 @@ namespace {
 
 const QString kHandleEnd = QStringLiteral(">>");
 
-// What a notification server shows of a text as it is: nothing that would move or colour it.
-// A line from the wire has no byte below 0x20, but what could not be decoded reads as U+001A.
+// Drops control characters, which a notification
+// server may act on. A decoded wire line holds none
+// (invalid bytes read as U+FFFD): this is a guard.
 QString withoutControls(QStringView text) {
     QString out;
     out.reserve(text.size());
@@ -45,7 +46,7 @@ void LineNotification::seen() {
 }
 
 void LineNotification::update() {
-    // An update that waited for its interval finds nothing to say once the user has seen it.
+    // Nothing to say once the user has seen the lines.
     if (count_ == 0) {
         return;
     }

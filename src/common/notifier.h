@@ -8,17 +8,18 @@
 
 namespace kamiro {
 
-// Where the program's one desktop notification goes: the desktop's notification server, or a
-// test's record of the calls. Every call returns at once; where there is no server, nothing
+// Where the one desktop notification goes: the
+// notification server, or a test's record.
+// Calls return at once. Without a server nothing
 // shows and nothing is reported.
 class Notifier {
   public:
     virtual ~Notifier() = default;
 
-    // Shows the notification with these texts, taken as plain text, in place of the one shown
-    // before if that is still there.
+    // Shows plain texts, replacing the earlier
+    // notification if still there.
     virtual void show(const QString& summary, const QString& body) = 0;
-    // Takes the notification away if it is still there.
+    // Removes the notification if still there.
     virtual void withdraw() = 0;
     // What a click on the notification runs.
     virtual void onClicked(std::function<void()> clicked) = 0;

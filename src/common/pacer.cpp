@@ -8,7 +8,7 @@ namespace kamiro {
 Pacer::Pacer(std::chrono::milliseconds interval, std::function<void()> action)
     : action_(std::move(action)) {
     interval_.setSingleShot(true);
-    // A coarse timer may come due a little early, and the interval is a promise.
+    // A coarse timer may fire early, and the interval is a promise.
     interval_.setTimerType(Qt::PreciseTimer);
     interval_.setInterval(interval);
     QObject::connect(&interval_, &QTimer::timeout, [this] { onIntervalEnd(); });

@@ -9,9 +9,9 @@
 
 namespace kamiro {
 
-// Runs an action at most once in every interval. A request that comes after a quiet interval is
-// carried out at once; the requests inside an interval are carried out together at its end, as
-// one run however many came.
+// Runs an action at most once per interval.
+// A request after a quiet interval runs at once;
+// those inside one run together, once, at its end.
 class Pacer {
   public:
     Pacer(std::chrono::milliseconds interval, std::function<void()> action);

@@ -5,8 +5,9 @@
 
 namespace kamiro {
 
-// The number of participant places in a room, numbered from 1: what the host keeps, the
-// participant follows and both windows show.
+// Participant places in a room, numbered from 1.
+// The host keeps them, the participant follows,
+// both windows show them.
 inline constexpr int kSlotCount = 50;
 
 }  // namespace kamiro

@@ -17,8 +17,9 @@ namespace kamiro {
 
 class PendingOutput;
 
-// An event-driven TCP endpoint: it connects out or carries one accepted connection.
-// Its events go to the EndpointEvents it was made with, one message per messageArrived.
+// An event-driven TCP endpoint: it connects out or
+// carries one accepted connection. Events go to its
+// EndpointEvents, one message per messageArrived.
 class Endpoint {
   public:
     using Result = std::optional<SocketError>;  // empty on success
@@ -30,30 +31,34 @@ class Endpoint {
 
     virtual Result setRemoteHost(const QString& host) = 0;
     virtual Result setRemotePort(qint32 port) = 0;
-    // Returns at once: success raises connected(), failure socketError().
+    // Returns at once; the outcome comes as an event:
+    // connected() or socketError().
     virtual Result connect() = 0;
 
-    // Takes over the pending connection of a listener's connectionRequest.
+    // Takes a listener's connectionRequest.
     virtual Result accept(qintptr requestId) = 0;
 
-    // Queues one message in its wire form (WireMessage::encode or frame). False when not
-    // connected.
+    // Queues one message in wire form
+    // (WireMessage::encode or frame).
+    // False when not connected.
     virtual bool sendEncoded(const QByteArray& message) = 0;
     // Queues one message, code and text.
     bool send(MessageCode code, const QString& text = QString()) {
         return sendEncoded(WireMessage::encode(code, text));
     }
 
-    // Hands what is queued to the kernel now. Queued output otherwise leaves at the event
-    // loop's next pass, in one write however many messages were queued.
+    // Hands the queue to the kernel now. Otherwise it
+    // leaves at the loop's next pass, in one write
+    // however many messages were queued.
     virtual void writeQueued() = 0;
-    // From now on the endpoint lists itself in pending at its first message queued since its
-    // output was last written there, so that whoever writes asks only the endpoints that hold
-    // some (see PendingOutput).
+    // Lists itself in pending at its first message
+    // queued since the last write, so a writer asks
+    // only endpoints holding output.
     void listQueuedOutputIn(PendingOutput& pending);
 
-    // While held, nothing more is read from the connection: what the peer sends waits in the
-    // kernel, and TCP slows the peer down at its own end. Messages already read still come.
+    // While held, nothing more is read: the peer's bytes
+    // wait in the kernel and TCP slows the peer.
+    // Messages already read still come.
     // A new connection starts unheld.
     virtual void holdInput(bool held) = 0;
 
@@ -61,7 +66,7 @@ class Endpoint {
     virtual void close() = 0;
 
   protected:
-    // For the implementations: a message has been queued.
+    // Implementations call this on every message queued.
     void outputQueued();
 
   private:
@@ -71,7 +76,7 @@ class Endpoint {
     bool listed_ = false;  // in pending_, waiting for its writeAll
 };
 
-// Makes the endpoint with the given index, reporting to the given events.
+// Makes endpoint `index`, reporting to events.
 using EndpointMaker = std::function<std::unique_ptr<Endpoint>(int index, EndpointEvents& events)>;
 
 }  // namespace kamiro

@@ -11,15 +11,16 @@
 
 namespace kamiro {
 
-// What an endpoint reports to its owner, each event carrying the endpoint's index.
+// What an endpoint reports, with its index.
 class EndpointEvents {
   public:
     virtual ~EndpointEvents() = default;
     // connect() has succeeded.
     virtual void connected(int index) = 0;
-    // One whole message has arrived, its text as the bytes that came.
+    // One whole message, its text as the bytes that came.
     virtual void messageArrived(int index, const WireMessage& message) = 0;
-    // The peer closed the connection (also by a reset), or it was given up by the endpoint.
+    // Closed or reset by the peer, or given up by the
+    // endpoint.
     virtual void peerClosed(int index) = 0;
     virtual void socketError(int index, const SocketError& error) = 0;
 };

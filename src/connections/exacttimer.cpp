@@ -14,7 +14,7 @@ namespace {
 
 itimerspec once(std::chrono::nanoseconds interval) {
     using namespace std::chrono;
-    // A zero value would disarm the timer: the shortest wait is a nanosecond.
+    // Zero would disarm the timer: wait at least 1 ns.
     const nanoseconds wait = std::max(interval, nanoseconds(1));
     itimerspec setting{};
     setting.it_value.tv_sec = static_cast<time_t>(duration_cast<seconds>(wait).count());
@@ -34,8 +34,7 @@ ExactTimer::ExactTimer(std::function<void()> timeout)
         return;
     }
     notifier_ = std::make_unique<QSocketNotifier>(descriptor_, QSocketNotifier::Read);
-    // The descriptor is watched only while the timer runs, so that idle timers cost the event
-    // loop nothing.
+    // Watched only while running: idle timers cost nothing.
     notifier_->setEnabled(false);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { onReadable(); });
 }
@@ -57,8 +56,8 @@ void ExactTimer::start(std::chrono::nanoseconds interval) {
     notifier_->setEnabled(true);
 }
 
-// Setting the timer anew discards an expiry that has not been read, so a stopped timer whose
-// descriptor was already readable reads nothing and raises nothing.
+// Setting the timer discards an unread expiry,
+// so a stopped timer raises nothing.
 void ExactTimer::stop() {
     fallback_.stop();
     if (notifier_ != nullptr) {

@@ -11,10 +11,12 @@
 
 namespace kamiro {
 
-// A single-shot timer that comes due on time. Qt's timers on the GLib event loop can come due up
-// to a millisecond late, since GLib waits in whole milliseconds; this one is a kernel timer
-// whose descriptor wakes the loop at the moment itself. Where the kernel gives no timer (out of
-// descriptors, say), a Qt timer does the work, a little late but never early.
+// A single-shot timer that comes due on time.
+// On the GLib loop Qt's timers can be 1 ms late:
+// GLib waits in whole ms. A kernel timer's descriptor
+// wakes the loop at the moment itself.
+// Without one (out of descriptors, say) a Qt timer
+// stands in: a little late, never early.
 class ExactTimer {
   public:
     explicit ExactTimer(std::function<void()> timeout);
@@ -22,7 +24,7 @@ class ExactTimer {
     ExactTimer(const ExactTimer&) = delete;
     ExactTimer& operator=(const ExactTimer&) = delete;
 
-    // Starts or restarts the timer; it comes due once, the given time from now.
+    // Starts or restarts; comes due once, interval from now.
     void start(std::chrono::nanoseconds interval);
     void stop();
 

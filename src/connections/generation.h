@@ -7,17 +7,18 @@
 
 namespace kamiro {
 
-// Counts the times that something was replaced (a connection, or the host's whole room of
-// connections), so that work that waited for its turn, or a question that was open, can tell
-// whether what it was for is still there: it takes a stamp when it starts, and the stamp is
-// current only until the next replacement.
+// Counts replacements: of a connection, or the host's
+// whole room. Waiting work or an open question takes
+// a stamp when it starts. The stamp stays current
+// until the next replacement, so it tells whether
+// its target is still there.
 class Generation {
   public:
     using Stamp = quint64;
 
     Stamp stamp() const { return count_; }
     bool current(Stamp stamp) const { return stamp == count_; }
-    // What was there is gone; stamps taken until now are no longer current.
+    // What was there is gone: old stamps go stale.
     void next() { ++count_; }
 
   private:

@@ -17,9 +17,9 @@ namespace kamiro {
 class ListenerEvents {
   public:
     virtual ~ListenerEvents() = default;
-    // A peer asks to connect; requestId is what Endpoint::accept takes. Returns whether an
-    // endpoint took the request; one that was not taken is closed at once, and its peer sees
-    // its connection end.
+    // A peer asks to connect; requestId goes to
+    // Endpoint::accept. Returns whether an endpoint took
+    // it; if not, it is closed at once.
     virtual bool connectionRequest(qintptr requestId) = 0;
     // Listening has failed; the listener stops.
     virtual void listenerError(const SocketError& error) = 0;
@@ -34,8 +34,8 @@ class Listener {
 
     // The machine's own address as dotted text.
     virtual QString localIP() const = 0;
-    // Every address, as dotted text, that connections are taken on while listening, the one
-    // localIP gives first; empty while not listening.
+    // Every dotted address listened on, localIP's first;
+    // empty while not listening.
     virtual QStringList listenedAddresses() const = 0;
     virtual Result setLocalPort(qint32 port) = 0;
     virtual Result listen() = 0;

@@ -16,7 +16,7 @@ namespace {
 const QString kNoAddress = QStringLiteral("127.0.0.1");
 constexpr unsigned kRouteUp = 0x0001;  // RTF_UP
 
-// The columns of /proc/net/route that the choice reads.
+// The /proc/net/route columns read.
 enum Column { kIface = 0, kDestination = 1, kFlags = 3, kMetric = 6, kMask = 7, kColumns = 8 };
 
 bool isLoopback(const QString& address) {
@@ -33,7 +33,7 @@ const LocalAddress::Interface* named(const QList<LocalAddress::Interface>& inter
     return nullptr;
 }
 
-// The interface that a participant on the same network most likely shares with this machine.
+// Likely the network a participant shares with us.
 bool looksLikeTheLan(const LocalAddress::Interface& interface) {
     return interface.up && interface.running && interface.multicast && !interface.loopback &&
            !interface.virtualLink && !LocalAddress::virtualName(interface.name) &&
@@ -83,10 +83,12 @@ QString LocalAddress::defaultRouteInterface(QStringView routeTable) {
     return best;
 }
 
-// Linux reports bridges, virtual cables and most tunnels as Ethernet, like a real card, so the
-// names that the tools making them give them tell them apart: Docker, Podman, libvirt, LXC/LXD,
-// Kubernetes' CNI and flannel (bridges and their veth cables), VirtualBox and VMware host-only
-// networks, QEMU's vnet taps, and VPNs' tun, tap and WireGuard devices.
+// Linux reports bridges, veth pairs and most tunnels
+// as Ethernet; only their tools' names tell them apart:
+// Docker, Podman, libvirt, LXC/LXD, Kubernetes' CNI
+// and flannel (bridges and veth), VirtualBox and VMware
+// host-only networks, QEMU's vnet taps, and VPNs'
+// tun, tap and WireGuard devices.
 bool LocalAddress::virtualName(const QString& name) {
     static const QStringList prefixes = {
         QStringLiteral("docker"), QStringLiteral("br-"),     QStringLiteral("virbr"),
@@ -117,8 +119,8 @@ QString LocalAddress::shown(QStringView routeTable, const QList<Interface>& inte
     return firstNonLoopback(interfaces).value_or(kNoAddress);
 }
 
-// The listener takes connections on every IPv4 address, so the loopback address is one of
-// them: a participant on this machine joins through it.
+// The listener takes every IPv4 address, loopback
+// included: a participant on this machine uses it.
 QStringList LocalAddress::listened(QStringView routeTable, const QList<Interface>& interfaces) {
     QStringList addresses;
     const QString first = shown(routeTable, interfaces);

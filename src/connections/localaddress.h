@@ -10,9 +10,10 @@
 
 namespace kamiro {
 
-// Which of the machine's IPv4 addresses the program shows as its own, and which it listens on.
-// The choice is a function of the kernel's IPv4 route table (the text of /proc/net/route) and
-// the interface list, so that it is the same for the real ones and for a test's.
+// Which IPv4 addresses the program shows and listens on.
+// A function of the route table (/proc/net/route's
+// text) and the interfaces, so a test's lists give
+// the same choice as the machine's.
 class LocalAddress {
   public:
     // One network interface as the choice sees it.
@@ -22,22 +23,25 @@ class LocalAddress {
         bool running = false;
         bool multicast = false;
         bool loopback = false;
-        // Reported without a link layer of its own (Qt's Virtual type): tunnels and the like.
+        // No link layer (Qt's Virtual type): tunnels and such.
         bool virtualLink = false;
         QStringList ipv4;  // dotted, in the order the system lists them
     };
 
-    // The address that others on the network most likely reach this machine at: that of the
-    // interface carrying the default route; without one, that of the first interface that is up,
-    // running, multicast-capable and neither a virtual bridge nor a tunnel; without one, the first
-    // non-loopback address of an interface that is up; 127.0.0.1 when there is none.
+    // Where others most likely reach this machine.
+    // The first of: the default route's interface, if up
+    // with an address; the first interface up, running,
+    // multicast-capable and not loopback, bridge or
+    // tunnel; the first non-loopback address of an up
+    // interface; 127.0.0.1.
     static QString shown(QStringView routeTable, const QList<Interface>& interfaces);
-    // Every IPv4 address of every interface that is up, the shown one first, each once.
+    // Each IPv4 address of each up interface, once,
+    // the shown one first.
     static QStringList listened(QStringView routeTable, const QList<Interface>& interfaces);
-    // The interface of the default IPv4 route that is up and has the lowest metric (the first of
-    // those that tie); empty without one.
+    // The up default route's interface with the lowest
+    // metric (first of a tie); empty without one.
     static QString defaultRouteInterface(QStringView routeTable);
-    // Whether the name is one that container, virtual-machine and VPN tools give their devices.
+    // A name container, VM or VPN tools give devices.
     static bool virtualName(const QString& name);
 
     // The same over the machine's own route table and interfaces.

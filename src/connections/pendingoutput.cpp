@@ -16,8 +16,9 @@ EndpointMaker PendingOutput::listing(EndpointMaker make) {
     };
 }
 
-// By index, not by iterator: a write can raise events whose handlers queue more (the list
-// grows) or yield again (a nested call writes the rest and empties it).
+// By index, not iterator: a write's handlers may
+// queue more (the list grows) or yield (a nested
+// call writes the rest and empties it).
 void PendingOutput::writeAll() {
     for (size_t i = 0; i < endpoints_.size(); ++i) {
         if (Endpoint* endpoint = std::exchange(endpoints_[i], nullptr)) {

@@ -9,17 +9,19 @@
 
 namespace kamiro {
 
-// The endpoints that have queued output since it was last written, each listed once, from its
-// first message queued until it is written: the program's yield has them write it at every
-// look, without asking every endpoint whether it holds any. What no look writes leaves at the
-// event loop's next pass. The list outlives the endpoints listed in it.
+// Endpoints with output queued since their last write,
+// each once. The yield writes them at every look
+// without asking every endpoint. What no look writes
+// leaves at the event loop's next pass.
+// The list outlives the endpoints listed in it.
 class PendingOutput {
   public:
-    // Wraps make: every endpoint it makes lists its queued output here.
+    // Wraps make: its endpoints list their output here.
     EndpointMaker listing(EndpointMaker make);
 
-    // Has every endpoint listed write what it queued. One that queues more meanwhile is listed
-    // again and written in the same call; the list is empty afterwards.
+    // Has every listed endpoint write its queue.
+    // One that queues more meanwhile is written in the
+    // same call; the list ends empty.
     void writeAll();
 
   private:

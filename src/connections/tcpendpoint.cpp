@@ -72,8 +72,8 @@ bool TcpEndpoint::sendEncoded(const QByteArray& message) {
     outputQueued();
     socket_->write(message);
     if (socket_->bytesToWrite() > kMaxUnsentBytes) {
-        // The peer has stopped reading. Its end is reported from the event loop, not from
-        // inside the caller's send loop.
+        // The peer stopped reading. Its end is reported
+        // from the event loop, not inside the send loop.
         giveUp();
         QMetaObject::invokeMethod(this, &TcpEndpoint::deliver, Qt::QueuedConnection);
         return false;
@@ -112,7 +112,7 @@ void TcpEndpoint::adopt(QTcpSocket* socket) {
     });
 }
 
-// Lets go of the socket. What was queued on it still goes out, within kLingerMs.
+// Lets go of the socket; its queue still goes out within kLingerMs.
 void TcpEndpoint::release() {
     QTcpSocket* socket = std::exchange(socket_, nullptr);
     if (socket == nullptr) {
@@ -137,14 +137,14 @@ void TcpEndpoint::onReadyRead() {
     }
 }
 
-// Reading stops while the owner holds the input or the inbox is full: the bytes wait in the
-// socket layer, then in the kernel, and the peer's sending slows down. Nothing is dropped.
+// Held input or a full inbox stops reading.
+// Bytes wait in the socket layer, then the kernel,
+// and the peer slows. Nothing is dropped.
 bool TcpEndpoint::mayRead() const {
     return socket_ != nullptr && !held_ && inbox_.size() < kMaxWaitingEvents;
 }
 
-// Whether bytes have come that the framer has not seen: in the socket layer or still in the
-// kernel.
+// Bytes the framer has not seen, in the socket layer or the kernel.
 bool TcpEndpoint::unreadBytes() const {
     if (socket_ == nullptr) {
         return false;
@@ -155,10 +155,10 @@ bool TcpEndpoint::unreadBytes() const {
             unread > 0);
 }
 
-// Moves what has come into the framer, a chunk at a time, as long as reading may go on, and
-// arms the quiet timer for what it holds then; true when anything was read. Bytes that Qt reads
-// while one of our deliveries runs its yields raise no second readyRead, so whatever is buffered is
-// taken here until nothing is left.
+// Feeds the framer while reading may go on, then
+// arms the quiet timer; true when anything was read.
+// Bytes Qt reads during a delivery's yields raise
+// no second readyRead, so this drains the buffer.
 bool TcpEndpoint::pull() {
     bool read = false;
     while (mayRead() && socket_->bytesAvailable() > 0) {
@@ -174,9 +174,10 @@ bool TcpEndpoint::pull() {
     return read;
 }
 
-// When the event loop is busy, the quiet timer can come due while bytes already wait behind it;
-// those are taken first, so that they still count as arriving in time. Bytes that wait because
-// reading is held keep the text open; reading again arms the timer again.
+// On a busy loop the timer can fire with bytes
+// already waiting. Those are taken first, so they
+// count as in time. Bytes held back keep the text
+// open; reading again re-arms the timer.
 void TcpEndpoint::onQuiet() {
     pull();
     if (unreadBytes()) {
@@ -190,8 +191,9 @@ void TcpEndpoint::onQuiet() {
     deliver();
 }
 
-// Whole milliseconds from now, as the framer counts them: the deadline is never reached before
-// that much time has really passed since the last byte.
+// Whole ms, as the framer counts: the deadline
+// never comes before that time has really passed
+// since the last byte.
 void TcpEndpoint::armQuietTimer() {
     const auto due = framer_.deadline();
     if (due && socket_ != nullptr) {
@@ -213,8 +215,8 @@ void TcpEndpoint::holdInput(bool held) {
     }
     held_ = held;
     if (!held) {
-        // From the event loop: the owner lets go while handling a message of its own, and the
-        // events that reading brings are not raised inside that.
+        // Queued: the owner lets go while handling a
+        // message, and reading's events must not nest in it.
         QMetaObject::invokeMethod(this, &TcpEndpoint::resume, Qt::QueuedConnection);
     }
 }
@@ -226,8 +228,9 @@ void TcpEndpoint::resume() {
 }
 
 void TcpEndpoint::onDisconnected() {
-    // Whatever came before the end is delivered first, the message in progress included.
-    // After a reset the socket is no longer readable and holds nothing more.
+    // What came before the end is delivered first,
+    // a partial message too. After a reset the socket
+    // is unreadable and holds nothing.
     const QByteArray rest = socket_->isReadable() ? socket_->readAll() : QByteArray();
     take(framer_.feed(rest, clock_.elapsed()));
     take(framer_.finish());
@@ -244,7 +247,7 @@ void TcpEndpoint::onSocketError() {
     deliver();
 }
 
-// Ends the connection from this side; the owner hears of it as the peer's close.
+// Ends the connection; the owner hears a peer close.
 void TcpEndpoint::giveUp() {
     quietTimer_.stop();
     if (socket_ != nullptr) {
@@ -257,9 +260,10 @@ void TcpEndpoint::giveUp() {
     inbox_.push_back({Inbound::Closed, {}, {}});
 }
 
-// Raises the events waiting in the inbox, in order, reading on whenever the inbox has run empty.
-// A delivery that an event handler's yield starts while an earlier one is running returns at
-// once; the running one goes on with the rest. Closing the endpoint drops what is still waiting.
+// Raises the inbox's events in order, reading more
+// when it runs empty. A delivery started by a
+// handler's yield returns at once; the running one
+// goes on. Closing drops what still waits.
 void TcpEndpoint::deliver() {
     if (delivering_) {
         return;

@@ -16,26 +16,27 @@ class QTcpSocket;
 
 namespace kamiro {
 
-// The endpoint over Qt's TCP classes. Received bytes go through a Framer, so that every
-// message, however the stream was cut, raises exactly one messageArrived, in order and never
-// nested inside another of this endpoint's deliveries.
+// The endpoint over Qt's TCP classes.
+// Bytes go through a Framer: however the stream was
+// cut, each message raises one messageArrived,
+// in order, never nested in another delivery.
 class TcpEndpoint final : public QObject, public Endpoint {
     Q_OBJECT
 
   public:
-    // Output that a peer has left unread beyond this ends its connection. This and the read
-    // bounds below are the bounds on what a peer can make the program hold: docs/host-rules.md,
-    // "Reading only what can be taken", says what they add up to and why.
+    // Unread output beyond this ends the connection.
+    // With the read bounds below it caps what a peer
+    // can make us hold: docs/host-rules.md, "Reading
+    // only what can be taken", gives the sum and why.
     static constexpr qint64 kMaxUnsentBytes = qint64(16) << 20;
-    // How long a closed connection may take to hand over what was queued on it.
+    // How long a closed connection may send its queue.
     static constexpr int kLingerMs = 5000;
-    // What the socket layer holds of what has come and was not yet read; beyond it the bytes
-    // wait in the kernel, whose window then slows the peer.
+    // What the socket layer buffers unread. Beyond it
+    // bytes wait in the kernel, whose window slows the peer.
     static constexpr qint64 kReadBufferBytes = qint64(64) << 10;
     // Bytes taken from the socket at a time.
     static constexpr qint64 kReadChunkBytes = qint64(16) << 10;
-    // Events that may wait in the inbox while one of them is being handled before nothing more
-    // is read.
+    // Reading stops once this many events wait in the inbox.
     static constexpr size_t kMaxWaitingEvents = 16;
 
     TcpEndpoint(int index, EndpointEvents& events, Framer::KnowsCode knowsCode);
@@ -81,7 +82,7 @@ class TcpEndpoint final : public QObject, public Endpoint {
     Framer::KnowsCode knowsCode_;
     Framer framer_;
     State state_ = State::Closed;
-    Generation connection_;  // goes on whenever the connection is closed or replaced
+    Generation connection_;  // next() on every close or replacement
     QString remoteHost_;
     quint16 remotePort_ = 0;
     QTcpSocket* socket_ = nullptr;

@@ -16,14 +16,15 @@ namespace kamiro {
 
 namespace {
 
-// The gate's source for the host user's own lines; participants are their slot numbers.
+// The gate's source for the host's own lines.
+// Participants use their slot numbers.
 constexpr int kOwnLines = 0;
-// The code that opens every message; a message no longer than it has no text.
+// A message no longer than its code has no text.
 constexpr qsizetype kCodeBytes = 2;
 const QByteArray kWireSeparator = Cp932::encode(kChatSeparator);
 
-// Whether the line's bytes open with the handle's and the separator's, without building the
-// prefix for every line relayed.
+// Handle then separator, without building a prefix
+// for every line relayed.
 bool opensWith(QByteArrayView line, QByteArrayView handle) {
     return line.startsWith(handle) && line.sliced(handle.size()).startsWith(kWireSeparator);
 }
@@ -43,7 +44,8 @@ HostSession::HostSession(HostView& view, const ListenerMaker& makeListener,
     }
 }
 
-// Browsers drop the host at once, not when the announcement would have run out.
+// So browsers drop the host at once, not when the
+// announcement runs out.
 HostSession::~HostSession() {
     if (announcedFree_) {
         publisher_->withdraw();
@@ -61,12 +63,13 @@ bool HostSession::sendTo(int slot, MessageCode code, const QString& text) {
     return endpoint(slot).send(code, text);
 }
 
-// Sends to every slot from 1 to highSlot that takes the message (takes(s)), letting pending
-// events run after each message; sent(s) runs when slot s took it. The bound is fixed when the
-// loop starts and each slot is looked at when the loop reaches it, so handlers that run at the
-// yields cannot change which slot comes next. When everybody is disconnected at a yield the
-// loop ends there: its message belongs to a room that no longer is, and those who connect
-// afterwards into the same slots were never in it.
+// Sends to each slot 1 to highSlot where takes(s),
+// yielding after each; sent(s) runs when s took it.
+// The bound is fixed at the start and each slot is
+// checked when reached: handlers at the yields cannot
+// change which is next. A disconnect-all at a yield
+// ends the loop: the message belongs to a gone room,
+// and later connections in its slots were never in it.
 template <typename Takes, typename Sent>
 void HostSession::sendToSlots(const QByteArray& message, Takes takes, Sent sent) {
     const int bound = table_.highSlot();
@@ -82,8 +85,8 @@ void HostSession::sendToSlots(const QByteArray& message, Takes takes, Sent sent)
     }
 }
 
-// Every slot whose closed flag is clear. A slot whose connection has gone is skipped; afterFirst
-// runs once, right after the first slot that took the message.
+// Skips closed slots. afterFirst runs once, after the
+// first slot that took the message.
 void HostSession::sendToOpenSlots(const QByteArray& message,
                                   const std::function<void()>& afterFirst) {
     bool taken = false;
@@ -97,10 +100,12 @@ void HostSession::sendToOpenSlots(const QByteArray& message,
         });
 }
 
-// Sends slot `to` the name of slot `of` and records where the participant puts it (an empty
-// text goes nowhere). A participant that still holds, in that place, the name of the slot's
-// earlier connection, whose leave notices were still going out when this one joined, is sent
-// that leave first: with the place taken, the name would land in another.
+// Sends slot `to` the name of slot `of` and records
+// where it goes (an empty text goes nowhere).
+// If that place still holds the slot's earlier
+// connection, whose leave was still going out when
+// this one joined, that leave goes first: with the
+// place taken, the name would land in another.
 void HostSession::sendName(int to, int of, const QString& name) {
     PanelRecord& panel = table_.slot(to).panel;
     const Generation::Stamp connection = table_.slot(of).connection.stamp();
@@ -141,8 +146,9 @@ void HostSession::announce(quint16 port) {
     publisher_->publish(ownHandle_, port, *announcedFree_);
 }
 
-// Called where the count can change (an accept, the end of a slot), never from the relay; a
-// count that did not change is not sent again.
+// Called where the count can change (accept, end of
+// a slot), never from the relay. An unchanged count
+// is not sent again.
 void HostSession::showFreePlaces() {
     if (!announcedFree_ || *announcedFree_ == table_.freePlaces()) {
         return;
@@ -151,8 +157,7 @@ void HostSession::showFreePlaces() {
     publisher_->setFreePlaces(*announcedFree_);
 }
 
-// Newcomers are no longer taken: the addresses listened on and the announcement go with the
-// listening.
+// Shown addresses and announcement end with listening.
 void HostSession::stopListening() {
     listener_->close();
     view_.setAddressDetail(QString());
@@ -201,9 +206,10 @@ void HostSession::messageArrived(int index, const WireMessage& message) {
     }
 }
 
-// The participant's connection is read again once no more than kResumeWaiting of its messages
-// wait, checked when one is taken: letting go at every message taken and holding again at the
-// next that came cost a posted event each time, a tenth of the relay's time under a flood.
+// Reading resumes once at most kResumeWaiting messages
+// wait, checked at each take. Resuming at every take
+// and holding at the next arrival costs a posted event
+// each time: a tenth of the relay's time in a flood.
 void HostSession::inTurn(int slot, std::function<void()> work) {
     gate_.run(slot, [this, slot, work = std::move(work)] {
         if (gate_.waiting(slot) <= kResumeWaiting) {
@@ -221,16 +227,18 @@ bool HostSession::holds(Sender sender) const {
     return slot.occupied() && slot.connection.current(sender.connection);
 }
 
-// A join whose connection ends during one of its yields stops there: the departed participant
-// is not written into the panel, and nobody is sent its name after its leave notice.
+// A join whose connection ends at a yield stops:
+// the departed name is not put in the panel, nor
+// sent to anybody after its leave notice.
 void HostSession::join(Sender sender, const QByteArray& handle) {
     const int n = sender.slot;
     const QString name = Cp932::decode(handle);
     if (!holds(sender)) {
         return;  // the connection ended while its join waited
     }
-    // The roster is the room as the join found it: a slot taken while it runs is told of the
-    // newcomer in the second pass and tells of itself with its own join.
+    // The roster is the room as the join found it.
+    // A slot taken meanwhile hears of the newcomer in
+    // the second pass, and tells of itself by its join.
     const int lastSlot = table_.highSlot();
     sendTo(n, MSG_HOST_NAME, ownName_);
     yield_();
@@ -246,9 +254,10 @@ void HostSession::join(Sender sender, const QByteArray& handle) {
     }
 }
 
-// The first pass: the newcomer is sent the names of the slots below the last one, its own among
-// them when it took a reused slot (an empty name for a slot that nobody holds). False when the
-// newcomer's connection ended on the way.
+// First pass: the newcomer gets the names of slots
+// below lastSlot, its own too if it reused a slot
+// (empty for a slot nobody holds).
+// False when its connection ended on the way.
 bool HostSession::sendRosterToNewcomer(Sender sender, int lastSlot) {
     for (int s = 1; s < lastSlot; ++s) {
         sendName(sender.slot, s, table_.slot(s).name);
@@ -260,13 +269,15 @@ bool HostSession::sendRosterToNewcomer(Sender sender, int lastSlot) {
     return true;
 }
 
-// The second pass: every open slot is sent the newcomer's name, the newcomer's own slot too.
-// A newcomer in a reused slot is still closed when the pass reaches it, and it was sent its own
-// name in the first pass already; what that pass left out is the name of the last slot, so the
-// newcomer is sent that one at its own turn, and its slot opens. It is the last slot when the
-// join began, not now: one taken since is no part of the roster, and its empty name in that
-// place would leave the last slot's participant out of the newcomer's panel. Either way the
-// newcomer's roster is complete at its own turn.
+// Second pass: every open slot gets the newcomer's
+// name, its own slot too. A newcomer in a reused
+// slot is still closed here and had its own name in
+// the first pass; at its turn it gets lastSlot's name
+// instead, and opens. lastSlot is the last slot when
+// the join began: a slot taken since is no part of
+// the roster, and its empty name would leave
+// lastSlot's participant out of the panel.
+// Either way the roster completes at the newcomer's turn.
 void HostSession::announceNewcomer(Sender sender, const QString& name, int lastSlot) {
     const int n = sender.slot;
     const int bound = table_.highSlot();
@@ -288,8 +299,9 @@ void HostSession::announceNewcomer(Sender sender, const QString& name, int lastS
     }
 }
 
-// The leaves held back during the roster follow its last name, in the order they came; from
-// here on the newcomer hears of leaves when everybody does. No events run in between, so that
+// Leaves held back during the roster follow its last
+// name, in arrival order. From here on the newcomer
+// hears leaves with everybody. No yield here, so
 // nothing comes between the names and these leaves.
 void HostSession::finishRoster(int newcomer) {
     PanelRecord& panel = table_.slot(newcomer).panel;
@@ -300,11 +312,12 @@ void HostSession::finishRoster(int newcomer) {
     }
 }
 
-// The line goes on as the bytes that came: decoding and encoding again could change them (CP932
-// has characters with two forms, and invalid bytes would come back as "?"), and it is encoded
-// once, not once a slot.
+// Relayed as the bytes that came: re-encoding could
+// change them (CP932 has characters with two forms;
+// invalid bytes would become "?").
+// And it is framed once, not once a slot.
 void HostSession::relay(Sender sender, const QByteArray& line) {
-    // Only the handle that the sending connection joined with may open its lines.
+    // Only the connection's joined handle may open its lines.
     const SlotTable::Slot& from = table_.slot(sender.slot);
     if (!from.connection.current(sender.connection) || !from.joinedHandle ||
         !opensWith(line, *from.joinedHandle)) {
@@ -322,9 +335,10 @@ void HostSession::sendLine(const QString& input) {
     if (input.isEmpty()) {
         return;
     }
-    // Taken, and the box emptied, at the Enter: a line that has to wait for another
-    // message's handling is still the one that was typed, another Enter meanwhile does not send
-    // it again, and what the user types next is not wiped when it finally goes.
+    // Taken and the box emptied at Enter: a line that
+    // waits is still the one typed, another Enter does
+    // not resend it, and what the user types next is
+    // not wiped when it goes.
     const auto line = ChatLine::compose(ownHandle_, input);
     view_.clearInput();
     if (line) {
@@ -339,11 +353,12 @@ void HostSession::sendOwnLine(const QString& line) {
 
 // --- Ending slots -------------------------------------------------------------------------
 
-// The leave is not sent to a newcomer whose roster is under way and holds the departed name:
-// SlotTable::end keeps it for the roster's end. Nor is it sent to a participant whose place
-// for the slot holds the name of the connection that has taken the slot since: that one was
-// told of this leave before the new name (sendName), or never held the departed name, and the
-// leave would empty the new name's place.
+// The leave skips a newcomer mid-roster holding the
+// departed name: SlotTable::end keeps it for the
+// roster's end. It also skips a participant whose
+// place holds the slot's next connection: it had
+// this leave before the new name (sendName), or
+// never held the old one; the leave would empty it.
 void HostSession::endSlot(int n, const QString& status) {
     const Generation::Stamp departed = table_.slot(n).connection.stamp();
     endpoint(n).close();
@@ -384,8 +399,8 @@ void HostSession::disconnectAllClicked() {
     if (!view_.askYesNo(texts::kDisconnectAllQuestion, texts::kHostTitle)) {
         return;
     }
-    // A newcomer whose join has sent it names is told with everybody, although its slot has not
-    // opened yet: its panel would keep them.
+    // A newcomer already sent names is told too, though
+    // its slot is not open yet: its panel would keep them.
     sendToSlots(
         WireMessage::encode(MSG_ALL_CLOSED),
         [this](int s) {
@@ -410,10 +425,11 @@ void HostSession::disconnectAllClicked() {
     view_.setMemberCount(QString());
 }
 
-// A connection that fails (a pulled cable, an unreachable network) is over as surely as one
-// that the peer closed, so its slot ends as a leave does: left named and counted, it would be a
-// participant that every panel shows and nobody can reach, in a slot that nobody could take.
-// The status keeps the error's description.
+// A failed connection (pulled cable, unreachable
+// network) ends its slot as a leave does. Left named
+// and counted, it would show in every panel,
+// unreachable, in a slot nobody could take.
+// The status keeps the error.
 void HostSession::socketError(int index, const SocketError& error) {
     view_.setStatus(error.description);
     if (table_.slot(index).occupied()) {
@@ -450,7 +466,7 @@ bool HostSession::startServer(const QString& handleText, const QString& portText
         startFailed(*error, portText);
         return false;
     }
-    // The status tells of listening only once listening has started.
+    // Listening shows in the status only once started.
     if (auto error = listener_->listen()) {
         startFailed(*error, portText);
         return false;

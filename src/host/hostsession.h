@@ -18,23 +18,26 @@
 
 namespace kamiro {
 
-// The host: the slot table, acceptance, join, relay, the host's own line, leaving,
-// disconnecting one or everybody, socket errors and the start of listening. It owns the
-// listener and the 50 endpoints (endpoint n carries slot n) and reaches the window only through
+// The host: slots, accepting, joins, relay, its own
+// line, leaves, disconnects, socket errors, listening.
+// Owns the listener and the 50 endpoints (endpoint n
+// carries slot n); reaches the window only through
 // HostView.
 class HostSession final : public ListenerEvents, public EndpointEvents {
   public:
-    // Messages that waited for another one's handling are taken through defer when it is given,
-    // and in turns unless a benchmark's baseline asks otherwise (see MessageGate). With a
-    // publisher, the network is told of the host while it listens.
+    // Waiting messages go through defer if given, in
+    // turns unless a benchmark's baseline asks otherwise
+    // (see MessageGate). A publisher announces the host
+    // while it listens.
     HostSession(HostView& view, const ListenerMaker& makeListener,
                 const EndpointMaker& makeEndpoint, Yield yield, Defer defer = {},
                 MessageGate::Order order = MessageGate::Order::Turns,
                 const PublisherMaker& makePublisher = {});
 
-    // Messages of one participant that may wait their turn before its connection is no longer
-    // read, so that a participant that floods is slowed by TCP instead of filling the host; with
-    // the endpoint's bounds in docs/host-rules.md, "Reading only what can be taken".
+    // At this many waiting messages a participant's
+    // connection stops being read: a flood is slowed by
+    // TCP instead of filling the host. See
+    // docs/host-rules.md, "Reading only what can be taken".
     static constexpr int kMaxWaiting = 8;
     static constexpr int kResumeWaiting = kMaxWaiting / 2;
     ~HostSession() override;
@@ -50,8 +53,8 @@ class HostSession final : public ListenerEvents, public EndpointEvents {
 
     QString localIP() const;
     const SlotTable& table() const { return table_; }
-    // The handle of the host's own lines: that of the last start that got past the empty-field
-    // checks.
+    // Prefixes the host's lines; from the last start
+    // past the empty-field checks.
     const QString& ownHandle() const { return ownHandle_; }
 
     bool connectionRequest(qintptr requestId) override;
@@ -76,7 +79,8 @@ class HostSession final : public ListenerEvents, public EndpointEvents {
     void relay(Sender sender, const QByteArray& line);
     void sendOwnLine(const QString& line);
     bool holds(Sender sender) const;
-    // The status is made by the caller, from the name the slot had: ending it empties that name.
+    // The caller makes the status from the slot's name,
+    // which ending empties.
     void endSlot(int n, const QString& status);
     void startFailed(const SocketError& error, const QString& portText);
     bool sendTo(int slot, MessageCode code, const QString& text = QString());
@@ -94,14 +98,13 @@ class HostSession final : public ListenerEvents, public EndpointEvents {
     Yield yield_;
     SlotTable table_;
     QString ownHandle_;
-    // The host's name as its window shows it and MSG_HOST_NAME carries it.
+    // As the window shows it and MSG_HOST_NAME carries it.
     QString ownName_;
     Endpoint& endpoint(int slot) { return *endpoints_.at(slot - 1); }
 
     std::unique_ptr<Listener> listener_;
     std::unique_ptr<ServicePublisher> publisher_;
-    // The free places the publisher was last told; none while nothing is announced (not
-    // listening, or no publisher).
+    // The free places last announced; empty while not announcing.
     std::optional<int> announcedFree_;
     std::array<std::unique_ptr<Endpoint>, kSlotCount> endpoints_;
     MessageGate gate_;

@@ -9,8 +9,9 @@
 
 namespace kamiro {
 
-// What the host logic shows in the host window beyond what both windows show. The host logic
-// keeps every name itself and reads nothing back: the window hands over what the user typed.
+// What the host window shows beyond both windows'.
+// The logic keeps every name and reads nothing back;
+// the window hands over input.
 class HostView : public virtual ChatView {
   public:
     virtual void setMemberCount(const QString& text) = 0;
@@ -18,7 +19,7 @@ class HostView : public virtual ChatView {
     virtual void setPlaceName(int slot, const QString& text) = 0;
     virtual void setPlaceButtonEnabled(int slot, bool on) = 0;
     virtual void setStartItemEnabled(bool on) = 0;
-    // What the address box tells beside the address it shows; empty for nothing.
+    // Beside the shown address; empty for nothing.
     virtual void setAddressDetail(const QString& text) = 0;
 };
 

@@ -8,7 +8,7 @@
 
 namespace kamiro {
 
-// With all 50 places named the participant drops the name.
+// With all 50 places named, the name is dropped.
 void PanelRecord::toldName(int n, Stamp connection) {
     const auto free = std::find(places_.begin() + 1, places_.end(), std::nullopt);
     if (free != places_.end()) {

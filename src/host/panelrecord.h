@@ -12,39 +12,41 @@
 
 namespace kamiro {
 
-// One participant's panel as the host has made it: for each place, the slot and the
-// connection whose name the participant was sent and put there. A participant puts every name
-// in its first free place (an empty text in none) and empties the place that a leave
-// names; the record does the same. While names come in the order of their slots, each lands in
-// its slot's place.
+// One participant's panel as the host made it:
+// per place, the slot and connection whose name
+// went there. A participant puts each name in its
+// first free place (an empty text nowhere) and
+// empties the place a leave names; so does the record.
+// Names sent in slot order land in their slots.
 //
-// While its join sends a newcomer the room (its roster), a leave of a connection whose name the
-// newcomer holds waits for the roster's end: told at once, the newcomer would empty that
-// place while the rest of the roster was still to come, and the next name would take it
-// instead of its own slot's place.
+// While a newcomer is sent the room (its roster),
+// the leave of a name it holds waits for the roster's
+// end. Told at once, it would free that place, and
+// the next name would take it instead of its own.
 class PanelRecord {
   public:
     using Stamp = Generation::Stamp;
 
-    // The participant was sent the name of the connection in slot n.
+    // Sent the name of slot n's connection.
     void toldName(int n, Stamp connection);
-    // The participant was sent the leave of slot n; it no longer waits.
+    // Sent slot n's leave, which stops waiting.
     void toldLeft(int n);
-    // The participant was told that everybody has been disconnected.
+    // Told that everybody was disconnected.
     void toldAllClosed() { places_.fill(std::nullopt); }
     bool holdsNames() const;
-    // Whether slot n's place holds the name of a connection of slot n other than the one
-    // given: one that came before it, whose leave has not reached the participant yet, or one
-    // that came after it.
+    // Slot n's place holds another connection of slot n:
+    // an earlier one whose leave has not arrived,
+    // or a later one.
     bool holdsAnotherOf(int n, Stamp connection) const;
 
-    // The participant's own join begins to send it the room.
+    // Its own join starts sending it the room.
     void beginRoster() { waiting_.emplace(); }
-    // The connection in slot n has ended. Its leave waits for the roster's end when the roster
-    // is under way and the panel holds that connection's name in the slot's place.
+    // Slot n's connection ended. Its leave waits for the
+    // roster's end if one is under way and the slot's
+    // place holds that connection's name.
     void holdLeave(int n, Stamp connection);
     bool waits(int n) const { return waiting_ && waiting_->contains(n); }
-    // The roster is complete: the leaves that waited, in the order they came.
+    // Roster complete: the leaves that waited, in order.
     QList<int> endRoster();
 
   private:

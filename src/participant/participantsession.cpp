@@ -43,8 +43,8 @@ bool ParticipantSession::pressConnect(const QString& handle, const QString& addr
 
 std::optional<SocketError> ParticipantSession::startConnecting(const QString& address,
                                                                const QString& portText) {
-    // The endpoint connects only from closed; a press while an earlier attempt is still under
-    // way replaces that attempt instead of failing on it.
+    // The endpoint connects only when closed: a new press
+    // replaces an attempt under way instead of failing.
     closeSocket();
     if (auto error = endpoint_->setRemoteHost(address)) {
         return error;
@@ -54,7 +54,7 @@ std::optional<SocketError> ParticipantSession::startConnecting(const QString& ad
         return error;
     }
     view_.setStatus(texts::kConnecting);
-    // Set before connecting: the endpoint may report the outcome before connect() returns.
+    // Before connect(): the outcome may come first.
     link_ = Link::Connecting;
     if (auto error = endpoint_->connect()) {
         link_ = Link::Idle;
@@ -76,8 +76,8 @@ bool ParticipantSession::connectFailed(const SocketError& error, const QString& 
 
 void ParticipantSession::releaseConnect(const QString& handle) {
     if (link_ == Link::Connecting) {
-        // Sent now it would be lost, and without it the host has no name for this connection
-        // and relays none of its lines.
+        // Sent now it would be lost. Without it the host
+        // has no name for us and relays none of our lines.
         pendingJoin_ = handle;
     } else {
         sendJoin(handle);
@@ -111,9 +111,10 @@ void ParticipantSession::socketError(int, const SocketError& error) {
     inTurn([this, description = error.description] { connectionFailed(description); });
 }
 
-// A chat line yields to the window, and the socket may report more while it does. What it
-// reports then waits until the line is done, so handlers never nest and everything is shown
-// in the order it came. What waited is dropped if its connection was closed meanwhile.
+// A chat line yields, and the socket may report more.
+// That waits until the line is done: handlers never
+// nest and all shows in order. It is dropped if its
+// connection closed meanwhile.
 void ParticipantSession::inTurn(std::function<void()> work) {
     gate_.run(0, [this, connection = connection_.stamp(), work = std::move(work)] {
         if (connection_.current(connection)) {
@@ -150,7 +151,8 @@ void ParticipantSession::placeLeft(int n) {
     setPlace(n, QString(), false);
 }
 
-// The first free place takes the name; with all 50 named the name is dropped.
+// The first free place takes the name.
+// With all 50 named it is dropped.
 void ParticipantSession::placeName(const QString& name) {
     for (int n = 1; n <= kSlotCount; ++n) {
         if (places_.at(n - 1).name.isEmpty()) {
@@ -206,7 +208,7 @@ void ParticipantSession::requestDisconnect() {
 
 // --- Helpers ------------------------------------------------------------------------------
 
-// Returns whether a join was still waiting for the connection; it is dropped.
+// Whether a join still waited; it is dropped.
 bool ParticipantSession::closeSocket() {
     endpoint_->close();
     connection_.next();
@@ -214,8 +216,9 @@ bool ParticipantSession::closeSocket() {
     return std::exchange(pendingJoin_, std::nullopt).has_value();
 }
 
-// The connection is over: closed, and connecting offered again. A join that never went out
-// leaves the own name empty, as the host never learned it.
+// Closes and offers connecting again. A join that
+// never went out empties the own name: the host
+// never learned it.
 void ParticipantSession::endConnection() {
     if (closeSocket()) {
         view_.setOwnName(QString());
@@ -223,7 +226,7 @@ void ParticipantSession::endConnection() {
     setMenus(true);
 }
 
-// The two items are only ever offered one at a time.
+// The two items are offered one at a time.
 void ParticipantSession::setMenus(bool connectOffered) {
     view_.setConnectItemEnabled(connectOffered);
     view_.setDisconnectItemEnabled(!connectOffered);

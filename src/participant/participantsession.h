@@ -17,9 +17,11 @@
 
 namespace kamiro {
 
-// The participant: the connect press and release, the messages from the host, the user's own
-// lines, the disconnect, and the end of the connection by the host or by an error. It owns the
-// window's one endpoint (index 0) and reaches the window only through ParticipantView.
+// The participant: connecting, the host's messages,
+// the user's lines, the disconnect, and the end by
+// the host or an error. Owns the window's one
+// endpoint (index 0); reaches the window only
+// through ParticipantView.
 class ParticipantSession final : public EndpointEvents {
   public:
     static constexpr int kEndpointIndex = 0;
@@ -27,24 +29,25 @@ class ParticipantSession final : public EndpointEvents {
     ParticipantSession(ParticipantView& view, const EndpointMaker& makeEndpoint, Yield yield);
     ~ParticipantSession() override;
 
-    // The connect dialog's OK pressed; true when it showed a message, so that the release is
-    // not acted on and the dialog stays open.
+    // The connect dialog's OK pressed.
+    // True when it showed a message: the release is
+    // then ignored and the dialog stays open.
     bool pressConnect(const QString& handle, const QString& address, const QString& portText);
-    // The release of a press that showed no message; closes the dialog.
+    // Release of a press without message; closes the dialog.
     void releaseConnect(const QString& handle);
     // Enter in the input box, with the box's text.
     void sendLine(const QString& input);
     // The disconnect menu item.
     void requestDisconnect();
 
-    // The handle that prefixes the user's lines: the one of the last press that passed the
-    // field checks.
+    // Prefixes the user's lines; from the last press
+    // that passed the checks.
     const QString& ownHandle() const { return ownHandle_; }
 
     // This machine's address as the endpoint reports it.
     QString localIP() const;
 
-    // The socket's events. Each is handled after the ones that came before it have been.
+    // The socket's events, each handled after those before it.
     void connected(int index) override;
     void messageArrived(int index, const WireMessage& message) override;
     void peerClosed(int index) override;
@@ -79,14 +82,15 @@ class ParticipantSession final : public EndpointEvents {
     Yield yield_;
     MessageGate gate_;
     Link link_ = Link::Idle;
-    // Goes on whenever the socket is closed, so that an event that waited for its turn can tell
-    // that the connection it came on is gone.
+    // next() on every close: a waiting event can tell
+    // its connection is gone.
     Generation connection_;
-    // A join released while the connection was still being made; it goes out once connected.
+    // A join released while connecting; it goes out once connected.
     std::optional<QString> pendingJoin_;
     QString ownHandle_;
     std::array<Place, kSlotCount> places_{};
-    // Last, so that it goes first: nothing it raises while ending can reach a dead member.
+    // Last, so destroyed first: nothing it raises
+    // can reach a dead member.
     std::unique_ptr<Endpoint> endpoint_;
 };
 

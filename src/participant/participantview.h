@@ -9,7 +9,7 @@
 
 namespace kamiro {
 
-// What the participant logic shows in the participant window beyond what both windows show.
+// What the participant window shows beyond what both windows show.
 class ParticipantView : public virtual ChatView {
   public:
     // Place n runs from 1 to 50.

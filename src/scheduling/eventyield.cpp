@@ -20,8 +20,7 @@ void EventYield::operator()() {
         sinceLook_->nsecsElapsed() < std::chrono::nanoseconds(kSkipTime).count()) {
         return;
     }
-    // What the handler sent since the last look is handed to the kernel first, so that the
-    // look already finds the peers' answers to it.
+    // Output goes out first: the look may find answers.
     if (pending_ != nullptr) {
         pending_->writeAll();
     }

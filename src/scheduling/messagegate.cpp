@@ -22,7 +22,7 @@ void MessageGate::run(int source, std::function<void()> work) {
         waiting_.resize(at + 1);
     }
     std::deque<Waiting>& queue = waiting_[at];
-    // First come, first served, every message is a round of its own.
+    // Arrival: every message is a round of its own.
     const quint64 round = order_ == Order::Arrival ? arrivals_
                           : queue.empty()          ? round_
                                                    : queue.back().round + 1;
@@ -48,10 +48,11 @@ bool MessageGate::anyWaiting() const {
                        [](const auto& queue) { return !queue.empty(); });
 }
 
-// A few rounds at a time from the event loop: every kRoundsPerPass rounds the loop runs at its
-// own level, where it does what it does only there (deferred deletions among them), so that a
-// long flood does not hold that off. Such a pass is dear (a relay measured a third slower with
-// one after every round), so it comes only every few rounds.
+// kRoundsPerPass rounds per call from the event loop,
+// so a flood does not hold off what the loop does
+// only at its own level (deferred deletes).
+// A pass is dear: a relay measured a third slower
+// with one every round.
 void MessageGate::deferRounds() {
     defer_([this, alive = std::weak_ptr<bool>(alive_)] {
         if (alive.expired()) {
@@ -68,7 +69,7 @@ void MessageGate::deferRounds() {
     });
 }
 
-// Takes every message of the round that is due next.
+// Takes every message of the round due next.
 void MessageGate::takeRound() {
     std::deque<Waiting>* next = due();
     const quint64 round = next->front().round;
@@ -77,7 +78,7 @@ void MessageGate::takeRound() {
     }
 }
 
-// The queue whose first message is due first; null when none waits.
+// The queue whose first message is due first, or null.
 std::deque<MessageGate::Waiting>* MessageGate::due() {
     std::deque<Waiting>* next = nullptr;
     for (auto& queue : waiting_) {

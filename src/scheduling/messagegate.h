@@ -11,28 +11,33 @@
 
 namespace kamiro {
 
-// Lets pending events run: in the program one pass of the event loop.
+// Lets pending events run; in the program, one event loop pass.
 using Yield = std::function<void()>;
 // Runs a function later, from the event loop.
 using Defer = std::function<void(std::function<void()>)>;
 
-// Handles one message at a time. A handler may yield, and events that arrive then run at once,
-// but a message that arrives while another one's handling is suspended waits until that
-// handling has ended. Handlers therefore never nest, and every peer sees one order.
+// Handles one message at a time. Events arriving
+// during a handler's yield run at once, but a message
+// waits until the suspended handling ends.
+// So handlers never nest, and every peer sees one order.
 //
-// What waits is taken from its sources in turn: a source's first waiting message is due in the
-// round in which it came, each further one a round later, and within a round messages go in the
-// order they came. When nobody sends faster than the room is served this is the order of
-// arrival; a source that floods waits behind everybody else's next message.
+// Sources take turns. A source's first waiting
+// message is due in the round it came in, each
+// further one a round later; within a round, in
+// arrival order. Without floods this is arrival
+// order; a flooding source waits behind everybody
+// else's next message.
 class MessageGate {
   public:
-    // The order in which what waits is taken: in turns by source, as the program takes it, or
-    // first come, first served, the baseline against which bench_turns measures what turns buy.
+    // Turns by source, as the program runs; or first
+    // come, first served, bench_turns' baseline.
     enum class Order { Turns, Arrival };
 
-    // With defer, the messages that waited for the first one are taken from the event loop, not
-    // inside the call that brought the first: that call is the delivery of an endpoint, which
-    // raises its next event only after it returns. Without, they are taken before run returns.
+    // With defer, messages waiting behind the first are
+    // taken from the event loop: the call that brought
+    // the first is an endpoint's delivery, which raises
+    // its next event only once it returns.
+    // Without, they are taken before run returns.
     explicit MessageGate(Defer defer = {}, Order order = Order::Turns);
     // Rounds taken in one call from the event loop.
     static constexpr int kRoundsPerPass = 32;
@@ -40,7 +45,7 @@ class MessageGate {
 
     void run(int source, std::function<void()> work);
     bool busy() const { return busy_; }
-    // The messages of the source that wait their turn.
+    // The source's messages waiting their turn.
     int waiting(int source) const;
 
   private:

@@ -17,7 +17,7 @@ int codeAt(const QByteArray& bytes, qsizetype at) {
     return static_cast<qint16>(static_cast<quint16>(lo | (hi << 8)));
 }
 
-// The index of the first byte below 0x20 from `from` on; the size when there is none.
+// The first byte below 0x20 from `from` on, or the size.
 qsizetype firstBelowText(const QByteArray& bytes, qsizetype from) {
     const auto* begin = reinterpret_cast<const unsigned char*>(bytes.constData());
     const auto* end = begin + bytes.size();
@@ -60,16 +60,18 @@ QList<WireMessage> Framer::finish() {
 }
 
 std::optional<qint64> Framer::deadline() const {
-    // After cut() the bytes held are either fewer than two, which wait for more without limit,
-    // or a text-bearing code with its text so far.
+    // After cut() what is held is under two bytes,
+    // which wait without limit, or a text-bearing code
+    // with its text so far.
     if (held() < 2) {
         return std::nullopt;
     }
     return lastArrival_ + quietTime();
 }
 
-// Waiting longer for every text would slow every line that nothing follows; only a text that
-// may have been cut between segments waits for the rest of its write.
+// A longer wait for every text would slow every
+// last line. Only a text that may be cut between
+// segments waits for the rest of its write.
 qint64 Framer::quietTime() const {
     const qsizetype text = held() - 2;
     if (text == 0) {
@@ -78,12 +80,13 @@ qint64 Framer::quietTime() const {
     return text > kSegmentBytes || runBytes_ > kSegmentBytes ? kCutTextQuietMs : kTextQuietMs;
 }
 
-// Takes every complete message. With quiet set, the first pending text is complete as it stands.
+// Takes every complete message.
+// With quiet, the first pending text is complete.
 void Framer::cut(QList<WireMessage>& out, bool quiet) {
     while (held() >= 2) {
         const int code = codeAt(buffer_, start_);
         if (!knowsCode_(code)) {
-            start_ += 1;  // no code of ours starts here: resynchronise byte by byte
+            start_ += 1;  // no code of ours here: resynchronise byte by byte
             ++skipped_;
             scanned_ = 0;
             continue;
@@ -110,7 +113,7 @@ void Framer::cut(QList<WireMessage>& out, bool quiet) {
     }
 }
 
-// Where the text of the message at start_ ends, if that is known yet.
+// Where the text at start_ ends, if known yet.
 std::optional<qsizetype> Framer::textEnd(bool quiet) {
     const qsizetype textStart = start_ + 2;
     const qsizetype from = std::max(textStart, scanned_);
@@ -118,8 +121,9 @@ std::optional<qsizetype> Framer::textEnd(bool quiet) {
     scannedBytes_ += std::min(i + 1, buffer_.size()) - from;
     if (i < buffer_.size()) {
         const auto byte = static_cast<unsigned char>(buffer_[i]);
-        // A low byte 01 to 1F followed by 00 opens a leave notice; any other byte below 0x20 is
-        // the high byte of a code that began one byte earlier.
+        // 01 to 1F then 00 opens a leave notice.
+        // Any other byte below 0x20 is the high byte
+        // of a code that began one byte earlier.
         if (byte != 0 && i + 1 == buffer_.size() && !quiet) {
             scanned_ = i;
             return std::nullopt;  // the next byte decides

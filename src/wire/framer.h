@@ -11,46 +11,51 @@
 
 namespace kamiro {
 
-// Cuts the byte stream of one connection into messages by the boundary rule, which
-// docs/framing.md states once: where a text ends on a wire without lengths, how long a line
-// that nothing follows waits, and what a pause inside a message does. Time is passed in, so the
-// framer is a plain function of bytes and clock readings.
+// Cuts one connection's bytes into messages.
+// The rule is in docs/framing.md: where a text ends
+// without lengths, how long a quiet line waits,
+// what a pause inside a message does.
+// Time is passed in, so the framer is a plain
+// function of bytes and clock readings.
 class Framer {
   public:
     using KnowsCode = bool (*)(int code);
 
-    // How long the line must be quiet before a text that nothing has followed is complete, and
-    // the segment size that picks the quiet time; docs/framing.md says why each is what it is.
+    // Quiet time after which a text nothing follows is
+    // complete, and the segment size that picks it.
+    // docs/framing.md gives the reasons.
     // After a text byte, as a rule:
     static constexpr qint64 kTextQuietMs = 10;
-    // What one TCP segment is taken to carry at least:
+    // The least one TCP segment is taken to carry:
     static constexpr qsizetype kSegmentBytes = 1400;
-    // After a text byte, when the text so far, or the run of bytes that came up to it with no
-    // break of kTextQuietMs, is longer than kSegmentBytes:
+    // After a text byte, when the text so far, or the
+    // run before it without a kTextQuietMs break,
+    // is longer than kSegmentBytes:
     static constexpr qint64 kCutTextQuietMs = 250;
     // After a text-bearing code whose text has not begun:
     static constexpr qint64 kCodeQuietMs = 300;
-    // A text longer than this is not a chat line; the connection is given up. Why this size:
-    // docs/host-rules.md, "Reading only what can be taken".
+    // A longer text is no chat line: the connection
+    // is given up. Why this size: docs/host-rules.md,
+    // "Reading only what can be taken".
     static constexpr qsizetype kMaxTextBytes = qsizetype(128) << 10;
 
     explicit Framer(KnowsCode knowsCode);
 
-    // Bytes that arrived at nowMs; returns the messages that they complete.
+    // Bytes arrived at nowMs; the messages they complete.
     QList<WireMessage> feed(QByteArrayView bytes, qint64 nowMs);
-    // The messages that have become complete by nowMs because the line went quiet.
+    // Messages completed by nowMs as the line went quiet.
     QList<WireMessage> expire(qint64 nowMs);
-    // The connection has ended: whatever is held completes as it stands.
+    // The connection ended: what is held completes.
     QList<WireMessage> finish();
-    // When expire() has something to complete if no more bytes arrive.
+    // When expire() completes something, if no bytes come.
     std::optional<qint64> deadline() const;
     // A text grew past kMaxTextBytes.
     bool overflowed() const { return overflowed_; }
-    // Bytes looked at so far in the search for where texts end. A text that comes in many
-    // reads is looked at once, not again with every read.
+    // Bytes searched for text ends so far.
+    // A text arriving in many reads is searched once.
     qint64 scannedBytes() const { return scannedBytes_; }
-    // The bytes that belonged to no message: those passed over to find the next code, and a
-    // lone byte that finish() found.
+    // Bytes in no message: those skipped to find a code,
+    // and a lone byte left at finish().
     qint64 skippedBytes() const { return skipped_; }
 
   private:

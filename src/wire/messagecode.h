@@ -7,14 +7,14 @@
 
 namespace kamiro {
 
-// The signed 16-bit code that opens every message, sent little-endian.
+// Opens every message: signed 16 bits, little-endian.
 using MessageCode = qint16;
 
 inline constexpr MessageCode MSG_JOIN = 1000;
 inline constexpr MessageCode MSG_HOST_NAME = 1500;
 inline constexpr MessageCode MSG_CHAT = 2500;
 inline constexpr MessageCode MSG_ALL_CLOSED = 3000;
-// MSG_LEFT has no single value: the code is the slot number itself, 1 to 50.
+// A leave notice's code is its slot number, 1 to 50.
 inline constexpr MessageCode MSG_LEFT_FIRST = 1;
 inline constexpr MessageCode MSG_LEFT_LAST = 50;
 
@@ -22,7 +22,7 @@ constexpr bool isLeftCode(int code) {
     return code >= MSG_LEFT_FIRST && code <= MSG_LEFT_LAST;
 }
 
-// Codes that carry a text after them; the others are two bytes alone.
+// Codes followed by a text; the others are two bytes alone.
 constexpr bool carriesText(int code) {
     return code == MSG_JOIN || code == MSG_HOST_NAME || code == MSG_CHAT;
 }
