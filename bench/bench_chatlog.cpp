@@ -1,9 +1,8 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Appends a million lines to a shown chat log; prints a line's cost
-// at the start and the end, and the log's memory.
-// The last line is a key=value record for bench/run.sh.
+// Appends a million lines to a shown chat log; prints a line's cost at the start and the end, and
+// the log's memory. The last line is a key=value record for bench/run.sh.
 //   bench_chatlog      after tools/build.sh build
 #include <unistd.h>
 #include <QApplication>
@@ -34,9 +33,9 @@ QString line(int i) {
     return QStringLiteral("参加者%1>>こんにちは、今日の会議は %2 時からです").arg(i % 50).arg(i);
 }
 
-// As in the program: every line is followed by the program's yield, which looks at the event
-// loop once the last look is 2 ms old, letting the log take in a frame's lines and paint.
-// Lines still waiting at the end are taken in by reading the view, within the timing.
+// As in the program: every line is followed by the program's yield, which looks at the event loop
+// once the last look is 2 ms old, letting the log take in a frame's lines and paint. Lines still
+// waiting at the end are taken in by reading the view, within the timing.
 double microsPerLine(kamiro::ChatLog& log, int from, int count) {
     kamiro::EventYield yield;
     QElapsedTimer timer;

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Shows one window and leaves it alone, for bench/idle.sh to measure
-// its idle cost from outside. bench_idle KIND, where KIND is
+// Shows one window and leaves it alone, for bench/idle.sh to measure its idle cost from outside.
+// bench_idle KIND, where KIND is
 //   host, participant  the chat windows, as the program makes them;
 //   host-minimized, participant-minimized
 //                      the same, minimized as soon as they are shown;
@@ -98,8 +98,8 @@ std::shared_ptr<QWidget> listeningHost(kamiro::Dialogs& dialogs, bool announced,
     return std::shared_ptr<QWidget>(role, &role->window());
 }
 
-// The participant window with its connect dialog opened from the menu once shown,
-// with the program's browser or none.
+// The participant window with its connect dialog opened from the menu once shown, with the
+// program's browser or none.
 std::shared_ptr<QWidget> participantInDialog(kamiro::Dialogs& dialogs, bool looking) {
     using kamiro::ParticipantRole;
     auto role = std::make_shared<ParticipantRole>(

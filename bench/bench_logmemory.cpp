@@ -9,12 +9,11 @@
 // - paging: the flooded log paged through from top to end.
 // Each pattern runs in its own child process.
 //
-// Measured: heap in use (mallinfo2: allocated plus mapped) and resident size,
-// after the empty log is shown (baseline) and after all lines are in and painted;
-// per line, beside its own 128 bytes of UTF-16; lines holding a text layout at the end;
-// GUI-thread CPU per line (trickle); lines a second (flood, until the last is shown);
-// and every line read back at the end.
-// The last line is a key=value record for bench/run.sh.
+// Measured: heap in use (mallinfo2: allocated plus mapped) and resident size, after the empty log
+// is shown (baseline) and after all lines are in and painted; per line, beside its own 128 bytes of
+// UTF-16; lines holding a text layout at the end; GUI-thread CPU per line (trickle); lines a second
+// (flood, until the last is shown); and every line read back at the end. The last line is a
+// key=value record for bench/run.sh.
 //   bench_logmemory [LINES] [PACE]      after tools/build.sh build (LINES default 10000)
 //   bench_logmemory trickle|flood|paging LINES PACE      one pattern, in this process
 #include <malloc.h>
@@ -132,8 +131,8 @@ Figures trickle(Shown& shown, int lines, int pace) {
     return {clock.nsecsElapsed() / 1e9, threadCpuSeconds() - cpu};
 }
 
-// As fast as the log takes them, each followed by the program's yield;
-// timed until the last frame is painted.
+// As fast as the log takes them, each followed by the program's yield; timed until the last frame
+// is painted.
 Figures flood(Shown& shown, int lines) {
     kamiro::EventYield yield;
     QElapsedTimer clock;

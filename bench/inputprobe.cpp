@@ -63,8 +63,8 @@ std::string InputProbe::Figures::record() const {
     return line;
 }
 
-// Without a platform keyboard the first key event creates one as a child
-// of the application, so it must happen on the application's thread.
+// Without a platform keyboard the first key event creates one as a child of the application, so it
+// must happen on the application's thread.
 InputProbe::InputProbe(QWidget* target)
     : target_(target), keyboard_(QInputDevice::primaryKeyboard()) {
     target_->installEventFilter(this);

@@ -14,10 +14,9 @@
 #include <thread>
 #include <vector>
 
-// How long user input waits for the GUI thread.
-// Its own thread posts a time-stamped key event to the target every period;
-// the target's event filter notes when the GUI thread reaches it.
-// Posted events wait in the event loop just as window-system input does.
+// How long user input waits for the GUI thread. Its own thread posts a time-stamped key event to
+// the target every period; the target's event filter notes when the GUI thread reaches it. Posted
+// events wait in the event loop just as window-system input does.
 class InputProbe final : public QObject {
   public:
     struct Figures {

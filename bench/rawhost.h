@@ -8,10 +8,10 @@
 #include <string>
 #include <thread>
 
-// A host without window or event loop: a thread with a blocking socket on
-// 127.0.0.1 takes one participant, awaits its join, then sends the given bytes
-// as fast as TCP takes them. The connection stays open until finish(),
-// so the participant does not see the host go while still reading.
+// A host without window or event loop: a thread with a blocking socket on 127.0.0.1 takes one
+// participant, awaits its join, then sends the given bytes as fast as TCP takes them. The
+// connection stays open until finish(), so the participant does not see the host go while still
+// reading.
 class RawHost {
   public:
     // Listens on a free port of 127.0.0.1.
@@ -27,8 +27,8 @@ class RawHost {
     // Closes the connection and ends the thread.
     void finish();
 
-    // Steady-clock ns, 0 until reached: first byte handed to the socket,
-    // and the kernel taking the last.
+    // Steady-clock ns, 0 until reached: first byte handed to the socket, and the kernel taking the
+    // last.
     std::int64_t firstSendNs() const { return firstSendNs_.load(); }
     std::int64_t lastSendNs() const { return lastSendNs_.load(); }
     std::int64_t bytesSent() const { return bytesSent_.load(); }

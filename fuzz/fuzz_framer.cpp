@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The framer on any bytes, split into reads at any points and times.
-// Input: the role whose codes are known, then reads.
-// Each read takes a length and a time step from the end, that many bytes from the front.
+// The framer on any bytes, split into reads at any points and times. Input: the role whose codes
+// are known, then reads. Each read takes a length and a time step from the end, that many bytes
+// from the front.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -52,8 +52,7 @@ Outcome fedWhole(const QByteArray& stream, Framer::KnowsCode knowsCode) {
     return outcome;
 }
 
-// All reads within the quiet time: nothing expires,
-// and the split changes no message.
+// All reads within the quiet time: nothing expires, and the split changes no message.
 Outcome fedWithinQuietTime(const QList<Read>& reads, Framer::KnowsCode knowsCode) {
     Framer framer(knowsCode);
     Outcome outcome;
@@ -68,8 +67,8 @@ Outcome fedWithinQuietTime(const QList<Read>& reads, Framer::KnowsCode knowsCode
     return outcome;
 }
 
-// Reads at any times; expire() runs at each deadline passed between reads,
-// as the endpoint's timer does.
+// Reads at any times; expire() runs at each deadline passed between reads, as the endpoint's timer
+// does.
 Outcome fedAtAnyTime(const QList<Read>& reads, qsizetype streamSize, Framer::KnowsCode knowsCode) {
     Framer framer(knowsCode);
     Outcome outcome;

@@ -1,13 +1,11 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The host session driven by input-chosen events, on a fake listener,
-// 50 fake endpoints and a recording window.
-// Each yield or open question runs a few more events, to a depth limit.
-// The first byte says whether waiting messages run at once
-// or later from the event loop, as in the program (then one more event).
-// Socket events come only on connected endpoints;
-// only enabled buttons and menu items are pressed.
+// The host session driven by input-chosen events, on a fake listener, 50 fake endpoints and a
+// recording window. Each yield or open question runs a few more events, to a depth limit. The first
+// byte says whether waiting messages run at once or later from the event loop, as in the program
+// (then one more event). Socket events come only on connected endpoints; only enabled buttons and
+// menu items are pressed.
 //
 // Checked after every event, at any depth:
 // - memberCount equals the number of occupied slots;
@@ -129,24 +127,22 @@ class HostHarness {
     // Connections open at the last top-level check, with the order's length then.
     std::map<Connection, qsizetype> openAtCheck_;
 
-    // A participant's panel, built by its rules from all its connection was sent,
-    // and the places that must hold a name for it to match the host's slots.
-    // A name takes the first free place, an empty one none: a name lands in its
-    // slot only if that is the first free place; an empty name changes nothing.
-    // A name landing elsewhere, or an empty one leaving an earlier name, means
-    // the wire cannot bring the panel back in step; it is then not compared.
-    // Causes: a free slot below (left, or not yet joined, with the newcomer higher),
-    // an empty name early in the newcomer's roster, a name before its own join,
-    // or a participant joining again.
+    // A participant's panel, built by its rules from all its connection was sent, and the places
+    // that must hold a name for it to match the host's slots. A name takes the first free place, an
+    // empty one none: a name lands in its slot only if that is the first free place; an empty name
+    // changes nothing. A name landing elsewhere, or an empty one leaving an earlier name, means the
+    // wire cannot bring the panel back in step; it is then not compared. Causes: a free slot below
+    // (left, or not yet joined, with the newcomer higher), an empty name early in the newcomer's
+    // roster, a name before its own join, or a participant joining again.
     // Leaves apply at once, except for slots in a newcomer's roster under way:
     // those apply right after the roster.
     struct Panel {
         ParticipantReplica participant;
         std::array<bool, kSlotCount + 1> filled{};
         bool inStep = true;
-        // This connection's own join: roster messages so far (-1: not begun),
-        // its length, and the slot its last message names (the last slot when
-        // a slot is reused, sent that name at its turn; else the newcomer's own).
+        // This connection's own join: roster messages so far (-1: not begun), its length, and the
+        // slot its last message names (the last slot when a slot is reused, sent that name at its
+        // turn; else the newcomer's own).
         int rosterSent = -1;
         int rosterLength = 0;
         int lastNameSlot = 0;
@@ -287,8 +283,8 @@ void HostHarness::join(int slot) {
     gated([&] { host_.session.messageArrived(slot, {MSG_JOIN, handle}); });
 }
 
-// A line under the sender's last handle, another's, or any bytes.
-// Each ends in its own tag, so no two lines are equal.
+// A line under the sender's last handle, another's, or any bytes. Each ends in its own tag, so no
+// two lines are equal.
 void HostHarness::chat(int slot) {
     if (slot == 0) {
         return;
@@ -445,8 +441,8 @@ void HostHarness::sent(int slot, const QByteArray& message) {
     }
 }
 
-// The roster: names of slots 1 to the last at the join's start;
-// the last message carries lastNameSlot's name.
+// The roster: names of slots 1 to the last at the join's start; the last message carries
+// lastNameSlot's name.
 void HostHarness::rosterMessage(Panel& panel, const QByteArray& name) {
     const int k = ++panel.rosterSent;
     panel.place(k < panel.rosterLength ? k : panel.lastNameSlot, name);
@@ -488,8 +484,8 @@ HostHarness::Panel& HostHarness::panel(Connection c) {
     return *entry;
 }
 
-// A connection ends (leave, error, host's button or disconnect-all);
-// its endpoint closes while the slot is still held.
+// A connection ends (leave, error, host's button or disconnect-all); its endpoint closes while the
+// slot is still held.
 void HostHarness::closing(int slot) {
     if (!host_.session.table().slot(slot).occupied()) {
         return;

@@ -9,9 +9,8 @@
 
 namespace kamiro::fuzz {
 
-// Runs one input's events as the event loop would.
-// Top-level events follow each other while input and budget last;
-// each yield or open question (nested()) runs up to two more, to a depth limit.
+// Runs one input's events as the event loop would. Top-level events follow each other while input
+// and budget last; each yield or open question (nested()) runs up to two more, to a depth limit.
 // The harness defines an event; this class counts them.
 class NestedEvents {
   public:

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Prints the address the listener and endpoint take as this machine's,
-// and what the listener listens on, from the real routes and interfaces,
+// Prints the address the listener and endpoint take as this machine's, and what the listener
+// listens on, from the real routes and interfaces,
 // one "key=value" a line, for tests/tst_localaddress_namespaces.sh:
 //   localaddressprobe PORT
 

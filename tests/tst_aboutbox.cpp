@@ -154,8 +154,8 @@ void TestAboutBox::opensAfreshAndClosesEveryWay_data() {
     QTest::newRow("participant, Esc") << Kind::Participant << u"escape"_qs;
 }
 
-// Each opening is a new modal box, same content, owned by no window.
-// However it closes, nothing of it stays.
+// Each opening is a new modal box, same content, owned by no window. However it closes, nothing of
+// it stays.
 void TestAboutBox::opensAfreshAndClosesEveryWay() {
     QFETCH(Kind, kind);
     QFETCH(QString, how);

@@ -47,8 +47,7 @@ QString spokenDescription(QWidget* widget) {
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
 }
 
-// A control a screen reader must name: keyboard-reachable, a value
-// box, or a picture.
+// A control a screen reader must name: keyboard-reachable, a value box, or a picture.
 bool needsName(QWidget* widget) {
     if (widget->focusPolicy() != Qt::NoFocus ||
         QAccessible::queryAccessibleInterface(widget)->role() == QAccessible::Graphic) {
@@ -194,8 +193,7 @@ void TestAccessibleNames::placeButtonsNameWhoseTheyAre_data() {
     test::bothWindows();
 }
 
-// The name follows the slot's holder: set on join, changed with the
-// name, gone on leave.
+// The name follows the slot's holder: set on join, changed with the name, gone on leave.
 void TestAccessibleNames::placeButtonsNameWhoseTheyAre() {
     QFETCH(test::Kind, kind);
     ScriptedDialogs dialogs;
@@ -255,8 +253,8 @@ void TestAccessibleNames::valuesAndFieldsAreLabelledByTheirCaptions_data() {
     row("connect dialog", connectNames::portBox, u"ポート番号"_qs);
 }
 
-// A screen reader says a caption once, then the value: the caption
-// labels the box, and the box's name does not repeat it.
+// A screen reader says a caption once, then the value: the caption labels the box, and the box's
+// name does not repeat it.
 void TestAccessibleNames::valuesAndFieldsAreLabelledByTheirCaptions() {
     QFETCH(QString, window);
     QFETCH(QString, objectName);
@@ -277,8 +275,8 @@ void TestAccessibleNames::valuesAndFieldsAreLabelledByTheirCaptions() {
     }
 }
 
-// A value box is named by what it shows, once: not repeated in the
-// description. An empty one takes its caption, so it is never nameless.
+// A value box is named by what it shows, once: not repeated in the description. An empty one takes
+// its caption, so it is never nameless.
 void TestAccessibleNames::valueBoxesTellTheirValue() {
     ScriptedDialogs dialogs;
     auto window = test::hostWindow(dialogs);
@@ -317,8 +315,7 @@ void TestAccessibleNames::controlsAreWhatTheyDo_data() {
     row("chooser", chooserNames::clientOption, QAccessible::RadioButton, true);
 }
 
-// Each control's role fits what it does; only controls that act have
-// an action and take the focus.
+// Each control's role fits what it does; only controls that act have an action and take the focus.
 void TestAccessibleNames::controlsAreWhatTheyDo() {
     QFETCH(QString, window);
     QFETCH(QString, objectName);
@@ -337,8 +334,8 @@ void TestAccessibleNames::controlsAreWhatTheyDo() {
                      control->focusPolicy() != Qt::NoFocus,
                  acts);
     }
-    // An option says only its own name. The frame is said once, as
-    // the focus enters it, and labels none of them.
+    // An option says only its own name. The frame is said once, as the focus enters it, and labels
+    // none of them.
     QVERIFY(labels(control).isEmpty());
 }
 

@@ -23,8 +23,8 @@ class RecordingOutput final : public AnnouncementOutput {
     QList<Said> said;
 };
 
-// An announcer on the test's clock: events come at their times, and
-// it is woken whenever it asks, as the window's timer does.
+// An announcer on the test's clock: events come at their times, and it is woken whenever it asks,
+// as the window's timer does.
 struct Fixture {
     RecordingOutput output;
     Announcer announcer{output};
@@ -164,8 +164,8 @@ void TestAnnouncer::theNextIsNotHandedOnBeforeTheOneBeforeCouldBeSaid() {
     f.runUntil(kLong);
     QCOMPARE(f.texts(), (QStringList{first, u"b>>次"_qs}));
     QCOMPARE(f.output.said[1].atMs - f.output.said[0].atMs, 50 * Announcer::kMsPerCharacter);
-    // Two changes at one moment are one announcement: two in one turn
-    // of the event loop and the second would replace the first unsaid.
+    // Two changes at one moment are one announcement: two in one turn of the event loop and the
+    // second would replace the first unsaid.
     f.status(kLong + 1, u"x"_qs);
     f.status(kLong + 1, u"y"_qs);
     f.runUntil(2 * kLong);

@@ -1,9 +1,8 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The announcement and the browser against real responders on two
-// LAN machines. tests/runonlan.sh runs this on b (10.77.0.2) with a
-// command that runs things on a (10.77.0.1) and starts and stops
+// The announcement and the browser against real responders on two LAN machines. tests/runonlan.sh
+// runs this on b (10.77.0.2) with a command that runs things on a (10.77.0.1) and starts and stops
 // either responder.
 
 #include <QElapsedTimer>
@@ -85,9 +84,8 @@ class Witness {
         browse_.terminate();
         browse_.waitForFinished(2000);
     }
-    // The named service's resolved line as avahi-browse -p writes it,
-    // names escaped: interface, protocol, name, type, domain, host,
-    // address, port, txt.
+    // The named service's resolved line as avahi-browse -p writes it, names escaped: interface,
+    // protocol, name, type, domain, host, address, port, txt.
     std::map<QString, QStringList> resolved;
     QStringList removed;
     void read() {
@@ -172,8 +170,8 @@ void TestAvahiLan::init() {
 }
 
 void TestAvahiLan::cleanup() {
-    // What a test left on the other machine would meet the next one
-    // (this machine's are the test's children, ended with it).
+    // What a test left on the other machine would meet the next one (this machine's are the test's
+    // children, ended with it).
     QVERIFY(kamiro::test::lan::clean());
 }
 
@@ -184,8 +182,7 @@ void TestAvahiLan::anAnnouncedHostIsSeenByAvahiBrowse_data() {
                            << "teacher (lan-a)";
     QTest::newRow("japanese") << "先生"
                               << "先生 (lan-a)";
-    // Three-byte characters: the machine's part goes first, then the
-    // handle is cut.
+    // Three-byte characters: the machine's part goes first, then the handle is cut.
     QTest::newRow("no room for the machine")
         << QString(20, QChar(0x3042)) << QString(20, QChar(0x3042));
     QTest::newRow("cut to 63 bytes") << QString(22, QChar(0x3042)) << QString(21, QChar(0x3042));
@@ -317,8 +314,7 @@ void TestAvahiLan::aBurstOfFreePlacesIsSentAsFewChanges() {
                               3000);
     QTest::qWait(1000);
     const int changes = int(events.found.size()) - before;
-    // One at once, the last after the interval; a few more where the
-    // lines came apart.
+    // One at once, the last after the interval; a few more where the lines came apart.
     QVERIFY2(changes >= 1 && changes <= 4, qPrintable(QString::number(changes)));
 }
 

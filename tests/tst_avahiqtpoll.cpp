@@ -38,8 +38,7 @@ struct SocketPair {
     }
 };
 
-// One watch or timeout and what its callbacks saw; the test says what
-// else a callback does.
+// One watch or timeout and what its callbacks saw; the test says what else a callback does.
 struct Calls {
     explicit Calls(const AvahiPoll* poll) : api(poll) {}
     const AvahiPoll* api;

@@ -29,9 +29,8 @@ QByteArray contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-// Counts a widget's paint events, and apart those while its updates
-// were on: with updates off it still gets the window system's paints,
-// but none of its own.
+// Counts a widget's paint events, and apart those while its updates were on: with updates off it
+// still gets the window system's paints, but none of its own.
 struct PaintCounter : QObject {
     int paints = 0;
     int paintsWhileUpdating = 0;
@@ -45,9 +44,8 @@ struct PaintCounter : QObject {
     }
 };
 
-// A log in a shown window, as the chat windows hold it. The focus is
-// in an input box below, so the view gets it only from a test (taking
-// focus takes in the waiting lines).
+// A log in a shown window, as the chat windows hold it. The focus is in an input box below, so the
+// view gets it only from a test (taking focus takes in the waiting lines).
 struct Fixture {
     ScriptedDialogs dialogs;
     QWidget window;
@@ -60,8 +58,7 @@ struct Fixture {
         input.setFocus();
         window.show();
     }
-    // The view, found without the log: the log's view() would take in
-    // the waiting lines first.
+    // The view, found without the log: the log's view() would take in the waiting lines first.
     QPlainTextEdit* view() const { return window.findChild<QPlainTextEdit*>(); }
 };
 
@@ -115,8 +112,8 @@ QString numberedTranscript(int from, int to) {
     return text;
 }
 
-// The document's text in transcript form, read from the document so
-// nothing waiting is taken in (view() and transcript() would).
+// The document's text in transcript form, read from the document so nothing waiting is taken in
+// (view() and transcript() would).
 QString documentText(const QTextDocument& document) {
     return document.toRawText().replace(QChar::ParagraphSeparator, u"\r\n"_qs);
 }
@@ -196,8 +193,8 @@ void TestChatLog::appendMovesTheCaretToTheEndAndDropsSelection() {
     QVERIFY(f.log.view()->viewport()->rect().contains(f.log.view()->cursorRect()));
 }
 
-// A frame's lines wait outside the document; at the frame's end they
-// go in unread, and the view shows the newest.
+// A frame's lines wait outside the document; at the frame's end they go in unread, and the view
+// shows the newest.
 void TestChatLog::theFrameEndPutsTheLinesIntoTheView() {
     Fixture f;
     f.log.setEnabled(true);
@@ -219,9 +216,8 @@ void TestChatLog::theFrameEndPutsTheLinesIntoTheView() {
     QVERIFY(inkIn(view->viewport()->grab().toImage(), view->cursorRect(newest)));
 }
 
-// The program's yield after each line. While lines keep coming they
-// wait for the frame's end; the view is painted at most once a frame,
-// but painted. Every line gets in once, in order.
+// The program's yield after each line. While lines keep coming they wait for the frame's end; the
+// view is painted at most once a frame, but painted. Every line gets in once, in order.
 void TestChatLog::aFloodOfLinesIsPaintedOnceAFrameAndEndsInSight() {
     Fixture f;
     f.log.setEnabled(true);
@@ -241,16 +237,15 @@ void TestChatLog::aFloodOfLinesIsPaintedOnceAFrameAndEndsInSight() {
     while (clock.elapsed() < 300) {
         f.log.appendLine(numbered(lines++));
         paintsAtLastLine = counter.paintsWhileUpdating;
-        // Read without taking in, the document lags while lines wait,
-        // never leads.
+        // Read without taking in, the document lags while lines wait, never leads.
         const int inDocument = document->blockCount() - 1;
         QVERIFY(inDocument <= lines);
         waited += inDocument < lines ? 1 : 0;
         yield();
     }
     QVERIFY2(waited > lines / 2, qPrintable(u"%1 of %2 lines waited"_qs.arg(waited).arg(lines)));
-    // One more line waiting for its frame's end: the flood may have
-    // ended on a batch that took every line in.
+    // One more line waiting for its frame's end: the flood may have ended on a batch that took
+    // every line in.
     f.log.appendLine(numbered(lines++));
     paintsAtLastLine = counter.paintsWhileUpdating;
     const qint64 frames = clock.elapsed() / 16 + 1;
@@ -412,9 +407,8 @@ void TestChatLog::aReadBeforeTheFrameEndsSeesEveryLineInOrder_data() {
     });
 }
 
-// However many lines a frame brings, the document takes them in
-// bounded batches, so no insertion keeps user input waiting. Nobody
-// reads the log meanwhile.
+// However many lines a frame brings, the document takes them in bounded batches, so no insertion
+// keeps user input waiting. Nobody reads the log meanwhile.
 void TestChatLog::aFloodGoesInInBoundedBatches() {
     Fixture f;
     QPlainTextEdit* edit = f.log.view();
@@ -459,11 +453,10 @@ void TestChatLog::aReadBeforeTheFrameEndsSeesEveryLineInOrder() {
     QCOMPARE(read(f.log), numberedTranscript(0, 500));
 }
 
-// Save, clear and a font change before the frame's lines are in the
-// view; then the frame ends and more lines come. The document is read
-// directly, so only the command and frame ends take lines in. Each
-// command acts on the waiting lines, and the view, shown again, holds
-// what it left until the next line's frame ends.
+// Save, clear and a font change before the frame's lines are in the view; then the frame ends and
+// more lines come. The document is read directly, so only the command and frame ends take lines in.
+// Each command acts on the waiting lines, and the view, shown again, holds what it left until the
+// next line's frame ends.
 void TestChatLog::commandsInTheMiddleOfAFrame_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QByteArray>("saved");
@@ -472,8 +465,8 @@ void TestChatLog::commandsInTheMiddleOfAFrame_data() {
     QTest::newRow("save") << u"save"_qs << QByteArray("\"a>>1\r\nb>>2\r\n\"\r\n")
                           << u"a>>1\r\nb>>2\r\n"_qs << u"a>>1\r\nb>>2\r\nc>>3\r\n"_qs;
     QTest::newRow("clear") << u"clear"_qs << QByteArray() << QString() << u"c>>3\r\n"_qs;
-    // Waiting lines go in before the new font: the change ends the
-    // frame itself, so none waits for a frame end that never comes.
+    // Waiting lines go in before the new font: the change ends the frame itself, so none waits for
+    // a frame end that never comes.
     QTest::newRow("font") << u"font"_qs << QByteArray() << u"a>>1\r\nb>>2\r\n"_qs
                           << u"a>>1\r\nb>>2\r\nc>>3\r\n"_qs;
 }
@@ -520,13 +513,12 @@ void TestChatLog::commandsInTheMiddleOfAFrame() {
     QVERIFY(view->viewport()->updatesEnabled());
 }
 
-// User actions while lines wait act on all of them: select and copy
-// takes every line, typed text goes after the last, as if each line
-// had gone in at once.
+// User actions while lines wait act on all of them: select and copy takes every line, typed text
+// goes after the last, as if each line had gone in at once.
 void TestChatLog::theUserWorksOnEveryLineThatCame_data() {
     QTest::addColumn<QString>("action");
-    // The clipboard, its start for the mouse (the view shows only some
-    // lines), or the transcript after typing.
+    // The clipboard, its start for the mouse (the view shows only some lines), or the transcript
+    // after typing.
     QTest::addColumn<QString>("expected");
     const QString shown = numberedTranscript(0, 20).replace(u"\r\n"_qs, u"\n"_qs);
     QTest::newRow("select all and copy with the keys") << u"copy"_qs << shown;
@@ -572,9 +564,8 @@ void TestChatLog::theUserWorksOnEveryLineThatCame() {
     }
 }
 
-// The user moves the caret or selects, by keys or mouse, while lines
-// wait; the next lines bring the caret to the end, drop the selection
-// and show the newest line, as if each had gone in at once.
+// The user moves the caret or selects, by keys or mouse, while lines wait; the next lines bring the
+// caret to the end, drop the selection and show the newest line, as if each had gone in at once.
 void TestChatLog::aCaretTheUserMovedComesBackForTheNextLines_data() {
     QTest::addColumn<QString>("move");
     QTest::newRow("to the start with the keys") << u"home"_qs;
@@ -622,11 +613,10 @@ void TestChatLog::aCaretTheUserMovedComesBackForTheNextLines() {
     QVERIFY(view->viewport()->rect().contains(view->cursorRect()));
 }
 
-// An input method asks about the text around the caret (where to show
-// candidates, what to convert from), then replaces what it was told
-// precedes the caret. Asked while lines wait, the view answers for
-// every line that came: the caret follows the newest, as if each had
-// gone in at once, and the replacement never takes a line.
+// An input method asks about the text around the caret (where to show candidates, what to convert
+// from), then replaces what it was told precedes the caret. Asked while lines wait, the view
+// answers for every line that came: the caret follows the newest, as if each had gone in at once,
+// and the replacement never takes a line.
 void TestChatLog::anInputMethodIsToldOfEveryLineThatCame_data() {
     QTest::addColumn<bool>("composing");  // or the text typed has been committed
     QTest::addColumn<QString>("expected");
@@ -683,8 +673,8 @@ int blocksHoldingLayouts(const QPlainTextEdit* view) {
     return count;
 }
 
-// Pages through the whole log from the top, painting each page as a
-// reader would; every line gets laid out, as if painted on arrival.
+// Pages through the whole log from the top, painting each page as a reader would; every line gets
+// laid out, as if painted on arrival.
 void pageThrough(QPlainTextEdit* view) {
     QScrollBar* bar = view->verticalScrollBar();
     bar->setValue(0);
@@ -694,8 +684,8 @@ void pageThrough(QPlainTextEdit* view) {
     }
 }
 
-// What each row does once all lines were laid out and let go again;
-// each may lay out lines far from view, or move every line.
+// What each row does once all lines were laid out and let go again; each may lay out lines far from
+// view, or move every line.
 void change(Fixture& f, const QString& what) {
     QPlainTextEdit* view = f.log.view();
     if (what == u"width"_qs) {
@@ -710,8 +700,7 @@ void change(Fixture& f, const QString& what) {
         smaller.setPointSize(6);
         f.dialogs.fontPick = smaller;
         f.log.chooseFont();
-        // Repainted, the longest line is narrower, and the view checks
-        // every line for the longest.
+        // Repainted, the longest line is narrower, and the view checks every line for the longest.
         view->viewport()->repaint();
     }
     view->clearFocus();
@@ -719,9 +708,8 @@ void change(Fixture& f, const QString& what) {
 
 }  // namespace
 
-// A long, fully laid-out log drops layouts far from view. Scrolled to
-// the top it shows its first lines as if never laid out, and moving,
-// selecting and saving work there as before.
+// A long, fully laid-out log drops layouts far from view. Scrolled to the top it shows its first
+// lines as if never laid out, and moving, selecting and saving work there as before.
 void TestChatLog::aLongLogReadsBackAfterItsLayoutsAreLetGo_data() {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("laysOutAll");
@@ -762,8 +750,8 @@ void TestChatLog::aLongLogReadsBackAfterItsLayoutsAreLetGo() {
     QTRY_VERIFY_WITH_TIMEOUT(blocksHoldingLayouts(view) < 400, 200);
     QCOMPARE(f.log.transcript(), transcript);
 
-    // At the top, caret out of sight: the scroll bar counts every line;
-    // the first lines are where they were and look the same.
+    // At the top, caret out of sight: the scroll bar counts every line; the first lines are where
+    // they were and look the same.
     for (Fixture* each : {&f, &fresh}) {
         each->log.view()->moveCursor(QTextCursor::End);
         each->log.view()->verticalScrollBar()->setValue(0);

@@ -25,8 +25,8 @@ void put(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-// Caps the size of files this process writes, so a write fails
-// half-way even for root. Restores the cap when it goes.
+// Caps the size of files this process writes, so a write fails half-way even for root. Restores the
+// cap when it goes.
 class FileSizeLimit {
   public:
     explicit FileSizeLimit(rlim_t bytes) {

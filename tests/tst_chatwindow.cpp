@@ -74,8 +74,8 @@ void waitOutTheNotificationsInterval() {
 
 }  // namespace
 
-// What the host window and the participant window share: the frame, the menus, the quit
-// requests, the log entries, the panel of places and the input box that sends on Enter.
+// What the host window and the participant window share: the frame, the menus, the quit requests,
+// the log entries, the panel of places and the input box that sends on Enter.
 class TestChatWindow : public QObject {
     Q_OBJECT
 

@@ -27,9 +27,9 @@ namespace connectNames = kamiro::controlNames::connectDialog;
 
 namespace {
 
-// The dialog over a window; its press and release steps record what
-// they got, and the press answers "message shown" as the test says.
-// Hosts come from a fake browser, silent until told (or none at all).
+// The dialog over a window; its press and release steps record what they got, and the press answers
+// "message shown" as the test says. Hosts come from a fake browser, silent until told (or none at
+// all).
 struct Fixture {
     QWidget window;
     QStringList calls;
@@ -253,9 +253,8 @@ void TestConnectDialog::everyWayOfPressingOkPressesThenReleases_data() {
           PressWay::AccessibilityPress});
 }
 
-// Keys and the screen reader's press reach the mouse's two steps with
-// the same texts: Space apart like the mouse, Enter and the press
-// action back to back.
+// Keys and the screen reader's press reach the mouse's two steps with the same texts: Space apart
+// like the mouse, Enter and the press action back to back.
 void TestConnectDialog::everyWayOfPressingOkPressesThenReleases() {
     QFETCH(PressWay, way);
     Fixture f;
@@ -311,8 +310,8 @@ void TestConnectDialog::releaseOutsideTheButtonEndsThePress() {
     QCOMPARE(f.calls, (QStringList{kPress, kRelease, kPress, kRelease}));
 }
 
-// Held Space repeats press and release; the button takes only the
-// first press and last release, and one join goes out.
+// Held Space repeats press and release; the button takes only the first press and last release, and
+// one join goes out.
 void TestConnectDialog::holdingSpacePressesOnceAndReleasesAtTheEnd() {
     Fixture f;
     f.fill();
@@ -334,8 +333,8 @@ void TestConnectDialog::aMessageBoxThatTookTheReleaseEndsThePress_data() {
     ways({PressWay::LeftButton, PressWay::Space});
 }
 
-// With a real message box the release goes to the box; the button
-// must still take the next press and release.
+// With a real message box the release goes to the box; the button must still take the next press
+// and release.
 void TestConnectDialog::aMessageBoxThatTookTheReleaseEndsThePress() {
     QFETCH(PressWay, way);
     QWidget window;
@@ -350,8 +349,7 @@ void TestConnectDialog::aMessageBoxThatTookTheReleaseEndsThePress() {
             if (!showBox) {
                 return false;
             }
-            // The user lets go over the box, then answers it: a click,
-            // or Space on its focused OK.
+            // The user lets go over the box, then answers it: a click, or Space on its focused OK.
             ModalDriver::when("QMessageBox", [&](QWidget* box) {
                 QAbstractButton* boxOk = static_cast<QMessageBox*>(box)->button(QMessageBox::Ok);
                 if (way == PressWay::Space) {
@@ -451,8 +449,7 @@ void TestConnectDialog::thePartsControlsKeepTheirPlaces_data() {
     QTest::newRow("hosts cannot be found") << u"unavailable"_qs;
 }
 
-// Fields, captions and buttons stay in place whatever the list shows;
-// the list lies under them.
+// Fields, captions and buttons stay in place whatever the list shows; the list lies under them.
 void TestConnectDialog::thePartsControlsKeepTheirPlaces() {
     QFETCH(QString, discovery);
     Fixture f(discovery != u"none");
@@ -624,8 +621,7 @@ void TestConnectDialog::takingARowMovesToOkAndOkJoins() {
     QCOMPARE(f.calls, (QStringList{press, u"release 太郎"_qs}));
 }
 
-// A hostile host's name is one line, cut short, with nothing that
-// turns the text.
+// A hostile host's name is one line, cut short, with nothing that turns the text.
 void TestConnectDialog::hostileNamesAreShownCutAndClean() {
     Fixture f;
     FoundHost hostile = FakeBrowser::host(
@@ -651,8 +647,8 @@ void TestConnectDialog::hostileNamesAreShownCutAndClean() {
     QCOMPARE(f.text(1)->text(), QString());
 }
 
-// A host announcing a thousand services, each twice, fills the list;
-// the dialog keeps taking keys (timing: bench_foundhosts).
+// A host announcing a thousand services, each twice, fills the list; the dialog keeps taking keys
+// (timing: bench_foundhosts).
 void TestConnectDialog::aThousandServicesFillTheListAndTypingGoesOn() {
     Fixture f;
     for (int round = 0; round < 2; ++round) {

@@ -54,8 +54,8 @@ class PaintCounter final : public QObject {
     void watch(QWidget* widget) { widget->installEventFilter(this); }
 };
 
-// A chat window as shown, the ticker's parts at hand. The timer runs;
-// tests driving ticks themselves stop it first.
+// A chat window as shown, the ticker's parts at hand. The timer runs; tests driving ticks
+// themselves stop it first.
 struct Fixture {
     ScriptedDialogs dialogs;
     std::shared_ptr<ChatWindow> window;
@@ -74,8 +74,8 @@ struct Fixture {
         }
     }
 
-    // Ticks by hand with nothing else repainting by itself (the input
-    // box's caret blinks while it has the focus).
+    // Ticks by hand with nothing else repainting by itself (the input box's caret blinks while it
+    // has the focus).
     void takeOverTheTicks() {
         timer->stop();
         if (QWidget* focused = QApplication::focusWidget()) {
@@ -178,8 +178,8 @@ void TestContactStrip::stripIsTheNoticeCentredInTheFrame() {
     QVERIFY(white);
 }
 
-// The timer is set for the tick that moves the strip a pixel, 10 ms a
-// tick: at the start the first step, at the rest its whole second.
+// The timer is set for the tick that moves the strip a pixel, 10 ms a tick: at the start the first
+// step, at the rest its whole second.
 void TestContactStrip::timerSleepsUntilTheNextPixel() {
     QFETCH(Kind, kind);
     Fixture f(kind);
@@ -201,9 +201,8 @@ void TestContactStrip::timerSleepsUntilTheNextPixel() {
     }
 }
 
-// Woken at each change: after each wake-up the strip stands, on
-// screen too, where 10 ms ticks would put it, and no tick between
-// would have shown it elsewhere.
+// Woken at each change: after each wake-up the strip stands, on screen too, where 10 ms ticks would
+// put it, and no tick between would have shown it elsewhere.
 void TestContactStrip::wakeUpsShowTheFramesOfEveryTick() {
     QFETCH(Kind, kind);
     Fixture f(kind);
@@ -230,9 +229,8 @@ void TestContactStrip::wakeUpsShowTheFramesOfEveryTick() {
     }
 }
 
-// The window's thread is busy well over a round while the timer is
-// due: the late wake-up moves the strip one change, as one late tick
-// would, and sets the timer a whole step from then.
+// The window's thread is busy well over a round while the timer is due: the late wake-up moves the
+// strip one change, as one late tick would, and sets the timer a whole step from then.
 void TestContactStrip::aLateWakeUpMakesNothingUp() {
     Fixture f(Kind::Host);
     QVERIFY(f.timer->isActive());
@@ -249,8 +247,8 @@ void TestContactStrip::aLateWakeUpMakesNothingUp() {
     QCOMPARE(f.timer->interval(), expected.ticksToNextChange() * ContactStrip::kInterval);
 }
 
-// Hidden or minimized, the window wakes nobody; shown again, the strip
-// goes on where it stood, keeping the ticks before the hide.
+// Hidden or minimized, the window wakes nobody; shown again, the strip goes on where it stood,
+// keeping the ticks before the hide.
 void TestContactStrip::hiddenOrMinimizedTheStripWaitsWhereItIs_data() {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<bool>("minimize");
@@ -297,8 +295,8 @@ void TestContactStrip::hiddenOrMinimizedTheStripWaitsWhereItIs() {
     QTRY_VERIFY_WITH_TIMEOUT(f.area->ticker().stripTop() > 60.0f, 10000);
 }
 
-// Two rounds, tick by tick: inside the frame the screen shows the strip
-// where the count puts it, clipped to the inner area; the border stays.
+// Two rounds, tick by tick: inside the frame the screen shows the strip where the count puts it,
+// clipped to the inner area; the border stays.
 void TestContactStrip::screenFollowsTheCountInsideTheBorder() {
     QFETCH(Kind, kind);
     Fixture f(kind);
@@ -329,8 +327,8 @@ void TestContactStrip::screenFollowsTheCountInsideTheBorder() {
     QVERIFY(sawTheStripCut);
 }
 
-// While sliding, only the inner area and strip repaint; a tick that
-// leaves the strip on its pixel repaints nothing.
+// While sliding, only the inner area and strip repaint; a tick that leaves the strip on its pixel
+// repaints nothing.
 void TestContactStrip::onlyTheInnerAreaRepaintsAndOnlyOnAPixelStep() {
     QFETCH(Kind, kind);
     Fixture f(kind);

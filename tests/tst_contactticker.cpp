@@ -73,8 +73,8 @@ void TestContactTicker::slidesRestsAndWraps() {
     QCOMPARE(ticker.pauseTicks(), pauseTicks);
 }
 
-// Back at 0 after exactly 200 ticks, never before, alike each round;
-// the rest count never passes 100.
+// Back at 0 after exactly 200 ticks, never before, alike each round; the rest count never passes
+// 100.
 void TestContactTicker::everyRoundIs200Ticks() {
     ContactTicker ticker;
     ticker.start(kInner, kNarrow, kHeight);
@@ -95,9 +95,8 @@ void TestContactTicker::everyRoundIs200Ticks() {
     }
 }
 
-// The strip's top in pixels (15 twips, halves up): 0 at 0 twips,
-// 1 at 10 and 20, 2 at 30, 3 at 40 and 50, 4 at 60 for the whole
-// rest, 5 at 70 and 80, 6 at 90, ...; 67 at 1000.
+// The strip's top in pixels (15 twips, halves up): 0 at 0 twips, 1 at 10 and 20, 2 at 30, 3 at 40
+// and 50, 4 at 60 for the whole rest, 5 at 70 and 80, 6 at 90, ...; 67 at 1000.
 void TestContactTicker::ticksToNextChange_data() {
     QTest::addColumn<int>("ticks");  // after start
     QTest::addColumn<int>("shownTop");
@@ -133,8 +132,7 @@ void TestContactTicker::ticksToNextChange() {
 }
 
 // Three rounds tick by tick against a ticker jumping change to change:
-// at each change both agree, and in between the ticking one stays on
-// the jumping one's pixel.
+// at each change both agree, and in between the ticking one stays on the jumping one's pixel.
 void TestContactTicker::wakingAtEachChangeShowsWhatEveryTickShows() {
     ContactTicker everyTick;
     everyTick.start(kInner, kNarrow, kHeight);

@@ -51,9 +51,8 @@ std::shared_ptr<QObject> make(const QString& window, ScriptedDialogs& dialogs) {
 
 }  // namespace
 
-// Code finds controls by role; the window designs by object name.
-// They must not drift: each role keeps the name written here, and
-// the window has a control of that name.
+// Code finds controls by role; the window designs by object name. They must not drift: each role
+// keeps the name written here, and the window has a control of that name.
 class TestControlNames : public QObject {
     Q_OBJECT
 

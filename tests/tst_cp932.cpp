@@ -48,8 +48,8 @@ void TestCp932::encodes_data() {
     QTest::newRow("yen sign has no form") << u"a\u00A5b"_qs << QByteArray("a?b");
     QTest::newRow("wave dash has no form") << u"\u301C"_qs << QByteArray("?");
     QTest::newRow("emoji is one ?") << u"x\U0001F600y"_qs << QByteArray("x?y");
-    // Each alone after a character with a form: first one that would
-    // come back changed, then two the converter flags.
+    // Each alone after a character with a form: first one that would come back changed, then two
+    // the converter flags.
     QTest::newRow("private use F86F has no form of its own")
         << u"\u3060\uF86F"_qs << QByteArray::fromHex("82BE3F");
     QTest::newRow("gurmukhi has no form") << u"\u3060\u0A01"_qs << QByteArray::fromHex("82BE3F");

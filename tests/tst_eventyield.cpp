@@ -24,8 +24,8 @@ class TestEventYield : public QObject {
 
 namespace {
 
-// Records its delivery in a flag that outlives the test: an event
-// still waiting at the end may be delivered later.
+// Records its delivery in a flag that outlives the test: an event still waiting at the end may be
+// delivered later.
 std::shared_ptr<bool> postMark() {
     auto ran = std::make_shared<bool>(false);
     QMetaObject::invokeMethod(
@@ -48,9 +48,8 @@ void waitOutTheSkipTime() {
 
 }  // namespace
 
-// A second yield microseconds after the first: the event posted
-// between them waits. A run stalled past the skip time proves
-// nothing and is repeated.
+// A second yield microseconds after the first: the event posted between them waits. A run stalled
+// past the skip time proves nothing and is repeated.
 void TestEventYield::aYieldRightAfterALookSkipsIt() {
     EventYield yield;
     for (int attempt = 0; attempt < 20; ++attempt) {
@@ -76,8 +75,8 @@ void TestEventYield::aYieldAfterTheSkipTimeLetsPendingEventsRun() {
     QVERIFY(*ran);
 }
 
-// The yield asks only endpoints that queued output since the last
-// look, each once however much it queued; one gone meanwhile is not asked.
+// The yield asks only endpoints that queued output since the last look, each once however much it
+// queued; one gone meanwhile is not asked.
 void TestEventYield::aLookFirstHasTheEndpointsThatQueuedWriteIt() {
     PendingOutput pending;
     NoEvents events;

@@ -71,8 +71,7 @@ void TestExactTimer::aRestartMovesTheTime() {
     QVERIFY(f.dueAtNs[0] >= std::chrono::nanoseconds(40ms).count());
 }
 
-// Takes every descriptor left under a lowered limit; gives them back
-// at the end.
+// Takes every descriptor left under a lowered limit; gives them back at the end.
 class DescriptorsTaken {
   public:
     DescriptorsTaken() {
@@ -99,8 +98,8 @@ class DescriptorsTaken {
     bool exhausted_ = false;
 };
 
-// Without a kernel timer a Qt timer works instead: the quiet time
-// still ends, never early, and a stopped timer stays silent.
+// Without a kernel timer a Qt timer works instead: the quiet time still ends, never early, and a
+// stopped timer stays silent.
 void TestExactTimer::withNoDescriptorLeftItStillComesDue() {
     std::unique_ptr<Fixture> f;
     {

@@ -65,8 +65,8 @@ class TestFoundHosts : public QObject {
     Q_OBJECT
 
   private slots:
-    // Sorted as on a Japanese desktop: names differing only in how
-    // their characters are written sort alike.
+    // Sorted as on a Japanese desktop: names differing only in how their characters are written
+    // sort alike.
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan)); }
     void whatIsShownOfAReport_data();
     void whatIsShownOfAReport();
@@ -235,8 +235,7 @@ void TestFoundHosts::rowsAreSorted() {
     QCOMPARE(keys(c.hosts), order);
 }
 
-// Any order of the same reports gives the same rows, even for names
-// that sort alike.
+// Any order of the same reports gives the same rows, even for names that sort alike.
 void TestFoundHosts::theOrderDoesNotDependOnTheOrderOfReports() {
     QStringList reports{u"1 abc/m/10.0.0.1/1"_qs,       u"2 ABC/m/10.0.0.1/1"_qs,
                         u"3 abc/m/10.0.0.1/1"_qs,       u"4 Abc/n/10.0.0.1/1"_qs,

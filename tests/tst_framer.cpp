@@ -136,8 +136,7 @@ void TestFramer::cuts_data() {
     QTest::newRow("leave alone is complete") << participant << "0700" << L({"7:"}) << -1 << L({});
     QTest::newRow("two leaves") << participant << "05000300" << L({"5:", "3:"}) << -1 << L({});
     QTest::newRow("all closed is complete") << participant << "B80B" << L({"3000:"}) << -1 << L({});
-    // A final 0B could still open leave 11, until the next byte or the
-    // quiet time.
+    // A final 0B could still open leave 11, until the next byte or the quiet time.
     QTest::newRow("chat then all closed")
         << participant << "C40961B80B" << L({}) << 10 << L({"2500:61", "3000:"});
     QTest::newRow("chat then all closed, more follows")
@@ -190,14 +189,13 @@ void TestFramer::pauses_data() {
     const qint64 cutQuiet = Framer::kCutTextQuietMs;
     const QByteArray x1500(1500, 'x');
     const QByteArray next = chat("A>>next");
-    // Two lines and a third's head fill a segment: the host writes all
-    // lines queued for a participant since its last write in one go.
+    // Two lines and a third's head fill a segment: the host writes all lines queued for a
+    // participant since its last write in one go.
     const QByteArray fullSegment = chat(QByteArray(700, 'a')) + chat(QByteArray(700, 'b'));
     const QStringList segmentLines{u"2500:a*700"_qs, u"2500:b*700"_qs};
 
-    // A stall between segments can cut only a text grown past a segment
-    // or ending a full segment's read; any other is whole after the
-    // short quiet time.
+    // A stall between segments can cut only a text grown past a segment or ending a full segment's
+    // read; any other is whole after the short quiet time.
     QTest::newRow("short line: head alone, tail skipped")
         << host << Reads{{0, chat("A>>hel")}, {60, "lo world"}, {100, next}} << qint64(1000)
         << QStringList{u"2500:A>>hel"_qs, u"2500:A>>next"_qs};
@@ -296,8 +294,8 @@ void TestFramer::oversizeTextIsReported() {
 }
 
 void TestFramer::longTextInManyReadsIsScannedOnce() {
-    // Each read scans only its own bytes, however long the text: a
-    // rescan from the text's start would look at 50 million bytes here.
+    // Each read scans only its own bytes, however long the text: a rescan from the text's start
+    // would look at 50 million bytes here.
     Framer framer(hostKnowsCode);
     framer.feed(QByteArray::fromHex("C409"), 0);
     const QByteArray piece(10, 'x');

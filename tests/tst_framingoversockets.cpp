@@ -21,19 +21,18 @@ using namespace kamiro::test;
 
 namespace {
 
-// Five times the short quiet time, a fifth of the long one (their
-// middle as ratios; a code waits longer still for its text): a loaded
-// machine stretching the pause, or the receiver's look at it, leaves
-// it on the same side of both.
+// Five times the short quiet time, a fifth of the long one (their middle as ratios; a code waits
+// longer still for its text): a loaded machine stretching the pause, or the receiver's look at it,
+// leaves it on the same side of both.
 constexpr int kPauseMs = 50;
 static_assert(kPauseMs >= 5 * Framer::kTextQuietMs && 5 * kPauseMs <= Framer::kCutTextQuietMs &&
               6 * kPauseMs <= Framer::kCodeQuietMs);
-// Instead of a fixed pause: until the receiver delivered the current
-// line as cut, so the rest comes after the quiet time however slow.
+// Instead of a fixed pause: until the receiver delivered the current line as cut, so the rest comes
+// after the quiet time however slow.
 constexpr int kUntilCut = -1;
 
-// One write and the pause before it. The sender's socket sends each
-// write at once, so writes without a pause arrive without one.
+// One write and the pause before it. The sender's socket sends each write at once, so writes
+// without a pause arrive without one.
 struct Write {
     int pauseMs;
     QByteArray bytes;
@@ -52,8 +51,8 @@ void runPendingEvents() {
     QCoreApplication::processEvents();
 }
 
-// Sends the writes with their pauses, then a closing line; the growing
-// log ends with that line once every write has been taken.
+// Sends the writes with their pauses, then a closing line; the growing log ends with that line once
+// every write has been taken.
 bool sendAll(const Writes& writes, const std::function<void(const QByteArray&)>& write,
              const std::function<const QStringList&()>& log) {
     const QString last = u"A>>end"_qs;
@@ -123,8 +122,8 @@ struct LiveParticipant {
 
 Q_DECLARE_METATYPE(Writes)
 
-// Lines split into several reads, some with a pause inside, over real
-// sockets, at the host and at a participant.
+// Lines split into several reads, some with a pause inside, over real sockets, at the host and at a
+// participant.
 class TestFramingOverSockets : public QObject {
     Q_OBJECT
 

@@ -209,8 +209,8 @@ void TestHelpFile::indexLeadsToTheTopic() {
     QVERIFY2(pages.contains(page), qPrintable(pages.join(QLatin1Char(' '))));
 }
 
-// Each page read from the file as the help window reads it: all it
-// links to, shows or jumps to must be in the file too.
+// Each page read from the file as the help window reads it: all it links to, shows or jumps to must
+// be in the file too.
 void TestHelpFile::everyLinkAndPictureOfEveryPageIsInTheFile() {
     const QList<QUrl> pages = engine_->files(namespace_, QString(), QStringLiteral("html"));
     QVERIFY(pages.size() >= 10);

@@ -138,8 +138,8 @@ void TestHelpWindow::sameFileFromTheChooserAndBothWindows_data() {
     QTest::newRow("participant window's F1") << u"participant"_qs << true;
 }
 
-// Every way in opens the file beside the program, in a help window
-// owned by the asking window and gone with it.
+// Every way in opens the file beside the program, in a help window owned by the asking window and
+// gone with it.
 void TestHelpWindow::sameFileFromTheChooserAndBothWindows() {
     QFETCH(QString, where);
     QFETCH(bool, withF1);
@@ -175,8 +175,8 @@ void TestHelpWindow::opensAtTheTopicsPage() {
     QVERIFY(contents->model()->rowCount() > 0);
 }
 
-// The index narrows to the typed word and opens its page; the search
-// shows the pages holding a word.
+// The index narrows to the typed word and opens its page; the search shows the pages holding a
+// word.
 void TestHelpWindow::indexAndSearchFindPages() {
     QWidget owner;
     show(&owner);
@@ -243,8 +243,7 @@ void TestHelpWindow::aManualThatCannotBeReadIsReportedByName_data() {
     QTest::newRow("not a help file") << QByteArray("this is no help file\n");
 }
 
-// The help window names the file it could not open; the asking window
-// goes on as before.
+// The help window names the file it could not open; the asking window goes on as before.
 void TestHelpWindow::aManualThatCannotBeReadIsReportedByName() {
     QFETCH(QByteArray, contents);
     QTemporaryDir folder;
@@ -303,8 +302,8 @@ void TestHelpWindow::opensOverItsOwnerWithinTheScreen() {
     }
 }
 
-// Closed, again and again, while Qt Help still reads the contents and
-// index in its threads: the window goes, and nothing is freed twice.
+// Closed, again and again, while Qt Help still reads the contents and index in its threads: the
+// window goes, and nothing is freed twice.
 void TestHelpWindow::closedAsSoonAsItOpens() {
     QWidget owner;
     show(&owner);

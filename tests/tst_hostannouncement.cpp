@@ -11,11 +11,10 @@ using namespace kamiro::test;
 namespace {
 
 // Runs blank-separated steps on the host:
-// start, connect, join (connect and join), leave:N,
-// drop:N (host disconnects slot N), fail:N (slot N's connection fails),
-// all / allNo (disconnect everybody, answered yes / no), listenerError,
-// chat:N (slot N writes), line (the host user writes),
-// refused (the next request's endpoint cannot take it).
+// start, connect, join (connect and join), leave:N, drop:N (host disconnects slot N), fail:N (slot
+// N's connection fails), all / allNo (disconnect everybody, answered yes / no), listenerError,
+// chat:N (slot N writes), line (the host user writes), refused (the next request's endpoint cannot
+// take it).
 void run(HostFixture& host, const QString& script) {
     for (const QString& step : script.split(u' ', Qt::SkipEmptyParts)) {
         const QString verb = step.section(u':', 0, 0);
@@ -55,8 +54,7 @@ void run(HostFixture& host, const QString& script) {
     }
 }
 
-// While listening, a browser sees the places a newcomer could take;
-// otherwise nothing.
+// While listening, a browser sees the places a newcomer could take; otherwise nothing.
 void checkWhatABrowserSees(const HostFixture& host) {
     const std::optional<int> expected =
         host.listener->listening ? std::optional(host.session.table().freePlaces()) : std::nullopt;

@@ -38,8 +38,8 @@ void status(ChatWindow& w, const QString& text) {
     w.setStatus(text);
 }
 
-// A local picture far taller than any box: a box showing text as
-// markup reads it in and grows to hold it.
+// A local picture far taller than any box: a box showing text as markup reads it in and grows to
+// hold it.
 class Picture {
   public:
     Picture() {
@@ -99,8 +99,8 @@ void TestHostilePeer::boxesShowAPeersMarkupAsText_data() {
         << Kind::Participant << Show(status) << QString(chatNames::statusLabel);
 }
 
-// A name is shown as the characters that came: markup in it neither
-// formats the box nor makes it read a local file.
+// A name is shown as the characters that came: markup in it neither formats the box nor makes it
+// read a local file.
 void TestHostilePeer::boxesShowAPeersMarkupAsText() {
     QFETCH(Kind, kind);
     QFETCH(Show, show);
@@ -135,8 +135,8 @@ void TestHostilePeer::questionShowsAPeersMarkupAsText() {
     QVERIFY2(height > 0 && height < 100, qPrintable(QString::number(height)));
 }
 
-// Far longer than any box shows; laying out all of it would stall the
-// window noticeably at every name.
+// Far longer than any box shows; laying out all of it would stall the window noticeably at every
+// name.
 const QString kHugeName = QString(10000, u'W');
 
 void TestHostilePeer::aHugeNameShowsByItsBeginning_data() {
@@ -178,8 +178,8 @@ void TestHostilePeer::aHugeNameShowsByItsBeginning() {
     QCOMPARE(label->text(), ordinary);
 }
 
-// The question, the host's status after it and the leave status keep
-// their text after the name; newcomers still get the name as it came.
+// The question, the host's status after it and the leave status keep their text after the name;
+// newcomers still get the name as it came.
 void TestHostilePeer::textsThatNameAHugeNameKeepTheirEnd() {
     HostFixture f;
     f.start();

@@ -19,8 +19,8 @@ QStringList L(std::initializer_list<const char16_t*> items) {
     return out;
 }
 
-// A, B, C join slots 1 to 3, B leaves, a new connection takes slot 2;
-// what was sent is forgotten. False when it went elsewhere.
+// A, B, C join slots 1 to 3, B leaves, a new connection takes slot 2; what was sent is forgotten.
+// False when it went elsewhere.
 bool aNewcomerInTheMiddleSlot(HostFixture& host) {
     host.start();
     host.joinNew(u"A"_qs);
@@ -140,24 +140,22 @@ void TestHostSession::newcomerInReusedSlot() {
     QVERIFY(!host.session.table().slot(2).closed());
 }
 
-// A, B, C in slots 1 to 3; B has left and D joins slot 2. Its join's
-// yields: 1 after the host's name, 2 and 3 after the first pass's two
-// names (A, then D's own), 4 after A is sent D's name.
+// A, B, C in slots 1 to 3; B has left and D joins slot 2. Its join's yields: 1 after the host's
+// name, 2 and 3 after the first pass's two names (A, then D's own), 4 after A is sent D's name.
 void TestHostSession::newcomerInReusedSlotWhileTheRoomChanges_data() {
     QTest::addColumn<QString>("event");
     QTest::addColumn<int>("atYield");
     QTest::addColumn<QStringList>("newcomerGets");
     const QStringList whole = L({u"1500:host", u"1000:A", u"1000:D", u"1000:C"});
     QTest::newRow("nothing happens") << QString() << 0 << whole;
-    // The new connection takes slot 4: not in D's roster, and C must
-    // not be lost for its empty name.
+    // The new connection takes slot 4: not in D's roster, and C must not be lost for its empty
+    // name.
     QTest::newRow("another connects in the first pass") << u"connect"_qs << 2 << whole;
     QTest::newRow("another connects after the host's name") << u"connect"_qs << 1 << whole;
     // C's name is read when sent: gone by then, it is empty in C's place.
     QTest::newRow("the last slot leaves in the first pass")
         << u"leave 3"_qs << 2 << L({u"1500:host", u"1000:A", u"1000:D", u"1000:"});
-    // D holds A's name by then: the leave comes after its roster, before
-    // its slot opens.
+    // D holds A's name by then: the leave comes after its roster, before its slot opens.
     const QStringList wholeThenLeave = whole + L({u"1:"});
     QTest::newRow("the first slot leaves after its name went")
         << u"leave 1"_qs << 2 << wholeThenLeave;
@@ -165,8 +163,7 @@ void TestHostSession::newcomerInReusedSlotWhileTheRoomChanges_data() {
         << u"leave 1"_qs << 3 << wholeThenLeave;
     QTest::newRow("the first slot leaves in the second pass")
         << u"leave 1"_qs << 4 << wholeThenLeave;
-    // D holds names of a room that ends: told with everybody, though not
-    // yet open.
+    // D holds names of a room that ends: told with everybody, though not yet open.
     QTest::newRow("everybody is disconnected after the first name")
         << u"disconnect all"_qs << 2 << L({u"1500:host", u"1000:A", u"3000:"});
     QTest::newRow("everybody is disconnected after the host's name")
@@ -197,8 +194,7 @@ void TestHostSession::newcomerInReusedSlotWhileTheRoomChanges() {
     QCOMPARE(host.panel(2), host.slotNames());
     QCOMPARE(host.take(2), newcomerGets);
     if (other != 0) {
-        // The newcomer learns of the one who came meanwhile from its own
-        // join, in its place.
+        // The newcomer learns of the one who came meanwhile from its own join, in its place.
         QCOMPARE(other, 4);
         QCOMPARE(host.take(4), L({u"1000:D"}));
         host.join(4, u"E"_qs);
@@ -207,12 +203,10 @@ void TestHostSession::newcomerInReusedSlotWhileTheRoomChanges() {
     }
 }
 
-// A, B, C in slots 1 to 3; D joins slot 4. Its join's yields: 1 after
-// the host's name, 2 to 4 after the first pass's names, 5 to 7 after
-// A, B, C are sent D's name, 8 after D's own. D gets every notice from
-// acceptance on, but the leave of one whose name it was sent waits for
-// its roster's end: told at once, D would put the next name in the
-// place the leave emptied.
+// A, B, C in slots 1 to 3; D joins slot 4. Its join's yields: 1 after the host's name, 2 to 4 after
+// the first pass's names, 5 to 7 after A, B, C are sent D's name, 8 after D's own. D gets every
+// notice from acceptance on, but the leave of one whose name it was sent waits for its roster's
+// end: told at once, D would put the next name in the place the leave emptied.
 void TestHostSession::newcomerInNewSlotWhileTheRoomChanges_data() {
     QTest::addColumn<QString>("event");
     QTest::addColumn<int>("atYield");
@@ -225,8 +219,8 @@ void TestHostSession::newcomerInNewSlotWhileTheRoomChanges_data() {
         << u"leave 1"_qs << 5 << whole + L({u"1:"});
     QTest::newRow("the first slot leaves after D's own name")
         << u"leave 1"_qs << 8 << whole + L({u"1:"});
-    // Not yet sent to D, C's name is read as it stands: empty, so D's
-    // own name cannot land in its slot; the leave reaches D at once.
+    // Not yet sent to D, C's name is read as it stands: empty, so D's own name cannot land in its
+    // slot; the leave reaches D at once.
     QTest::newRow("the third slot leaves before its name went")
         << u"leave 3"_qs << 3
         << L({u"1500:host", u"1000:A", u"1000:B", u"3:", u"1000:", u"1000:D"});
@@ -260,13 +254,11 @@ void TestHostSession::newcomerInNewSlotWhileTheRoomChanges() {
     QCOMPARE(host.take(4), newcomerGets);
 }
 
-// D joins B's old slot (A, D, C) or a new one (A, B, C, D). At one
-// yield of its join another goes: leaves, fails, is disconnected by
-// the host's button, or everybody is. The departure comes at each
-// yield in turn once D has the leaver's name. Each time D's panel,
-// built by the participant's rules from what D was sent, shows the
-// host's slots when the join ends, after E takes the freed slot, and
-// after another leaves.
+// D joins B's old slot (A, D, C) or a new one (A, B, C, D). At one yield of its join another goes:
+// leaves, fails, is disconnected by the host's button, or everybody is. The departure comes at each
+// yield in turn once D has the leaver's name. Each time D's panel, built by the participant's rules
+// from what D was sent, shows the host's slots when the join ends, after E takes the freed slot,
+// and after another leaves.
 void TestHostSession::newcomersPanelFollowsTheRoom_data() {
     QTest::addColumn<bool>("reused");
     QTest::addColumn<QString>("departure");
@@ -350,10 +342,9 @@ void TestHostSession::newcomersPanelFollowsTheRoom() {
     QVERIFY(tried > 0);
 }
 
-// B leaves; while its leave notices go out (after A's), X takes B's
-// slot and joins. C, not yet told of the leave, gets it before X's
-// name, or X's name would land behind C's own. X never held B's name
-// and is not told of the leave, which would empty its own place.
+// B leaves; while its leave notices go out (after A's), X takes B's slot and joins. C, not yet told
+// of the leave, gets it before X's name, or X's name would land behind C's own. X never held B's
+// name and is not told of the leave, which would empty its own place.
 void TestHostSession::slotTakenWhileItsLeaveIsToldOf() {
     HostFixture host;
     host.start();
@@ -467,8 +458,8 @@ void TestHostSession::onlyTheJoinedHandleSpeaks() {
     QCOMPARE(host.view.sounds, relayed ? 1 : 0);
 }
 
-// Decoding and re-encoding would change these bytes: participants get
-// them as they came, the host's log shows them decoded.
+// Decoding and re-encoding would change these bytes: participants get them as they came, the host's
+// log shows them decoded.
 void TestHostSession::relayKeepsTheBytesThatCame_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("logged");
@@ -520,8 +511,8 @@ void TestHostSession::ownLine() {
     QCOMPARE(host.view.sounds, 0);
 }
 
-// The log shows what participants get: the line without control
-// characters the wire cannot carry, and nothing for input of only those.
+// The log shows what participants get: the line without control characters the wire cannot carry,
+// and nothing for input of only those.
 void TestHostSession::ownLineWithoutItsControlCharacters_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("line");
@@ -570,9 +561,8 @@ void TestHostSession::ownLineGoesOnPastAFailedSlot() {
     host.forget();
     host.endpoints[1]->refuseSends = true;  // its connection has gone
     host.view.calls.clear();
-    // What runs at the yields (a log save, a line waiting for this one)
-    // finds the line logged once one participant has it: it is logged
-    // right after the first slot takes it.
+    // What runs at the yields (a log save, a line waiting for this one) finds the line logged once
+    // one participant has it: it is logged right after the first slot takes it.
     QList<qsizetype> logged;  // the log's length at each yield
     host.onYield = [&](int) { logged << host.view.log.size(); };
     host.typeLine(u"x"_qs);
@@ -803,10 +793,9 @@ void TestHostSession::messagesWaitForTheOneBeingHandled() {
     QCOMPARE(host.maxDepth, 1);
 }
 
-// A participant writing faster than the room is served: at kMaxWaiting
-// waiting lines its connection is not read; another's line goes before
-// the rest of the backlog; reading resumes at kResumeWaiting or fewer,
-// and every slot sees one order.
+// A participant writing faster than the room is served: at kMaxWaiting waiting lines its connection
+// is not read; another's line goes before the rest of the backlog; reading resumes at
+// kResumeWaiting or fewer, and every slot sees one order.
 void TestHostSession::aFloodersConnectionIsHeldWhileItsBacklogWaits() {
     HostFixture host;
     host.start();
@@ -864,8 +853,8 @@ void TestHostSession::ownLineWaitsForTheMessageBeingHandled() {
     QCOMPARE(host.view.log, L({u"A>>first", u"h>>mine"}));
 }
 
-// While the line waits behind A's, the user presses Enter again or
-// types on: it goes out once, and text typed after Enter stays.
+// While the line waits behind A's, the user presses Enter again or types on: it goes out once, and
+// text typed after Enter stays.
 void TestHostSession::ownLineIsTakenFromTheBoxAtItsEnter_data() {
     QTest::addColumn<bool>("enterAgain");
     QTest::addColumn<QString>("typedOn");
@@ -970,9 +959,8 @@ void TestHostSession::lineFromAReplacedConnectionIsDropped() {
     QCOMPARE(host.view.sounds, 1);
 }
 
-// A slot's new connection does not inherit the last one's handle: a
-// newcomer writing under the old name before joining (or never
-// joining) reaches nobody.
+// A slot's new connection does not inherit the last one's handle: a newcomer writing under the old
+// name before joining (or never joining) reaches nobody.
 void TestHostSession::aReusedSlotSpeaksOnlyUnderItsOwnJoin() {
     HostFixture host;
     QVERIFY(aNewcomerInTheMiddleSlot(host));
@@ -993,8 +981,8 @@ void TestHostSession::aReusedSlotSpeaksOnlyUnderItsOwnJoin() {
     QCOMPARE(host.view.log, L({u"D>>me"}));
 }
 
-// A handler at a yield accepts a newcomer into a new slot: running
-// loops do not reach it, so nothing comes before its join's replies.
+// A handler at a yield accepts a newcomer into a new slot: running loops do not reach it, so
+// nothing comes before its join's replies.
 void TestHostSession::loopBoundIsFixedWhenTheLoopStarts_data() {
     QTest::addColumn<QString>("loop");
     QTest::newRow("relay") << u"relay"_qs;
@@ -1044,9 +1032,8 @@ void TestHostSession::disconnectAllDuringASendEndsIt_data() {
 
 // Slot 2 leaves (or a line goes out), and at the yield after slot 1
 // got the message everybody is disconnected. The loop must end there:
-// going on to the old bound would send on a free slot, and after a
-// restart a newcomer in slot 2 would get a message of a room it never
-// joined.
+// going on to the old bound would send on a free slot, and after a restart a newcomer in slot 2
+// would get a message of a room it never joined.
 void TestHostSession::disconnectAllDuringASendEndsIt() {
     QFETCH(QString, loop);
     QFETCH(bool, reconnect);
@@ -1183,8 +1170,7 @@ void TestHostSession::addressDetailFollowsTheListening_data() {
     QTest::newRow("listening again") << L({u"start", u"disconnect all", u"start"}) << listened;
 }
 
-// The address box lists every address taking connections while, and
-// only while, the host listens.
+// The address box lists every address taking connections while, and only while, the host listens.
 void TestHostSession::addressDetailFollowsTheListening() {
     QFETCH(QStringList, steps);
     QFETCH(QString, detail);

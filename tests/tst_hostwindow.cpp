@@ -64,8 +64,7 @@ struct Fixture {
     struct DialogRun {
         bool stayedOpen = false;
     };
-    // Start item, fill in the dialog, OK; a dialog left open is then
-    // cancelled.
+    // Start item, fill in the dialog, OK; a dialog left open is then cancelled.
     DialogRun start(const QString& handle, const QString& port) {
         DialogRun run;
         ModalDriver::when("kamiro::StartServerDialog", [&](QWidget* dialog) {
@@ -259,8 +258,8 @@ void TestHostWindow::socketEventsGoOnWhileTheDialogIsOpen() {
     QCOMPARE(quit.size(), 0);
 }
 
-// While listening, the address box lists every address taking
-// connections, the shown one first, and a peer reaches each; after, none.
+// While listening, the address box lists every address taking connections, the shown one first, and
+// a peer reaches each; after, none.
 void TestHostWindow::addressBoxTellsTheAddressesListenedOn() {
     Fixture f;
     QLabel* box = f.label(chatNames::addressLabel);

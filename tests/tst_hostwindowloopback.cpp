@@ -36,8 +36,8 @@ namespace startNames = kamiro::controlNames::startServerDialog;
 
 namespace {
 
-// Answers the next message box with the button whose text starts with
-// `button`; keeps the box's "title|text".
+// Answers the next message box with the button whose text starts with `button`; keeps the box's
+// "title|text".
 void answer(const QString& button, QString* seen) {
     ModalDriver::when("QMessageBox", [button, seen](QWidget* widget) {
         auto* box = static_cast<QMessageBox*>(widget);
@@ -54,9 +54,8 @@ void answer(const QString& button, QString* seen) {
 
 }  // namespace
 
-// The host window with real sockets and message boxes; participants
-// are bare sockets that join, chat, leave and are sent away from the
-// window's own controls.
+// The host window with real sockets and message boxes; participants are bare sockets that join,
+// chat, leave and are sent away from the window's own controls.
 class TestHostWindowLoopback : public QObject {
     Q_OBJECT
 

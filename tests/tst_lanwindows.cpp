@@ -1,10 +1,9 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The connect dialog on LAN machine b (tests/runonlan.sh runs this there)
-// and the real host on machine a (support/lanhost.cpp), each with its machine's responder.
-// The host is listed as it announces, joined through the list over the veth,
-// and leaves the list when it stops listening.
+// The connect dialog on LAN machine b (tests/runonlan.sh runs this there) and the real host on
+// machine a (support/lanhost.cpp), each with its machine's responder. The host is listed as it
+// announces, joined through the list over the veth, and leaves the list when it stops listening.
 
 #include <QAction>
 #include <QApplication>
@@ -85,8 +84,7 @@ struct Participant {
 
     Participant() { form.show(); }
 
-    // Opens the connect dialog from the menu and runs act in it;
-    // a dialog left open is cancelled.
+    // Opens the connect dialog from the menu and runs act in it; a dialog left open is cancelled.
     void inConnectDialog(const std::function<void(QDialog*)>& act) {
         ModalDriver::when("kamiro::ConnectDialog", [&](QWidget* widget) {
             auto* dialog = static_cast<QDialog*>(widget);
@@ -134,8 +132,8 @@ void TestLanWindows::cleanup() {
     QVERIFY(lan::clean());
 }
 
-// Keyboard only: Tab to the list, Enter on the host's row, Enter on OK;
-// then a second participant sees one place fewer.
+// Keyboard only: Tab to the list, Enter on the host's row, Enter on OK; then a second participant
+// sees one place fewer.
 void TestLanWindows::theHostIsListedAndJoinedThroughTheList() {
     auto host = hostOnA(QStringLiteral("先生"), 5000);
     QVERIFY(host);

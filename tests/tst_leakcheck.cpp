@@ -1,11 +1,10 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Checks the sanitizer build's leak check: this program leaks one block on purpose,
-// and under the test run's sanitizer options the leak must be reported.
-// First a loaded library gets its thread-local block 16 bytes into a page.
-// A runtime that guesses glibc's layout there takes the allocator's header
-// for an older glibc's, and the leak check crashes on the range it reads.
+// Checks the sanitizer build's leak check: this program leaks one block on purpose, and under the
+// test run's sanitizer options the leak must be reported. First a loaded library gets its
+// thread-local block 16 bytes into a page. A runtime that guesses glibc's layout there takes the
+// allocator's header for an older glibc's, and the leak check crashes on the range it reads.
 
 #include <dlfcn.h>
 
@@ -17,8 +16,8 @@
 namespace {
 
 constexpr std::uintptr_t pageSize = 4096;
-// The runtime takes a block this far into a page for an older glibc's,
-// whose 16-byte header came just before it.
+// The runtime takes a block this far into a page for an older glibc's, whose 16-byte header came
+// just before it.
 constexpr std::uintptr_t misreadOffset = 16;
 // Spacing of consecutive 8-byte blocks from the runtime.
 constexpr std::uintptr_t smallBlockStride = 32;

@@ -27,8 +27,8 @@ void waitOutTheInterval() {
 
 }  // namespace
 
-// What the desktop notification says of lines that came while the user was away,
-// and when it is shown, replaced and withdrawn.
+// What the desktop notification says of lines that came while the user was away, and when it is
+// shown, replaced and withdrawn.
 class TestLineNotification : public QObject {
     Q_OBJECT
 
@@ -85,8 +85,8 @@ void TestLineNotification::texts() {
     QCOMPARE(texts.body, body);
 }
 
-// The first line shows at once; any later lines update the one notification
-// at the interval's end, with the count, the last line and its writer.
+// The first line shows at once; any later lines update the one notification at the interval's end,
+// with the count, the last line and its writer.
 void TestLineNotification::theFirstLineShowsAtOnceAndAFloodUpdatesOncePerInterval() {
     Fixture f;
     f.notification.lineArrived(u"太郎>>一"_qs);

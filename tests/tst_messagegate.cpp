@@ -9,8 +9,8 @@ using namespace kamiro;
 
 namespace {
 
-// A gate whose first message, from source 1, brings the given arrivals while handled,
-// as messages arriving during its yields do. Handled messages are recorded by source.
+// A gate whose first message, from source 1, brings the given arrivals while handled, as messages
+// arriving during its yields do. Handled messages are recorded by source.
 struct Fixture {
     explicit Fixture(Defer defer = {}, MessageGate::Order order = MessageGate::Order::Turns)
         : gate(std::move(defer), order) {}

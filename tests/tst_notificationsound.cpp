@@ -72,8 +72,8 @@ class TestNotificationSound : public QObject {
     void withoutAnAudioDeviceNothingSounds();
 };
 
-// Two lines within the sound's length: the first stops before the second starts,
-// which plays the whole image.
+// Two lines within the sound's length: the first stops before the second starts, which plays the
+// whole image.
 void TestNotificationSound::aNewNotificationCutsOffTheOneBefore() {
     RecordingOutput output;
     NotificationSound sound(output);
@@ -151,8 +151,8 @@ void TestNotificationSound::parseWaveImages() {
     }
 }
 
-// Without a sound server (as on the test machines) sounds go nowhere quietly,
-// including one cut off by the next.
+// Without a sound server (as on the test machines) sounds go nowhere quietly, including one cut off
+// by the next.
 void TestNotificationSound::withoutAnAudioDeviceNothingSounds() {
     QtSoundOutput output;
     NotificationSound sound(output);

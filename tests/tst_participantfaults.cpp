@@ -40,13 +40,13 @@ namespace participantNames = kamiro::controlNames::participantWindow;
 
 namespace {
 
-// The longest the window's loop may go without its 10 ms timer.
-// Ticks come at most ~50 ms apart here, ~160 ms under the sanitizers in a flood.
-// A loop taking a whole flood or a megabyte of garbage at once stalls them throughout.
+// The longest the window's loop may go without its 10 ms timer. Ticks come at most ~50 ms apart
+// here, ~160 ms under the sanitizers in a flood. A loop taking a whole flood or a megabyte of
+// garbage at once stalls them throughout.
 constexpr qint64 kMaxTickGapMs = 2000;
 
-// A bare-socket host on its own thread: takes one connection on 127.0.0.1,
-// then runs its script with blocking calls.
+// A bare-socket host on its own thread: takes one connection on 127.0.0.1, then runs its script
+// with blocking calls.
 class ScriptedHost {
   public:
     // A script that closes the connection sets fd to -1.
@@ -139,8 +139,8 @@ QStringList logged(int from, int to) {
     return text;
 }
 
-// Bytes the participant skips: no two in a row, nor the last with the next code,
-// form a code it handles.
+// Bytes the participant skips: no two in a row, nor the last with the next code, form a code it
+// handles.
 QByteArray skippedGarbage(quint32 seed, qsizetype size) {
     QRandomGenerator random(seed);
     QByteArray bytes;
@@ -156,10 +156,8 @@ QByteArray skippedGarbage(quint32 seed, qsizetype size) {
 
 }  // namespace
 
-// A real participant window against a host that sends garbage, floods,
-// resets or stops reading.
-// The loop keeps running, the log keeps every whole line,
-// and the end is reported correctly.
+// A real participant window against a host that sends garbage, floods, resets or stops reading. The
+// loop keeps running, the log keeps every whole line, and the end is reported correctly.
 class TestParticipantFaults : public QObject {
     Q_OBJECT
 
@@ -249,8 +247,8 @@ void TestParticipantFaults::garbageBetweenLinesIsSkipped() {
     ScriptedHost host([&](int& fd) {
         sendAll(fd, WireMessage::frame(MSG_HOST_NAME, "h"));
         for (int n = 0; n < 10; ++n) {
-            // A leave of an unheld slot is just its two bytes,
-            // so what follows is at a message boundary.
+            // A leave of an unheld slot is just its two bytes, so what follows is at a message
+            // boundary.
             sendAll(fd, lines(n * 10, n * 10 + 10) + WireMessage::encode(MessageCode(50)) +
                             skippedGarbage(n, 4096));
         }
@@ -268,8 +266,8 @@ void TestParticipantFaults::garbageBetweenLinesIsSkipped() {
     QTRY_COMPARE_WITH_TIMEOUT(status(), texts::kClosedByHost, kFaultWaitMs);
 }
 
-// A megabyte of random bytes: the window goes on, earlier lines stay,
-// and the host's close is reported as such.
+// A megabyte of random bytes: the window goes on, earlier lines stay, and the host's close is
+// reported as such.
 void TestParticipantFaults::randomBytesLeaveTheWindowRunning() {
     for (quint32 seed : {1u, 2u, 3u}) {
         role_ = std::make_shared<ParticipantRole>(dialogs_);
@@ -304,8 +302,8 @@ void TestParticipantFaults::randomBytesLeaveTheWindowRunning() {
     }
 }
 
-// 100,000 lines as fast as the connection takes them: the window's timers
-// fire meanwhile, and every line is in its log, in order.
+// 100,000 lines as fast as the connection takes them: the window's timers fire meanwhile, and every
+// line is in its log, in order.
 void TestParticipantFaults::aFloodKeepsTheWindowRunning() {
     constexpr int kLines = 100000;
     std::atomic<bool> closeNow{false};
@@ -333,8 +331,8 @@ void TestParticipantFaults::aFloodKeepsTheWindowRunning() {
     QVERIFY(!disconnectOffered());
 }
 
-// A reset after lines counts as the host's close: the lines came, the end is
-// reported as the host's, and the log is cleared as for a close.
+// A reset after lines counts as the host's close: the lines came, the end is reported as the
+// host's, and the log is cleared as for a close.
 void TestParticipantFaults::aResetEndsTheConnectionAsTheHostsClose() {
     std::atomic<bool> resetNow{false};
     ScriptedHost host([&](int& fd) {
@@ -356,9 +354,9 @@ void TestParticipantFaults::aResetEndsTheConnectionAsTheHostsClose() {
     QVERIFY(!disconnectOffered());
 }
 
-// The host reads nothing, with a tiny window; the participant's socket gives up after
-// a short user timeout, a real error: the status shows its description,
-// connecting is offered again, and the log keeps what came.
+// The host reads nothing, with a tiny window; the participant's socket gives up after a short user
+// timeout, a real error: the status shows its description, connecting is offered again, and the log
+// keeps what came.
 void TestParticipantFaults::aHostThatStopsReadingEndsInTheSocketsError() {
     std::atomic<int> participantEnd{-1};
     ScriptedHost host(

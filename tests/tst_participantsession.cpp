@@ -18,8 +18,8 @@ const QString kHandle = QStringLiteral("abc");
 const QString kAddress = QStringLiteral("192.0.2.1");
 const QString kPort = QStringLiteral("5000");
 
-// One participant: the session over a scripted endpoint and a recording view.
-// The yield counts handler nesting and runs what the test queued for the next yield.
+// One participant: the session over a scripted endpoint and a recording view. The yield counts
+// handler nesting and runs what the test queued for the next yield.
 class Rig {
   public:
     Rig()

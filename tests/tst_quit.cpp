@@ -49,8 +49,8 @@ int childAnswersYes() {
     return 3;
 }
 
-// Child: a host window listening on port, with a participant;
-// a line on stdin chooses quit, answered Yes.
+// Child: a host window listening on port, with a participant; a line on stdin chooses quit,
+// answered Yes.
 int childHost(int argc, char** argv, const QString& port) {
     QApplication app(argc, argv);
     JapaneseUi::install(app);
@@ -80,8 +80,8 @@ int childHost(int argc, char** argv, const QString& port) {
     return QApplication::exec();
 }
 
-// Child: a participant window joined to the host on port;
-// a line on stdin chooses quit, answered Yes.
+// Child: a participant window joined to the host on port; a line on stdin chooses quit, answered
+// Yes.
 int childParticipant(int argc, char** argv, const QString& port) {
     QApplication app(argc, argv);
     JapaneseUi::install(app);

@@ -20,8 +20,8 @@ using namespace kamiro::test;
 
 namespace {
 
-// Longer than a single window's wait: fifty participants and the host share one thread,
-// and under the sanitizers a change takes seconds to reach them all.
+// Longer than a single window's wait: fifty participants and the host share one thread, and under
+// the sanitizers a change takes seconds to reach them all.
 constexpr int kRoomWaitMs = 30000;
 constexpr int kFloodLines = 100;
 const QString kHostName = QStringLiteral("ホスト");
@@ -85,8 +85,8 @@ class Room {
                            [&](const auto& p) { return p->view.panel() == panel; });
     }
 
-    // Fifty participants, each joined before the next connects,
-    // so the host hands out slots in order.
+    // Fifty participants, each joined before the next connects, so the host hands out slots in
+    // order.
     bool fill() {
         for (int n = 1; n <= kSlotCount; ++n) {
             connect(handleOf(n));

@@ -118,8 +118,8 @@ void TestStartServerDialog::enterAndEscPressNothing() {
     f.portBox()->setText(u"8080"_qs);
     QLineEdit* edit = field == 1 ? f.handleBox() : f.portBox();
     edit->setFocus();
-    // A rejection also leaves result 0; the missing signals show
-    // the dialog neither accepted nor rejected.
+    // A rejection also leaves result 0; the missing signals show the dialog neither accepted nor
+    // rejected.
     QSignalSpy finished(&f.dialog, &QDialog::finished);
     QTest::keyClick(edit, Qt::Key(key));
     QVERIFY(f.starts.isEmpty());

@@ -87,8 +87,8 @@ QList<QWidget*> visibleWindows() {
     return shown;
 }
 
-// Children: the program from its start, with one action on the chooser once shown.
-// Anything that runs after the event loop ends leaves a line on stdout.
+// Children: the program from its start, with one action on the chooser once shown. Anything that
+// runs after the event loop ends leaves a line on stdout.
 int child(int argc, char** argv, const QByteArray& what) {
     QApplication app(argc, argv);
     JapaneseUi::install(app);
@@ -262,8 +262,8 @@ void TestStartupChooser::enterAtOnceAsksTheQuitQuestion() {
     QCOMPARE(QApplication::focusWidget(), f.button(chooserNames::quitButton));
 }
 
-// Help asks nothing and leaves the chooser as it was;
-// the help window belongs to the chooser and goes with it once a role is chosen.
+// Help asks nothing and leaves the chooser as it was; the help window belongs to the chooser and
+// goes with it once a role is chosen.
 void TestStartupChooser::helpOpensOverTheChooserAndGoesWithIt() {
     Fixture f;
     QTest::mouseClick(f.button(chooserNames::helpButton), Qt::LeftButton);

@@ -27,9 +27,8 @@ using kamiro::test::ReservedPort;
 
 namespace {
 
-// Records every event as text.
-// A test may act on a request or message while it is raised,
-// as a yielding session handler does.
+// Records every event as text. A test may act on a request or message while it is raised, as a
+// yielding session handler does.
 class Recorder final : public ListenerEvents, public EndpointEvents {
   public:
     // The listener's requests are recorded as endpoint 0's.
@@ -114,8 +113,8 @@ struct Pair {
     }
 };
 
-// While alive, Qt ignores incoming bytes for the socket,
-// as a busy loop does when it serves the quiet timer first.
+// While alive, Qt ignores incoming bytes for the socket, as a busy loop does when it serves the
+// quiet timer first.
 class ReadingPaused {
   public:
     explicit ReadingPaused(QTcpSocket* socket) {
@@ -147,8 +146,8 @@ bool writeOut(QTcpSocket& peer) {
     return true;
 }
 
-// Runs pending events, as a session's yield does, until condition holds or a second passes.
-// Unlike QTest::qWait it leaves deferred deletions to their own loops.
+// Runs pending events, as a session's yield does, until condition holds or a second passes. Unlike
+// QTest::qWait it leaves deferred deletions to their own loops.
 bool yieldUntil(const std::function<bool()>& condition) {
     QTimer wake;  // so that a wait for more events ends in time
     wake.start(5);
@@ -274,8 +273,8 @@ void TestTcpEndpoint::codeAndTextInSeparateWrites() {
     QVERIFY(peer);
     peer->write(QByteArray::fromHex("C409"));
     peer->flush();
-    // The pause is five times the text's quiet time,
-    // and a sixth of the time a code waits for its text.
+    // The pause is five times the text's quiet time, and a sixth of the time a code waits for its
+    // text.
     QTest::qWait(int(Framer::kCodeQuietMs) / 6);
     peer->write(QByteArray::fromHex("91BE9859") + QByteArray(">>x"));
     QTRY_COMPARE(pair.events.events, QStringList({u"2500:太郎>>x@1"_qs}));
@@ -346,8 +345,8 @@ void TestTcpEndpoint::connectAndSendExactBytes() {
                                              u"7:@0"_qs, u"3000:@0"_qs}));
 }
 
-// Sent messages queue and leave together: at the loop's next pass,
-// or when the yield has the endpoint write them before it looks.
+// Sent messages queue and leave together: at the loop's next pass, or when the yield has the
+// endpoint write them before it looks.
 void TestTcpEndpoint::outputWaitsForTheNextPassOrAFlush() {
     Pair pair;
     auto peer = pair.peer();
@@ -379,8 +378,8 @@ void TestTcpEndpoint::ownCloseRaisesNothingAndDeliversWhatWasQueued() {
     QCOMPARE(pair.events.events, QStringList());
 }
 
-// Qt buffers bytes that come during a handler's yield with no second readyRead;
-// the endpoint takes them when the handler returns, not at the next arrival.
+// Qt buffers bytes that come during a handler's yield with no second readyRead; the endpoint takes
+// them when the handler returns, not at the next arrival.
 void TestTcpEndpoint::bytesBufferedDuringAYieldAreTakenAfterIt() {
     Pair pair(participantKnowsCode);
     auto peer = pair.peer();
@@ -422,8 +421,8 @@ void TestTcpEndpoint::quietTimerTakesBufferedBytesFirst() {
     QVERIFY(taken);
 }
 
-// A code's quiet time comes due while its text waits in the kernel, unseen by Qt,
-// as in a busy loop serving the timer first: the text still belongs to its code.
+// A code's quiet time comes due while its text waits in the kernel, unseen by Qt, as in a busy loop
+// serving the timer first: the text still belongs to its code.
 void TestTcpEndpoint::quietTimeWaitsForBytesInTheKernel() {
     Pair pair(participantKnowsCode);
     auto peer = pair.peer();
@@ -451,9 +450,9 @@ void TestTcpEndpoint::quietTimeWaitsForBytesInTheKernel() {
 }
 
 // A long message and two short ones, all in the kernel:
-// the loop pass that finds them raises all three.
-// Taken a chunk at a time, the short ones would wait out the long text's quiet time.
-// A pass is far shorter than any quiet time, so no timer delivers them.
+// the loop pass that finds them raises all three. Taken a chunk at a time, the short ones would
+// wait out the long text's quiet time. A pass is far shorter than any quiet time, so no timer
+// delivers them.
 void TestTcpEndpoint::everythingThatCameIsTakenInOnePass() {
     Pair pair(participantKnowsCode);
     auto peer = pair.peer();
@@ -471,8 +470,8 @@ void TestTcpEndpoint::everythingThatCameIsTakenInOnePass() {
                                               u"2500:a>>short@1"_qs, u"7:@1"_qs}));
 }
 
-// What comes during a handler's yield (here the last message and the close)
-// is raised after it returns, in order, never inside it.
+// What comes during a handler's yield (here the last message and the close) is raised after it
+// returns, in order, never inside it.
 void TestTcpEndpoint::eventsDuringAYieldWaitUntilItEnds() {
     Pair pair(participantKnowsCode);
     auto peer = pair.peer();
@@ -494,8 +493,8 @@ void TestTcpEndpoint::eventsDuringAYieldWaitUntilItEnds() {
     QVERIFY(ended);
 }
 
-// A handler closing the endpoint (the host ending a slot) drops messages of the same read;
-// the endpoint's next connection does not get them.
+// A handler closing the endpoint (the host ending a slot) drops messages of the same read; the
+// endpoint's next connection does not get them.
 void TestTcpEndpoint::closeDropsWhatWaitsInTheInbox() {
     Pair pair(participantKnowsCode);
     auto first = pair.peer();
@@ -558,10 +557,9 @@ void TestTcpEndpoint::oversizeTextEndsTheConnection() {
 }
 
 // A peer floods while its messages are not taken:
-// the owner holds input, or the first message's handler runs long.
-// Untaken bytes are not read: the socket layer holds at most its buffer,
-// the rest stays with the peer.
-// Once taking resumes, every message comes, whole and in order.
+// the owner holds input, or the first message's handler runs long. Untaken bytes are not read: the
+// socket layer holds at most its buffer, the rest stays with the peer. Once taking resumes, every
+// message comes, whole and in order.
 void TestTcpEndpoint::floodWaitsInThePeersKernelWhileNotTaken_data() {
     QTest::addColumn<bool>("held");
     QTest::newRow("input held") << true;

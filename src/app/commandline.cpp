@@ -14,8 +14,8 @@ namespace kamiro {
 
 namespace {
 
-// Every Qt program's options, per Qt's Linux docs, valued
-// ones first. Known only so the parser lets them pass.
+// Every Qt program's options, per Qt's Linux docs, valued ones first. Known only so the parser lets
+// them pass.
 const QStringList kQtOptionsWithValue = {
     QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
     QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
@@ -61,8 +61,7 @@ CommandLine::Answer ends(int status, const QString& output, const QString& error
     return {.opensWindows = false, .exitStatus = status, .output = output, .error = error};
 }
 
-// Only a last valued option can lack its value: anything
-// after it is the value.
+// Only a last valued option can lack its value: anything after it is the value.
 CommandLine::Answer refused(const QCommandLineParser& parser, const QStringList& arguments) {
     if (!parser.unknownOptionNames().isEmpty()) {
         return ends(
@@ -76,8 +75,7 @@ CommandLine::Answer refused(const QCommandLineParser& parser, const QStringList&
 
 CommandLine::Answer CommandLine::read(const QStringList& arguments) {
     QCommandLineParser parser;
-    // Qt's options are single-dash words: -platform is no
-    // run of one-letter flags.
+    // Qt's options are single-dash words: -platform is no run of one-letter flags.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});

@@ -10,9 +10,8 @@ namespace kamiro {
 
 // Read before anything connects to a display. --help and
 // --version answer and end the program; anything unknown
-// ends it with a complaint; else the windows open.
-// Qt's options (-platform, -style, -display …) pass
-// untouched to the application object.
+// ends it with a complaint; else the windows open. Qt's options (-platform, -style, -display …)
+// pass untouched to the application object.
 class CommandLine {
   public:
     struct Answer {

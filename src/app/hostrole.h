@@ -16,8 +16,7 @@ namespace kamiro {
 
 class Dialogs;
 
-// The running host: window, host logic over its 50
-// endpoints (TCP unless a test gives others), the
+// The running host: window, host logic over its 50 endpoints (TCP unless a test gives others), the
 // publisher that announces it, and the program's yield.
 class HostRole final : public ChatRole {
   public:
@@ -39,8 +38,7 @@ class HostRole final : public ChatRole {
     HostWindow window_;
     // Queued endpoint output, written when the yield looks.
     PendingOutput pending_;
-    // Made after its window, destroyed before it: the
-    // endpoints may still report while they go.
+    // Made after its window, destroyed before it: the endpoints may still report while they go.
     std::unique_ptr<HostSession> session_;
 };
 

@@ -7,9 +7,8 @@ class QApplication;
 
 namespace kamiro {
 
-// What every window needs of the application: Qt's texts
-// in Japanese, and the windows' fonts mapped to installed
-// ones.
+// What every window needs of the application: Qt's texts in Japanese, and the windows' fonts mapped
+// to installed ones.
 class JapaneseUi {
   public:
     static void install(QApplication& app);

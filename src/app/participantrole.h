@@ -16,10 +16,8 @@ namespace kamiro {
 
 class Dialogs;
 
-// The running participant: window, participant logic over
-// its endpoint (TCP unless a test gives another), and the
-// program's yield. The connect dialog finds hosts with the
-// browser given.
+// The running participant: window, participant logic over its endpoint (TCP unless a test gives
+// another), and the program's yield. The connect dialog finds hosts with the browser given.
 class ParticipantRole final : public ChatRole {
   public:
     explicit ParticipantRole(Dialogs& dialogs, const EndpointMaker& makeEndpoint = tcpEndpoint(),
@@ -38,8 +36,7 @@ class ParticipantRole final : public ChatRole {
     ParticipantWindow window_;
     // Queued endpoint output, written when the yield looks.
     PendingOutput pending_;
-    // Made after its window, destroyed before it: the
-    // endpoint may still report while it goes.
+    // Made after its window, destroyed before it: the endpoint may still report while it goes.
     std::unique_ptr<ParticipantSession> session_;
 };
 

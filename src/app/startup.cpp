@@ -32,8 +32,7 @@ Startup::Startup(Dialogs& dialogs) : dialogs_(dialogs) {}
 
 void Startup::prepare(QApplication& app) {
     QApplication::setApplicationName(texts::kProgramName);
-    // The desktop matches windows to the menu entry and its
-    // icon by this.
+    // The desktop matches windows to the menu entry and its icon by this.
     QGuiApplication::setDesktopFileName(Author::desktopId());
     QApplication::setWindowIcon(controls::programIcon());
     JapaneseUi::install(app);
@@ -46,8 +45,7 @@ Startup::~Startup() {
 
 void Startup::start() {
     chooser_ = new StartupChooser(dialogs_);
-    // Closing (OK or close box) deletes it; with no chat
-    // window open, that ends the program.
+    // Closing (OK or close box) deletes it; with no chat window open, that ends the program.
     chooser_->setAttribute(Qt::WA_DeleteOnClose);
     askBeforeQuitting(chooser_.data());
     QObject::connect(chooser_.data(), &StartupChooser::roleChosen, chooser_.data(),

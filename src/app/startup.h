@@ -15,8 +15,8 @@ namespace kamiro {
 class ChatWindow;
 class Dialogs;
 
-// The chooser, then the one chat window it chooses.
-// Every quit request goes to the one quit question.
+// The chooser, then the one chat window it chooses. Every quit request goes to the one quit
+// question.
 class Startup {
   public:
     explicit Startup(Dialogs& dialogs);

@@ -69,8 +69,7 @@ std::optional<qint64> Announcer::due() const {
     return due_;
 }
 
-// The lines' count and last line, and the latest
-// status, ordered by which came last.
+// The lines' count and last line, and the latest status, ordered by which came last.
 QString Announcer::gathered() const {
     QString lines;
     if (lineCount_ == 1) {

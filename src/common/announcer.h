@@ -11,21 +11,18 @@ namespace kamiro {
 
 class AnnouncementOutput;
 
-// What a chat window tells a screen reader without
-// moving the focus: each line and status change.
-// A screen reader cuts itself off for new text, so
+// What a chat window tells a screen reader without moving the focus: each line and status change. A
+// screen reader cuts itself off for new text, so
 // nothing is handed on while it may still speak:
-// not before the last announcement could be said,
-// nor while the user types or moves (its echo goes
-// first). In a flood what comes meanwhile is said as one.
-// Time is passed in: a plain function of input and clock.
+// not before the last announcement could be said, nor while the user types or moves (its echo goes
+// first). In a flood what comes meanwhile is said as one. Time is passed in: a plain function of
+// input and clock.
 class Announcer {
   public:
     // How long the first arrival waits for what comes with it.
     static constexpr qint64 kGatherMs = 250;
-    // One character's speaking time at a brisk pace.
-    // The next announcement waits this per character,
-    // and at least kGatherMs.
+    // One character's speaking time at a brisk pace. The next announcement waits this per
+    // character, and at least kGatherMs.
     static constexpr qint64 kMsPerCharacter = 80;
     // Nothing is handed on this long after the last key:
     // the key's echo, or the field Tab reached, goes first.

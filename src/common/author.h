@@ -7,10 +7,8 @@
 
 namespace kamiro {
 
-// Who made the program and how to reach them.
-// Build settings, read here only. Shown by the
-// chooser's title picture, the contact ticker and
-// the about box.
+// Who made the program and how to reach them. Build settings, read here only. Shown by the
+// chooser's title picture, the contact ticker and the about box.
 class Author {
   public:
     static QString name();
@@ -18,8 +16,8 @@ class Author {
     static QString homePage();
     // As the project states it ("1.0.0").
     static QString version();
-    // The desktop's name for the program: its menu and
-    // software centre entries are files of this name.
+    // The desktop's name for the program: its menu and software centre entries are files of this
+    // name.
     static QString desktopId();
 };
 

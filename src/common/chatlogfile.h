@@ -9,17 +9,14 @@
 
 namespace kamiro {
 
-// A saved chat log: the transcript as one quoted
-// record in CP932.
+// A saved chat log: the transcript as one quoted record in CP932.
 class ChatLogFile {
   public:
     // Quote, transcript, quote, CR LF. Quotes inside stay as they are.
     static QByteArray record(QStringView transcript);
 
-    // Replaces the file at path with the record.
-    // A temporary file beside it takes its place only
-    // when complete: a failed save leaves the old file.
-    // Returns the reason on failure.
+    // Replaces the file at path with the record. A temporary file beside it takes its place only
+    // when complete: a failed save leaves the old file. Returns the reason on failure.
     static std::optional<QString> write(const QString& path, QStringView transcript);
 };
 

@@ -12,8 +12,7 @@ namespace {
 
 const QString kHandleEnd = QStringLiteral(">>");
 
-// Drops control characters, which a notification
-// server may act on. A decoded wire line holds none
+// Drops control characters, which a notification server may act on. A decoded wire line holds none
 // (invalid bytes read as U+FFFD): this is a guard.
 QString withoutControls(QStringView text) {
     QString out;

@@ -12,10 +12,9 @@ namespace kamiro {
 
 class Notifier;
 
-// One desktop notification for lines that came while
-// the user was away: the last line and its writer,
-// replaced as more come, then with the count.
-// It goes when the user is back; the count restarts.
+// One desktop notification for lines that came while the user was away: the last line and its
+// writer, replaced as more come, then with the count. It goes when the user is back; the count
+// restarts.
 class LineNotification {
   public:
     // At most this many characters of the line, then "…".

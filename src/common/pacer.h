@@ -9,9 +9,8 @@
 
 namespace kamiro {
 
-// Runs an action at most once per interval.
-// A request after a quiet interval runs at once;
-// those inside one run together, once, at its end.
+// Runs an action at most once per interval. A request after a quiet interval runs at once; those
+// inside one run together, once, at its end.
 class Pacer {
   public:
     Pacer(std::chrono::milliseconds interval, std::function<void()> action);

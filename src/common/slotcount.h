@@ -5,9 +5,8 @@
 
 namespace kamiro {
 
-// Participant places in a room, numbered from 1.
-// The host keeps them, the participant follows,
-// both windows show them.
+// Participant places in a room, numbered from 1. The host keeps them, the participant follows, both
+// windows show them.
 inline constexpr int kSlotCount = 50;
 
 }  // namespace kamiro

@@ -11,18 +11,15 @@
 namespace kamiro {
 
 // The fields of both roles' start dialogs:
-// which one is empty, and the words for a port
-// that cannot be used.
+// which one is empty, and the words for a port that cannot be used.
 class StartFields {
   public:
-    // Asks for the first empty field, in dialog
-    // order; none when every field is filled in.
+    // Asks for the first empty field, in dialog order; none when every field is filled in.
     static std::optional<QString> missing(const QString& handle, const QString& port);
     static std::optional<QString> missing(const QString& handle, const QString& address,
                                           const QString& port);
 
-    // The message for a failure PortNumber::told
-    // tells; none for the others.
+    // The message for a failure PortNumber::told tells; none for the others.
     static std::optional<QString> failure(const SocketError& error, const QString& portText);
 };
 

@@ -176,8 +176,8 @@ QString helpFailurePage(const QString& fileName, const QString& why);
 inline const QString kLogName = QStringLiteral("チャットのログ");
 inline const QString kInputName = QStringLiteral("入力ボックス");
 inline const QString kInputDescription = QStringLiteral("Enterで送信します");
-// The host's place buttons disconnect the participant in their slot; a participant's markers
-// only show that the place is filled.
+// The host's place buttons disconnect the participant in their slot; a participant's markers only
+// show that the place is filled.
 QString disconnectSlotName(int slot, const QString& name);
 QString markerName(int place, const QString& name);
 QString placeNameBoxName(int place);

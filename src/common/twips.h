@@ -8,15 +8,13 @@
 
 namespace kamiro::twips {
 
-// 15 twips are one logical pixel.
-// Qt scales logical pixels to the screen.
+// 15 twips are one logical pixel. Qt scales logical pixels to the screen.
 constexpr int toPixels(int twips) {
     return (twips * 2 + 15) / 30;
 }
 
-// A coordinate moving in sub-pixel steps, in twips.
-// Shown at the nearest logical pixel (halves round
-// up, as for whole twips).
+// A coordinate moving in sub-pixel steps, in twips. Shown at the nearest logical pixel (halves
+// round up, as for whole twips).
 inline int toPixels(float twips) {
     return static_cast<int>(std::floor(twips / 15.0f + 0.5f));
 }
@@ -26,9 +24,8 @@ constexpr int fromPixels(int pixels) {
     return pixels * 15;
 }
 
-// Left, top, width, height in twips. Edges are
-// rounded, not sizes: regions that meet in twips
-// meet in pixels too.
+// Left, top, width, height in twips. Edges are rounded, not sizes: regions that meet in twips meet
+// in pixels too.
 constexpr QRect rect(int left, int top, int width, int height) {
     const int x = toPixels(left);
     const int y = toPixels(top);

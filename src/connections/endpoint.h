@@ -17,9 +17,8 @@ namespace kamiro {
 
 class PendingOutput;
 
-// An event-driven TCP endpoint: it connects out or
-// carries one accepted connection. Events go to its
-// EndpointEvents, one message per messageArrived.
+// An event-driven TCP endpoint: it connects out or carries one accepted connection. Events go to
+// its EndpointEvents, one message per messageArrived.
 class Endpoint {
   public:
     using Result = std::optional<SocketError>;  // empty on success
@@ -38,28 +37,22 @@ class Endpoint {
     // Takes a listener's connectionRequest.
     virtual Result accept(qintptr requestId) = 0;
 
-    // Queues one message in wire form
-    // (WireMessage::encode or frame).
-    // False when not connected.
+    // Queues one message in wire form (WireMessage::encode or frame). False when not connected.
     virtual bool sendEncoded(const QByteArray& message) = 0;
     // Queues one message, code and text.
     bool send(MessageCode code, const QString& text = QString()) {
         return sendEncoded(WireMessage::encode(code, text));
     }
 
-    // Hands the queue to the kernel now. Otherwise it
-    // leaves at the loop's next pass, in one write
+    // Hands the queue to the kernel now. Otherwise it leaves at the loop's next pass, in one write
     // however many messages were queued.
     virtual void writeQueued() = 0;
-    // Lists itself in pending at its first message
-    // queued since the last write, so a writer asks
+    // Lists itself in pending at its first message queued since the last write, so a writer asks
     // only endpoints holding output.
     void listQueuedOutputIn(PendingOutput& pending);
 
-    // While held, nothing more is read: the peer's bytes
-    // wait in the kernel and TCP slows the peer.
-    // Messages already read still come.
-    // A new connection starts unheld.
+    // While held, nothing more is read: the peer's bytes wait in the kernel and TCP slows the peer.
+    // Messages already read still come. A new connection starts unheld.
     virtual void holdInput(bool held) = 0;
 
     // Ends the connection; harmless on a closed endpoint.

@@ -19,8 +19,7 @@ class EndpointEvents {
     virtual void connected(int index) = 0;
     // One whole message, its text as the bytes that came.
     virtual void messageArrived(int index, const WireMessage& message) = 0;
-    // Closed or reset by the peer, or given up by the
-    // endpoint.
+    // Closed or reset by the peer, or given up by the endpoint.
     virtual void peerClosed(int index) = 0;
     virtual void socketError(int index, const SocketError& error) = 0;
 };

@@ -56,8 +56,7 @@ void ExactTimer::start(std::chrono::nanoseconds interval) {
     notifier_->setEnabled(true);
 }
 
-// Setting the timer discards an unread expiry,
-// so a stopped timer raises nothing.
+// Setting the timer discards an unread expiry, so a stopped timer raises nothing.
 void ExactTimer::stop() {
     fallback_.stop();
     if (notifier_ != nullptr) {

@@ -13,10 +13,8 @@ namespace kamiro {
 
 // A single-shot timer that comes due on time.
 // On the GLib loop Qt's timers can be 1 ms late:
-// GLib waits in whole ms. A kernel timer's descriptor
-// wakes the loop at the moment itself.
-// Without one (out of descriptors, say) a Qt timer
-// stands in: a little late, never early.
+// GLib waits in whole ms. A kernel timer's descriptor wakes the loop at the moment itself. Without
+// one (out of descriptors, say) a Qt timer stands in: a little late, never early.
 class ExactTimer {
   public:
     explicit ExactTimer(std::function<void()> timeout);

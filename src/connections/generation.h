@@ -7,11 +7,9 @@
 
 namespace kamiro {
 
-// Counts replacements: of a connection, or the host's
-// whole room. Waiting work or an open question takes
-// a stamp when it starts. The stamp stays current
-// until the next replacement, so it tells whether
-// its target is still there.
+// Counts replacements: of a connection, or the host's whole room. Waiting work or an open question
+// takes a stamp when it starts. The stamp stays current until the next replacement, so it tells
+// whether its target is still there.
 class Generation {
   public:
     using Stamp = quint64;

@@ -17,8 +17,7 @@ namespace kamiro {
 class ListenerEvents {
   public:
     virtual ~ListenerEvents() = default;
-    // A peer asks to connect; requestId goes to
-    // Endpoint::accept. Returns whether an endpoint took
+    // A peer asks to connect; requestId goes to Endpoint::accept. Returns whether an endpoint took
     // it; if not, it is closed at once.
     virtual bool connectionRequest(qintptr requestId) = 0;
     // Listening has failed; the listener stops.
@@ -34,8 +33,7 @@ class Listener {
 
     // The machine's own address as dotted text.
     virtual QString localIP() const = 0;
-    // Every dotted address listened on, localIP's first;
-    // empty while not listening.
+    // Every dotted address listened on, localIP's first; empty while not listening.
     virtual QStringList listenedAddresses() const = 0;
     virtual Result setLocalPort(qint32 port) = 0;
     virtual Result listen() = 0;

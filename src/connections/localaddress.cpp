@@ -85,10 +85,8 @@ QString LocalAddress::defaultRouteInterface(QStringView routeTable) {
 
 // Linux reports bridges, veth pairs and most tunnels
 // as Ethernet; only their tools' names tell them apart:
-// Docker, Podman, libvirt, LXC/LXD, Kubernetes' CNI
-// and flannel (bridges and veth), VirtualBox and VMware
-// host-only networks, QEMU's vnet taps, and VPNs'
-// tun, tap and WireGuard devices.
+// Docker, Podman, libvirt, LXC/LXD, Kubernetes' CNI and flannel (bridges and veth), VirtualBox and
+// VMware host-only networks, QEMU's vnet taps, and VPNs' tun, tap and WireGuard devices.
 bool LocalAddress::virtualName(const QString& name) {
     static const QStringList prefixes = {
         QStringLiteral("docker"), QStringLiteral("br-"),     QStringLiteral("virbr"),
@@ -119,8 +117,7 @@ QString LocalAddress::shown(QStringView routeTable, const QList<Interface>& inte
     return firstNonLoopback(interfaces).value_or(kNoAddress);
 }
 
-// The listener takes every IPv4 address, loopback
-// included: a participant on this machine uses it.
+// The listener takes every IPv4 address, loopback included: a participant on this machine uses it.
 QStringList LocalAddress::listened(QStringView routeTable, const QList<Interface>& interfaces) {
     QStringList addresses;
     const QString first = shown(routeTable, interfaces);

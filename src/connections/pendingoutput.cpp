@@ -16,8 +16,7 @@ EndpointMaker PendingOutput::listing(EndpointMaker make) {
     };
 }
 
-// By index, not iterator: a write's handlers may
-// queue more (the list grows) or yield (a nested
+// By index, not iterator: a write's handlers may queue more (the list grows) or yield (a nested
 // call writes the rest and empties it).
 void PendingOutput::writeAll() {
     for (size_t i = 0; i < endpoints_.size(); ++i) {

@@ -9,18 +9,15 @@
 
 namespace kamiro {
 
-// Endpoints with output queued since their last write,
-// each once. The yield writes them at every look
-// without asking every endpoint. What no look writes
-// leaves at the event loop's next pass.
-// The list outlives the endpoints listed in it.
+// Endpoints with output queued since their last write, each once. The yield writes them at every
+// look without asking every endpoint. What no look writes leaves at the event loop's next pass. The
+// list outlives the endpoints listed in it.
 class PendingOutput {
   public:
     // Wraps make: its endpoints list their output here.
     EndpointMaker listing(EndpointMaker make);
 
-    // Has every listed endpoint write its queue.
-    // One that queues more meanwhile is written in the
+    // Has every listed endpoint write its queue. One that queues more meanwhile is written in the
     // same call; the list ends empty.
     void writeAll();
 

@@ -11,8 +11,7 @@ bool isBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == QChar(0x3000);
 }
 
-// ASCII digits, and the full-width ones
-// that a Japanese input method types.
+// ASCII digits, and the full-width ones that a Japanese input method types.
 int digitValue(QChar c) {
     if (c >= u'0' && c <= u'9') {
         return c.unicode() - u'0';

@@ -7,9 +7,8 @@
 
 namespace kamiro {
 
-// A failure of the socket layer, by number.
-// One that Qt reports carries Qt's description;
-// one found before Qt is asked carries none.
+// A failure of the socket layer, by number. One that Qt reports carries Qt's description; one found
+// before Qt is asked carries none.
 struct SocketError {
     // The numbers that callers tell apart.
     static constexpr int kTypeMismatch = 13;   // a port text that is no number

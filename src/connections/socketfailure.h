@@ -9,8 +9,7 @@
 
 namespace kamiro {
 
-// Qt's socket failures under the numbers callers
-// know, for the listener and the connection.
+// Qt's socket failures under the numbers callers know, for the listener and the connection.
 class SocketFailure {
   public:
     static SocketError of(QAbstractSocket::SocketError error, const QString& description);

@@ -72,8 +72,8 @@ bool TcpEndpoint::sendEncoded(const QByteArray& message) {
     outputQueued();
     socket_->write(message);
     if (socket_->bytesToWrite() > kMaxUnsentBytes) {
-        // The peer stopped reading. Its end is reported
-        // from the event loop, not inside the send loop.
+        // The peer stopped reading. Its end is reported from the event loop, not inside the send
+        // loop.
         giveUp();
         QMetaObject::invokeMethod(this, &TcpEndpoint::deliver, Qt::QueuedConnection);
         return false;
@@ -137,9 +137,8 @@ void TcpEndpoint::onReadyRead() {
     }
 }
 
-// Held input or a full inbox stops reading.
-// Bytes wait in the socket layer, then the kernel,
-// and the peer slows. Nothing is dropped.
+// Held input or a full inbox stops reading. Bytes wait in the socket layer, then the kernel, and
+// the peer slows. Nothing is dropped.
 bool TcpEndpoint::mayRead() const {
     return socket_ != nullptr && !held_ && inbox_.size() < kMaxWaitingEvents;
 }
@@ -155,10 +154,8 @@ bool TcpEndpoint::unreadBytes() const {
             unread > 0);
 }
 
-// Feeds the framer while reading may go on, then
-// arms the quiet timer; true when anything was read.
-// Bytes Qt reads during a delivery's yields raise
-// no second readyRead, so this drains the buffer.
+// Feeds the framer while reading may go on, then arms the quiet timer; true when anything was read.
+// Bytes Qt reads during a delivery's yields raise no second readyRead, so this drains the buffer.
 bool TcpEndpoint::pull() {
     bool read = false;
     while (mayRead() && socket_->bytesAvailable() > 0) {
@@ -174,10 +171,8 @@ bool TcpEndpoint::pull() {
     return read;
 }
 
-// On a busy loop the timer can fire with bytes
-// already waiting. Those are taken first, so they
-// count as in time. Bytes held back keep the text
-// open; reading again re-arms the timer.
+// On a busy loop the timer can fire with bytes already waiting. Those are taken first, so they
+// count as in time. Bytes held back keep the text open; reading again re-arms the timer.
 void TcpEndpoint::onQuiet() {
     pull();
     if (unreadBytes()) {
@@ -191,9 +186,8 @@ void TcpEndpoint::onQuiet() {
     deliver();
 }
 
-// Whole ms, as the framer counts: the deadline
-// never comes before that time has really passed
-// since the last byte.
+// Whole ms, as the framer counts: the deadline never comes before that time has really passed since
+// the last byte.
 void TcpEndpoint::armQuietTimer() {
     const auto due = framer_.deadline();
     if (due && socket_ != nullptr) {
@@ -215,8 +209,8 @@ void TcpEndpoint::holdInput(bool held) {
     }
     held_ = held;
     if (!held) {
-        // Queued: the owner lets go while handling a
-        // message, and reading's events must not nest in it.
+        // Queued: the owner lets go while handling a message, and reading's events must not nest in
+        // it.
         QMetaObject::invokeMethod(this, &TcpEndpoint::resume, Qt::QueuedConnection);
     }
 }
@@ -228,8 +222,7 @@ void TcpEndpoint::resume() {
 }
 
 void TcpEndpoint::onDisconnected() {
-    // What came before the end is delivered first,
-    // a partial message too. After a reset the socket
+    // What came before the end is delivered first, a partial message too. After a reset the socket
     // is unreadable and holds nothing.
     const QByteArray rest = socket_->isReadable() ? socket_->readAll() : QByteArray();
     take(framer_.feed(rest, clock_.elapsed()));
@@ -260,10 +253,8 @@ void TcpEndpoint::giveUp() {
     inbox_.push_back({Inbound::Closed, {}, {}});
 }
 
-// Raises the inbox's events in order, reading more
-// when it runs empty. A delivery started by a
-// handler's yield returns at once; the running one
-// goes on. Closing drops what still waits.
+// Raises the inbox's events in order, reading more when it runs empty. A delivery started by a
+// handler's yield returns at once; the running one goes on. Closing drops what still waits.
 void TcpEndpoint::deliver() {
     if (delivering_) {
         return;

@@ -26,8 +26,8 @@ QDBusMessage callOf(const QString& method) {
 
 QVariantMap hints() {
     return {
-        // The desktop finds our name and icon by the menu entry,
-        // and may let the user set how they show.
+        // The desktop finds our name and icon by the menu entry, and may let the user set how they
+        // show.
         {QStringLiteral("desktop-entry"), Author::desktopId()},
         {QStringLiteral("category"), QStringLiteral("im.received")},
         // The program plays its own chime.
@@ -69,8 +69,7 @@ void DesktopNotifier::actionInvoked(uint id, const QString& action) {
 }
 
 void DesktopNotifier::notificationClosed(uint id, uint /*reason*/) {
-    // Gone by a click, the user or timeout: the next show is
-    // a new notification.
+    // Gone by a click, the user or timeout: the next show is a new notification.
     if (id == id_) {
         id_ = 0;
     }

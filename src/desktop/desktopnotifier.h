@@ -13,12 +13,10 @@ class QDBusPendingCall;
 
 namespace kamiro {
 
-// Notifies through org.freedesktop.Notifications on the
-// session bus. Calls are asynchronous, one out at a time;
-// meanwhile only the latest request waits. So a hung
-// server holds up only the notification, and a replacement
-// always knows the server's id. Without bus or server,
-// calls fail quietly and the next show tries again.
+// Notifies through org.freedesktop.Notifications on the session bus. Calls are asynchronous, one
+// out at a time; meanwhile only the latest request waits. So a hung server holds up only the
+// notification, and a replacement always knows the server's id. Without bus or server, calls fail
+// quietly and the next show tries again.
 class DesktopNotifier final : public QObject, public Notifier {
     Q_OBJECT
 

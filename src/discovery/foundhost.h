@@ -8,8 +8,7 @@
 
 namespace kamiro {
 
-// A host as a responder reported it: nothing checked or
-// cut yet (see FoundHosts).
+// A host as a responder reported it: nothing checked or cut yet (see FoundHosts).
 struct FoundHost {
     // One per announced service; a repeat key is a change.
     QString key;

@@ -13,9 +13,8 @@ namespace kamiro {
 
 namespace {
 
-// Characters that steer layout or reading instead of
-// being read: controls, bidi and other format characters,
-// line and paragraph separators, lone surrogates.
+// Characters that steer layout or reading instead of being read: controls, bidi and other format
+// characters, line and paragraph separators, lone surrogates.
 bool hidden(char32_t c) {
     switch (QChar::category(c)) {
         case QChar::Other_Control:
@@ -29,9 +28,8 @@ bool hidden(char32_t c) {
     }
 }
 
-// Without hidden characters or outer blanks, at most
-// `longest` characters: longer ones cut and ended by "…".
-// A long text is read only as far as the cut needs.
+// Without hidden characters or outer blanks, at most `longest` characters: longer ones cut and
+// ended by "…". A long text is read only as far as the cut needs.
 QString cleaned(const QString& text, qsizetype longest) {
     QString kept;
     for (qsizetype i = 0; i < text.size() && kept.size() <= longest; ++i) {
@@ -50,9 +48,8 @@ QString cleaned(const QString& text, qsizetype longest) {
     return kept.size() <= longest ? kept : texts::shortened(kept, longest - 1);
 }
 
-// Four numbers 0 to 255, no leading zeros: the responder's
-// form and the address box's. QHostAddress alone also
-// takes "127.1" and octal parts.
+// Four numbers 0 to 255, no leading zeros: the responder's form and the address box's. QHostAddress
+// alone also takes "127.1" and octal parts.
 bool dotted(const QString& text) {
     static const QRegularExpression form(QStringLiteral(
         "^(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])(\\.(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?"
@@ -190,8 +187,8 @@ int FoundHosts::rowOf(const QString& key) const {
     return found == rows_.end() ? -1 : int(found - rows_.begin());
 }
 
-// Ties on all four (names by the locale's rules) go by key,
-// so the order never depends on the order of reports.
+// Ties on all four (names by the locale's rules) go by key, so the order never depends on the order
+// of reports.
 bool FoundHosts::before(const FoundHost& a, const FoundHost& b) const {
     if (const int c = collator_.compare(a.handle, b.handle); c != 0) {
         return c < 0;
@@ -224,8 +221,7 @@ void FoundHosts::insert(const FoundHost& host) {
     endInsertRows();
 }
 
-// The row changes in place or moves, so a selection stays
-// on the host.
+// The row changes in place or moves, so a selection stays on the host.
 void FoundHosts::update(int row, const FoundHost& host) {
     if (rows_[row] == host) {
         return;

@@ -12,27 +12,24 @@
 
 namespace kamiro {
 
-// A browser's hosts as a table for a list view: made safe
-// to show, at most kMostHosts, sorted by handle, machine,
-// address and port, and kept up to date. Also whether,
-// and why not, hosts can be found, for the line under it.
+// A browser's hosts as a table for a list view: made safe to show, at most kMostHosts, sorted by
+// handle, machine, address and port, and kept up to date. Also whether, and why not, hosts can be
+// found, for the line under it.
 //
-// Network input is untrusted: names are plain text without
-// control or bidi formatting, cut to fit a column;
-// addresses only in dotted IPv4, as the address box takes;
-// reports without a port or a connectable address are
-// not shown.
+// Network input is untrusted: names are plain text without control or bidi formatting, cut to fit a
+// column; addresses only in dotted IPv4, as the address box takes; reports without a port or a
+// connectable address are not shown.
 class FoundHosts final : public QAbstractTableModel, public BrowserEvents {
     Q_OBJECT
 
   public:
     enum Column { Handle, Machine, Address, Port, FreePlaces, ColumnCount };
 
-    // Enough for a school or office network; more (or one
-    // host with a thousand services) fills the list, no more.
+    // Enough for a school or office network; more (or one host with a thousand services) fills the
+    // list, no more.
     static constexpr int kMostHosts = 100;
-    // A real handle has at most 8 characters; one from an
-    // instance name may carry the machine's name too.
+    // A real handle has at most 8 characters; one from an instance name may carry the machine's
+    // name too.
     static constexpr qsizetype kLongestHandle = 32;
     // A machine name is a DNS label: at most 63 bytes.
     static constexpr qsizetype kLongestMachine = 64;
@@ -47,8 +44,7 @@ class FoundHosts final : public QAbstractTableModel, public BrowserEvents {
     // One sentence; empty while hosts can be found.
     const QString& unavailableReason() const { return why_; }
 
-    // Names cleaned and cut, address dotted; nothing if the
-    // report is not to be shown.
+    // Names cleaned and cut, address dotted; nothing if the report is not to be shown.
     static std::optional<FoundHost> shown(const FoundHost& reported);
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -9,17 +9,15 @@
 
 namespace kamiro {
 
-// Announces the host while it listens. Calls return at
-// once; without a responder, nothing is announced or
-// reported.
+// Announces the host while it listens. Calls return at once; without a responder, nothing is
+// announced or reported.
 class ServicePublisher {
   public:
     virtual ~ServicePublisher() = default;
 
     // Replaces any earlier announcement.
     virtual void publish(const QString& handle, quint16 port, int freePlaces) = 0;
-    // Places a newcomer can still take; sent on at most a
-    // few times a second.
+    // Places a newcomer can still take; sent on at most a few times a second.
     virtual void setFreePlaces(int freePlaces) = 0;
     // At once.
     virtual void withdraw() = 0;

@@ -106,8 +106,7 @@ ServiceRecord::Contents ServiceRecord::readTxt(const QList<QByteArray>& items) {
     bool handleSeen = false;
     bool freeSeen = false;
     for (const QByteArray& item : items) {
-        // A bare key has no value; an item without a key is
-        // skipped.
+        // A bare key has no value; an item without a key is skipped.
         const qsizetype equals = item.indexOf('=');
         if (equals == 0 || item.isEmpty()) {
             continue;

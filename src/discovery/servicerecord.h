@@ -10,10 +10,8 @@
 
 namespace kamiro {
 
-// What a host announces and how a browser reads it back.
-// The one place that knows the service type, instance
-// name and text record keys, so publisher and browser
-// cannot disagree.
+// What a host announces and how a browser reads it back. The one place that knows the service type,
+// instance name and text record keys, so publisher and browser cannot disagree.
 class ServiceRecord {
   public:
     // DNS-SD type of a host listening for participants.
@@ -32,22 +30,20 @@ class ServiceRecord {
         bool operator==(const Contents&) const = default;
     };
 
-    // "<handle> (<machine>)", or the handle alone. Cut to a
-    // label, the machine first, between characters only;
-    // the closing parenthesis stays.
+    // "<handle> (<machine>)", or the handle alone. Cut to a label, the machine first, between
+    // characters only; the closing parenthesis stays.
     static QString instanceName(const QString& handle, const QString& machine);
-    // The name without its machine part and without the
-    // " #2" a responder adds on a name collision.
+    // The name without its machine part and without the " #2" a responder adds on a name collision.
     static QString handleOfInstance(const QString& instanceName);
 
     // In order: txtvers=1, handle= (UTF-8), free= (decimal).
     static QList<QByteArray> txtRecord(const QString& handle, int freePlaces);
-    // The first item of a key counts, in any case. Too long,
-    // valueless or unreadable items leave their key unknown.
+    // The first item of a key counts, in any case. Too long, valueless or unreadable items leave
+    // their key unknown.
     static Contents readTxt(const QList<QByteArray>& items);
 
-    // The longest start of text fitting in bytes of UTF-8,
-    // cut between graphemes (marks stay with their base).
+    // The longest start of text fitting in bytes of UTF-8, cut between graphemes (marks stay with
+    // their base).
     static QString cutToBytes(const QString& text, int bytes);
 };
 

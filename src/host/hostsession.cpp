@@ -16,15 +16,13 @@ namespace kamiro {
 
 namespace {
 
-// The gate's source for the host's own lines.
-// Participants use their slot numbers.
+// The gate's source for the host's own lines. Participants use their slot numbers.
 constexpr int kOwnLines = 0;
 // A message no longer than its code has no text.
 constexpr qsizetype kCodeBytes = 2;
 const QByteArray kWireSeparator = Cp932::encode(kChatSeparator);
 
-// Handle then separator, without building a prefix
-// for every line relayed.
+// Handle then separator, without building a prefix for every line relayed.
 bool opensWith(QByteArrayView line, QByteArrayView handle) {
     return line.startsWith(handle) && line.sliced(handle.size()).startsWith(kWireSeparator);
 }
@@ -44,8 +42,7 @@ HostSession::HostSession(HostView& view, const ListenerMaker& makeListener,
     }
 }
 
-// So browsers drop the host at once, not when the
-// announcement runs out.
+// So browsers drop the host at once, not when the announcement runs out.
 HostSession::~HostSession() {
     if (announcedFree_) {
         publisher_->withdraw();
@@ -63,13 +60,10 @@ bool HostSession::sendTo(int slot, MessageCode code, const QString& text) {
     return endpoint(slot).send(code, text);
 }
 
-// Sends to each slot 1 to highSlot where takes(s),
-// yielding after each; sent(s) runs when s took it.
-// The bound is fixed at the start and each slot is
-// checked when reached: handlers at the yields cannot
-// change which is next. A disconnect-all at a yield
-// ends the loop: the message belongs to a gone room,
-// and later connections in its slots were never in it.
+// Sends to each slot 1 to highSlot where takes(s), yielding after each; sent(s) runs when s took
+// it. The bound is fixed at the start and each slot is checked when reached: handlers at the yields
+// cannot change which is next. A disconnect-all at a yield ends the loop: the message belongs to a
+// gone room, and later connections in its slots were never in it.
 template <typename Takes, typename Sent>
 void HostSession::sendToSlots(const QByteArray& message, Takes takes, Sent sent) {
     const int bound = table_.highSlot();
@@ -85,8 +79,7 @@ void HostSession::sendToSlots(const QByteArray& message, Takes takes, Sent sent)
     }
 }
 
-// Skips closed slots. afterFirst runs once, after the
-// first slot that took the message.
+// Skips closed slots. afterFirst runs once, after the first slot that took the message.
 void HostSession::sendToOpenSlots(const QByteArray& message,
                                   const std::function<void()>& afterFirst) {
     bool taken = false;
@@ -100,12 +93,9 @@ void HostSession::sendToOpenSlots(const QByteArray& message,
         });
 }
 
-// Sends slot `to` the name of slot `of` and records
-// where it goes (an empty text goes nowhere).
-// If that place still holds the slot's earlier
-// connection, whose leave was still going out when
-// this one joined, that leave goes first: with the
-// place taken, the name would land in another.
+// Sends slot `to` the name of slot `of` and records where it goes (an empty text goes nowhere). If
+// that place still holds the slot's earlier connection, whose leave was still going out when this
+// one joined, that leave goes first: with the place taken, the name would land in another.
 void HostSession::sendName(int to, int of, const QString& name) {
     PanelRecord& panel = table_.slot(to).panel;
     const Generation::Stamp connection = table_.slot(of).connection.stamp();
@@ -146,9 +136,8 @@ void HostSession::announce(quint16 port) {
     publisher_->publish(ownHandle_, port, *announcedFree_);
 }
 
-// Called where the count can change (accept, end of
-// a slot), never from the relay. An unchanged count
-// is not sent again.
+// Called where the count can change (accept, end of a slot), never from the relay. An unchanged
+// count is not sent again.
 void HostSession::showFreePlaces() {
     if (!announcedFree_ || *announcedFree_ == table_.freePlaces()) {
         return;
@@ -206,10 +195,9 @@ void HostSession::messageArrived(int index, const WireMessage& message) {
     }
 }
 
-// Reading resumes once at most kResumeWaiting messages
-// wait, checked at each take. Resuming at every take
-// and holding at the next arrival costs a posted event
-// each time: a tenth of the relay's time in a flood.
+// Reading resumes once at most kResumeWaiting messages wait, checked at each take. Resuming at
+// every take and holding at the next arrival costs a posted event each time: a tenth of the relay's
+// time in a flood.
 void HostSession::inTurn(int slot, std::function<void()> work) {
     gate_.run(slot, [this, slot, work = std::move(work)] {
         if (gate_.waiting(slot) <= kResumeWaiting) {
@@ -228,16 +216,14 @@ bool HostSession::holds(Sender sender) const {
 }
 
 // A join whose connection ends at a yield stops:
-// the departed name is not put in the panel, nor
-// sent to anybody after its leave notice.
+// the departed name is not put in the panel, nor sent to anybody after its leave notice.
 void HostSession::join(Sender sender, const QByteArray& handle) {
     const int n = sender.slot;
     const QString name = Cp932::decode(handle);
     if (!holds(sender)) {
         return;  // the connection ended while its join waited
     }
-    // The roster is the room as the join found it.
-    // A slot taken meanwhile hears of the newcomer in
+    // The roster is the room as the join found it. A slot taken meanwhile hears of the newcomer in
     // the second pass, and tells of itself by its join.
     const int lastSlot = table_.highSlot();
     sendTo(n, MSG_HOST_NAME, ownName_);
@@ -254,10 +240,8 @@ void HostSession::join(Sender sender, const QByteArray& handle) {
     }
 }
 
-// First pass: the newcomer gets the names of slots
-// below lastSlot, its own too if it reused a slot
-// (empty for a slot nobody holds).
-// False when its connection ended on the way.
+// First pass: the newcomer gets the names of slots below lastSlot, its own too if it reused a slot
+// (empty for a slot nobody holds). False when its connection ended on the way.
 bool HostSession::sendRosterToNewcomer(Sender sender, int lastSlot) {
     for (int s = 1; s < lastSlot; ++s) {
         sendName(sender.slot, s, table_.slot(s).name);
@@ -269,14 +253,10 @@ bool HostSession::sendRosterToNewcomer(Sender sender, int lastSlot) {
     return true;
 }
 
-// Second pass: every open slot gets the newcomer's
-// name, its own slot too. A newcomer in a reused
-// slot is still closed here and had its own name in
-// the first pass; at its turn it gets lastSlot's name
-// instead, and opens. lastSlot is the last slot when
-// the join began: a slot taken since is no part of
-// the roster, and its empty name would leave
-// lastSlot's participant out of the panel.
+// Second pass: every open slot gets the newcomer's name, its own slot too. A newcomer in a reused
+// slot is still closed here and had its own name in the first pass; at its turn it gets lastSlot's
+// name instead, and opens. lastSlot is the last slot when the join began: a slot taken since is no
+// part of the roster, and its empty name would leave lastSlot's participant out of the panel.
 // Either way the roster completes at the newcomer's turn.
 void HostSession::announceNewcomer(Sender sender, const QString& name, int lastSlot) {
     const int n = sender.slot;
@@ -299,10 +279,9 @@ void HostSession::announceNewcomer(Sender sender, const QString& name, int lastS
     }
 }
 
-// Leaves held back during the roster follow its last
-// name, in arrival order. From here on the newcomer
-// hears leaves with everybody. No yield here, so
-// nothing comes between the names and these leaves.
+// Leaves held back during the roster follow its last name, in arrival order. From here on the
+// newcomer hears leaves with everybody. No yield here, so nothing comes between the names and these
+// leaves.
 void HostSession::finishRoster(int newcomer) {
     PanelRecord& panel = table_.slot(newcomer).panel;
     for (const int left : panel.endRoster()) {
@@ -312,10 +291,8 @@ void HostSession::finishRoster(int newcomer) {
     }
 }
 
-// Relayed as the bytes that came: re-encoding could
-// change them (CP932 has characters with two forms;
-// invalid bytes would become "?").
-// And it is framed once, not once a slot.
+// Relayed as the bytes that came: re-encoding could change them (CP932 has characters with two
+// forms; invalid bytes would become "?"). And it is framed once, not once a slot.
 void HostSession::relay(Sender sender, const QByteArray& line) {
     // Only the connection's joined handle may open its lines.
     const SlotTable::Slot& from = table_.slot(sender.slot);
@@ -335,10 +312,8 @@ void HostSession::sendLine(const QString& input) {
     if (input.isEmpty()) {
         return;
     }
-    // Taken and the box emptied at Enter: a line that
-    // waits is still the one typed, another Enter does
-    // not resend it, and what the user types next is
-    // not wiped when it goes.
+    // Taken and the box emptied at Enter: a line that waits is still the one typed, another Enter
+    // does not resend it, and what the user types next is not wiped when it goes.
     const auto line = ChatLine::compose(ownHandle_, input);
     view_.clearInput();
     if (line) {
@@ -353,12 +328,9 @@ void HostSession::sendOwnLine(const QString& line) {
 
 // --- Ending slots -------------------------------------------------------------------------
 
-// The leave skips a newcomer mid-roster holding the
-// departed name: SlotTable::end keeps it for the
-// roster's end. It also skips a participant whose
-// place holds the slot's next connection: it had
-// this leave before the new name (sendName), or
-// never held the old one; the leave would empty it.
+// The leave skips a newcomer mid-roster holding the departed name: SlotTable::end keeps it for the
+// roster's end. It also skips a participant whose place holds the slot's next connection: it had
+// this leave before the new name (sendName), or never held the old one; the leave would empty it.
 void HostSession::endSlot(int n, const QString& status) {
     const Generation::Stamp departed = table_.slot(n).connection.stamp();
     endpoint(n).close();
@@ -399,8 +371,8 @@ void HostSession::disconnectAllClicked() {
     if (!view_.askYesNo(texts::kDisconnectAllQuestion, texts::kHostTitle)) {
         return;
     }
-    // A newcomer already sent names is told too, though
-    // its slot is not open yet: its panel would keep them.
+    // A newcomer already sent names is told too, though its slot is not open yet: its panel would
+    // keep them.
     sendToSlots(
         WireMessage::encode(MSG_ALL_CLOSED),
         [this](int s) {
@@ -425,11 +397,9 @@ void HostSession::disconnectAllClicked() {
     view_.setMemberCount(QString());
 }
 
-// A failed connection (pulled cable, unreachable
-// network) ends its slot as a leave does. Left named
-// and counted, it would show in every panel,
-// unreachable, in a slot nobody could take.
-// The status keeps the error.
+// A failed connection (pulled cable, unreachable network) ends its slot as a leave does. Left named
+// and counted, it would show in every panel, unreachable, in a slot nobody could take. The status
+// keeps the error.
 void HostSession::socketError(int index, const SocketError& error) {
     view_.setStatus(error.description);
     if (table_.slot(index).occupied()) {

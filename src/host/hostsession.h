@@ -18,26 +18,20 @@
 
 namespace kamiro {
 
-// The host: slots, accepting, joins, relay, its own
-// line, leaves, disconnects, socket errors, listening.
-// Owns the listener and the 50 endpoints (endpoint n
-// carries slot n); reaches the window only through
-// HostView.
+// The host: slots, accepting, joins, relay, its own line, leaves, disconnects, socket errors,
+// listening. Owns the listener and the 50 endpoints (endpoint n carries slot n); reaches the window
+// only through HostView.
 class HostSession final : public ListenerEvents, public EndpointEvents {
   public:
-    // Waiting messages go through defer if given, in
-    // turns unless a benchmark's baseline asks otherwise
-    // (see MessageGate). A publisher announces the host
-    // while it listens.
+    // Waiting messages go through defer if given, in turns unless a benchmark's baseline asks
+    // otherwise (see MessageGate). A publisher announces the host while it listens.
     HostSession(HostView& view, const ListenerMaker& makeListener,
                 const EndpointMaker& makeEndpoint, Yield yield, Defer defer = {},
                 MessageGate::Order order = MessageGate::Order::Turns,
                 const PublisherMaker& makePublisher = {});
 
-    // At this many waiting messages a participant's
-    // connection stops being read: a flood is slowed by
-    // TCP instead of filling the host. See
-    // docs/host-rules.md, "Reading only what can be taken".
+    // At this many waiting messages a participant's connection stops being read: a flood is slowed
+    // by TCP instead of filling the host. See docs/host-rules.md, "Reading only what can be taken".
     static constexpr int kMaxWaiting = 8;
     static constexpr int kResumeWaiting = kMaxWaiting / 2;
     ~HostSession() override;
@@ -53,8 +47,7 @@ class HostSession final : public ListenerEvents, public EndpointEvents {
 
     QString localIP() const;
     const SlotTable& table() const { return table_; }
-    // Prefixes the host's lines; from the last start
-    // past the empty-field checks.
+    // Prefixes the host's lines; from the last start past the empty-field checks.
     const QString& ownHandle() const { return ownHandle_; }
 
     bool connectionRequest(qintptr requestId) override;
@@ -79,8 +72,7 @@ class HostSession final : public ListenerEvents, public EndpointEvents {
     void relay(Sender sender, const QByteArray& line);
     void sendOwnLine(const QString& line);
     bool holds(Sender sender) const;
-    // The caller makes the status from the slot's name,
-    // which ending empties.
+    // The caller makes the status from the slot's name, which ending empties.
     void endSlot(int n, const QString& status);
     void startFailed(const SocketError& error, const QString& portText);
     bool sendTo(int slot, MessageCode code, const QString& text = QString());

@@ -9,9 +9,8 @@
 
 namespace kamiro {
 
-// What the host window shows beyond both windows'.
-// The logic keeps every name and reads nothing back;
-// the window hands over input.
+// What the host window shows beyond both windows'. The logic keeps every name and reads nothing
+// back; the window hands over input.
 class HostView : public virtual ChatView {
   public:
     virtual void setMemberCount(const QString& text) = 0;

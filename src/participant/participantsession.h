@@ -17,10 +17,8 @@
 
 namespace kamiro {
 
-// The participant: connecting, the host's messages,
-// the user's lines, the disconnect, and the end by
-// the host or an error. Owns the window's one
-// endpoint (index 0); reaches the window only
+// The participant: connecting, the host's messages, the user's lines, the disconnect, and the end
+// by the host or an error. Owns the window's one endpoint (index 0); reaches the window only
 // through ParticipantView.
 class ParticipantSession final : public EndpointEvents {
   public:
@@ -29,9 +27,8 @@ class ParticipantSession final : public EndpointEvents {
     ParticipantSession(ParticipantView& view, const EndpointMaker& makeEndpoint, Yield yield);
     ~ParticipantSession() override;
 
-    // The connect dialog's OK pressed.
-    // True when it showed a message: the release is
-    // then ignored and the dialog stays open.
+    // The connect dialog's OK pressed. True when it showed a message: the release is then ignored
+    // and the dialog stays open.
     bool pressConnect(const QString& handle, const QString& address, const QString& portText);
     // Release of a press without message; closes the dialog.
     void releaseConnect(const QString& handle);
@@ -40,8 +37,7 @@ class ParticipantSession final : public EndpointEvents {
     // The disconnect menu item.
     void requestDisconnect();
 
-    // Prefixes the user's lines; from the last press
-    // that passed the checks.
+    // Prefixes the user's lines; from the last press that passed the checks.
     const QString& ownHandle() const { return ownHandle_; }
 
     // This machine's address as the endpoint reports it.
@@ -82,15 +78,13 @@ class ParticipantSession final : public EndpointEvents {
     Yield yield_;
     MessageGate gate_;
     Link link_ = Link::Idle;
-    // next() on every close: a waiting event can tell
-    // its connection is gone.
+    // next() on every close: a waiting event can tell its connection is gone.
     Generation connection_;
     // A join released while connecting; it goes out once connected.
     std::optional<QString> pendingJoin_;
     QString ownHandle_;
     std::array<Place, kSlotCount> places_{};
-    // Last, so destroyed first: nothing it raises
-    // can reach a dead member.
+    // Last, so destroyed first: nothing it raises can reach a dead member.
     std::unique_ptr<Endpoint> endpoint_;
 };
 

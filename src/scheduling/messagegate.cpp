@@ -48,10 +48,8 @@ bool MessageGate::anyWaiting() const {
                        [](const auto& queue) { return !queue.empty(); });
 }
 
-// kRoundsPerPass rounds per call from the event loop,
-// so a flood does not hold off what the loop does
-// only at its own level (deferred deletes).
-// A pass is dear: a relay measured a third slower
+// kRoundsPerPass rounds per call from the event loop, so a flood does not hold off what the loop
+// does only at its own level (deferred deletes). A pass is dear: a relay measured a third slower
 // with one every round.
 void MessageGate::deferRounds() {
     defer_([this, alive = std::weak_ptr<bool>(alive_)] {

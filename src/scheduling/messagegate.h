@@ -16,28 +16,21 @@ using Yield = std::function<void()>;
 // Runs a function later, from the event loop.
 using Defer = std::function<void(std::function<void()>)>;
 
-// Handles one message at a time. Events arriving
-// during a handler's yield run at once, but a message
-// waits until the suspended handling ends.
-// So handlers never nest, and every peer sees one order.
+// Handles one message at a time. Events arriving during a handler's yield run at once, but a
+// message waits until the suspended handling ends. So handlers never nest, and every peer sees one
+// order.
 //
-// Sources take turns. A source's first waiting
-// message is due in the round it came in, each
-// further one a round later; within a round, in
-// arrival order. Without floods this is arrival
-// order; a flooding source waits behind everybody
-// else's next message.
+// Sources take turns. A source's first waiting message is due in the round it came in, each further
+// one a round later; within a round, in arrival order. Without floods this is arrival order; a
+// flooding source waits behind everybody else's next message.
 class MessageGate {
   public:
-    // Turns by source, as the program runs; or first
-    // come, first served, bench_turns' baseline.
+    // Turns by source, as the program runs; or first come, first served, bench_turns' baseline.
     enum class Order { Turns, Arrival };
 
-    // With defer, messages waiting behind the first are
-    // taken from the event loop: the call that brought
-    // the first is an endpoint's delivery, which raises
-    // its next event only once it returns.
-    // Without, they are taken before run returns.
+    // With defer, messages waiting behind the first are taken from the event loop: the call that
+    // brought the first is an endpoint's delivery, which raises its next event only once it
+    // returns. Without, they are taken before run returns.
     explicit MessageGate(Defer defer = {}, Order order = Order::Turns);
     // Rounds taken in one call from the event loop.
     static constexpr int kRoundsPerPass = 32;

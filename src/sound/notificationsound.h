@@ -9,8 +9,8 @@ namespace kamiro {
 
 class SoundOutput;
 
-// The chime for each chat line from the network. A new one
-// cuts off the last and starts over, so two never overlap.
+// The chime for each chat line from the network. A new one cuts off the last and starts over, so
+// two never overlap.
 class NotificationSound {
   public:
     // In the resources as ":/WAVE/102".
@@ -25,8 +25,7 @@ class NotificationSound {
 
   private:
     SoundOutput& output_;
-    // Read once: it never changes, and the output may read
-    // it while it plays.
+    // Read once: it never changes, and the output may read it while it plays.
     const QByteArray soundBuffer_;
 };
 

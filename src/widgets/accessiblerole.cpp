@@ -76,8 +76,8 @@ QAccessibleInterface* givenRole(const QString&, QObject* object) {
 }  // namespace
 
 void give(QWidget* widget, QAccessible::Role role) {
-    // The last factory installed is asked first, and Qt's
-    // comes with the application: so install on first use.
+    // The last factory installed is asked first, and Qt's comes with the application: so install on
+    // first use.
     static const bool installed = [] {
         QAccessible::installFactory(givenRole);
         return true;

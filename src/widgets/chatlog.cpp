@@ -51,11 +51,9 @@ ChatLog::ChatLog(Dialogs& dialogs, QWidget* parent)
     view_->setLineWrapMode(QPlainTextEdit::NoWrap);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Undo must not remove arrived lines, and its history
-    // would grow with an unlimited transcript.
+    // Undo must not remove arrived lines, and its history would grow with an unlimited transcript.
     view_->setUndoRedoEnabled(false);
-    // Tab moves on, as from any multi-line box on the desktop;
-    // the log stays editable.
+    // Tab moves on, as from any multi-line box on the desktop; the log stays editable.
     view_->setTabChangesFocus(true);
     QPalette palette = view_->palette();
     palette.setColor(QPalette::Active, QPalette::Text, Qt::black);
@@ -81,9 +79,8 @@ QPlainTextEdit* ChatLog::view() const {
     return view_;
 }
 
-// U+2029 ends the line as a new block would. The document
-// takes it with the frame's other lines at the frame's end,
-// or sooner when many wait.
+// U+2029 ends the line as a new block would. The document takes it with the frame's other lines at
+// the frame's end, or sooner when many wait.
 void ChatLog::appendLine(const QString& line) {
     waiting_ += line;
     waiting_ += QChar(QChar::ParagraphSeparator);
@@ -93,24 +90,23 @@ void ChatLog::appendLine(const QString& line) {
     }
 }
 
-// Inserting at the end lays out only the new blocks, so a
-// line costs the same at any log length; one insertion saves
-// per-line work. One edit block: the view hears of one
-// change, and cursor moves inside it lay nothing out.
+// Inserting at the end lays out only the new blocks, so a line costs the same at any log length;
+// one insertion saves per-line work. One edit block: the view hears of one change, and cursor moves
+// inside it lay nothing out.
 void ChatLog::takeWaitingLines() const {
     if (waiting_.isEmpty()) {
         return;
     }
-    // Taken out first: the view may call back during the
-    // insertion (input method queries reach the event filter).
+    // Taken out first: the view may call back during the insertion (input method queries reach the
+    // event filter).
     const QString lines = std::exchange(waiting_, QString());
     QTextCursor cursor(view_->document());
     cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(lines);
     cursor.endEditBlock();
-    // A caret at the end follows the text, shown at frame end;
-    // one put elsewhere jumps to the newest line at once.
+    // A caret at the end follows the text, shown at frame end; one put elsewhere jumps to the
+    // newest line at once.
     const QTextCursor caret = view_->textCursor();
     if (!caret.atEnd() || caret.hasSelection()) {
         view_->setTextCursor(cursor);
@@ -127,10 +123,9 @@ bool ChatLog::eventFilter(QObject* /*watched*/, QEvent* event) {
 
 // Lines can come thousands a second, each followed by an
 // event loop turn. The view follows at most once a frame:
-// until then the text area is not painted, and the layout's
-// per-line reports (which would resize the scroll bars and
-// lay the line out) are blocked. The scroll bars are left
-// alone; they change only at the frame's end.
+// until then the text area is not painted, and the layout's per-line reports (which would resize
+// the scroll bars and lay the line out) are blocked. The scroll bars are left alone; they change
+// only at the frame's end.
 void ChatLog::holdView() {
     if (frame_.isActive()) {
         return;
@@ -140,8 +135,8 @@ void ChatLog::holdView() {
     frame_.start();
 }
 
-// The view catches up at once: scroll bars resize, the
-// caret comes into sight, the text area repaints.
+// The view catches up at once: scroll bars resize, the caret comes into sight, the text area
+// repaints.
 void ChatLog::showHeldLines() {
     frame_.stop();
     QAbstractTextDocumentLayout* layout = view_->document()->documentLayout();

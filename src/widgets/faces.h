@@ -5,8 +5,7 @@
 
 #include <QFont>
 
-// The faces the windows are laid out for; the application
-// maps them to installed fonts.
+// The faces the windows are laid out for; the application maps them to installed fonts.
 namespace kamiro::faces {
 
 inline constexpr const char* kGothic = "ＭＳ Ｐゴシック";

@@ -10,8 +10,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-// A block's layout lives in the document's block data;
-// public Qt can only free all of them, by a new layout.
+// A block's layout lives in the document's block data; public Qt can only free all of them, by a
+// new layout.
 #include <private/qtextdocument_p.h>
 
 #include <algorithm>
@@ -64,9 +64,8 @@ bool LayoutPruner::holdsLayout(const QTextBlock& block) {
     return block.isValid() && dataOf(block)->layout != nullptr;
 }
 
-// No pass when the view shows only what the last pass kept
-// and its longest line did not shrink (a blinking caret
-// paints twice a second).
+// No pass when the view shows only what the last pass kept and its longest line did not shrink (a
+// blinking caret paints twice a second).
 void LayoutPruner::noteShown() {
     const std::vector<Range> near = nearShown();
     const bool kept = std::all_of(near.begin(), near.end(), [this](const Range& range) {
@@ -86,8 +85,7 @@ void LayoutPruner::noteAll() {
     schedule();
 }
 
-// Painting lays out what is shown; every scroll paints.
-// A new width lays out every block anew.
+// Painting lays out what is shown; every scroll paints. A new width lays out every block anew.
 bool LayoutPruner::eventFilter(QObject* /*watched*/, QEvent* event) {
     if (event->type() == QEvent::Paint) {
         noteShown();
@@ -100,8 +98,7 @@ bool LayoutPruner::eventFilter(QObject* /*watched*/, QEvent* event) {
     return false;
 }
 
-// Appending moves no block; other changes may move all
-// blocks after them.
+// Appending moves no block; other changes may move all blocks after them.
 void LayoutPruner::contentsChanged(int from, int removed, int added) {
     if (removed != 0 || from + added != view_->document()->characterCount() - 1) {
         noteAll();

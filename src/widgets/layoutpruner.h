@@ -12,23 +12,17 @@ class QTextBlock;
 
 namespace kamiro {
 
-// Frees the text layouts of blocks far from what a
-// plain-text view shows.
+// Frees the text layouts of blocks far from what a plain-text view shows.
 //
-// A block laid out for painting, scrolling or a search
-// keeps its layout (some 400 bytes) as long as it lives;
-// in a log painted line by line, every line would. A
-// layout is only a cache: each block's line count, which
-// the scroll bar and view positions use, is kept apart,
-// and the view lays out again what it needs.
+// A block laid out for painting, scrolling or a search keeps its layout (some 400 bytes) as long as
+// it lives; in a log painted line by line, every line would. A layout is only a cache: each block's
+// line count, which the scroll bar and view positions use, is kept apart, and the view lays out
+// again what it needs.
 //
-// So after each look (frame end, scroll, caret move) the
-// blocks it may have laid out are noted, and soon after,
-// outside the view's work, those no longer near the view,
-// caret or end are freed. A change that may lay out every
-// block (new width, edit before the end, longest line
-// shortened) notes them all, handled in slices so input
-// does not wait. A slow round through the document
+// So after each look (frame end, scroll, caret move) the blocks it may have laid out are noted, and
+// soon after, outside the view's work, those no longer near the view, caret or end are freed. A
+// change that may lay out every block (new width, edit before the end, longest line shortened)
+// notes them all, handled in slices so input does not wait. A slow round through the document
 // catches anything else.
 class LayoutPruner final : public QObject {
   public:
@@ -51,9 +45,8 @@ class LayoutPruner final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // The view's walks reach two view heights past what it
-    // shows, so blocks within three pages of the view, the
-    // caret or the end may be laid out again at any time.
+    // The view's walks reach two view heights past what it shows, so blocks within three pages of
+    // the view, the caret or the end may be laid out again at any time.
     std::vector<Range> nearShown() const;
     void contentsChanged(int from, int removed, int added);
     void prune();
@@ -78,8 +71,7 @@ class LayoutPruner final : public QObject {
     std::vector<Range> kept_;
     // Where the slow round resumes.
     int round_ = 0;
-    // At the last pass. It shrinks only once the view has
-    // laid out every block.
+    // At the last pass. It shrinks only once the view has laid out every block.
     qreal width_ = 0;
     QTimer pass_;
 };

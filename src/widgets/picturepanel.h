@@ -9,8 +9,7 @@
 
 namespace kamiro {
 
-// A picture unscaled from the top left, on the background
-// colour where the picture does not reach.
+// A picture unscaled from the top left, on the background colour where the picture does not reach.
 class PicturePanel final : public QWidget {
   public:
     PicturePanel(const QImage& picture, const QColor& background, QWidget* parent);

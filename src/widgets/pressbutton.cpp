@@ -17,15 +17,14 @@ bool isEnter(int key) {
 
 }  // namespace
 
-// Mouse and keys never reach the base click, so clicked()
-// comes only from click() and animateClick(): the
-// accessibility press and shortcuts.
+// Mouse and keys never reach the base click, so clicked() comes only from click() and
+// animateClick(): the accessibility press and shortcuts.
 PressButton::PressButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
     connect(this, &QAbstractButton::clicked, this, &PressButton::pressAndRelease);
 }
 
-// Always afresh: an earlier release may have gone to a
-// message box its press opened; the button must not stay deaf.
+// Always afresh: an earlier release may have gone to a message box its press opened; the button
+// must not stay deaf.
 void PressButton::begin(Holder holder) {
     held_ = holder;
     setDown(true);
@@ -65,8 +64,7 @@ void PressButton::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
 }
 
-// Held Space repeats; only the first press and last
-// release count.
+// Held Space repeats; only the first press and last release count.
 void PressButton::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space) {
         event->accept();

@@ -54,8 +54,7 @@ void ScreenReaderAnnouncer::schedule() {
         wake_.stop();
         return;
     }
-    // Due times only move later: an early timer finds nothing
-    // due and is set again.
+    // Due times only move later: an early timer finds nothing due and is set again.
     if (!wake_.isActive()) {
         wake_.start(int(std::max<qint64>(0, *due - clock_.elapsed())));
     }

@@ -31,8 +31,8 @@ namespace kamiro {
 
 namespace {
 
-// The content area is made first, so that the log, the bottom panel and the places can be
-// made inside it in the order they are stacked.
+// The content area is made first, so that the log, the bottom panel and the places can be made
+// inside it in the order they are stacked.
 QWidget* contentArea(QMainWindow* window, int width, int height) {
     auto* content = new QWidget(window);
     content->setFixedSize(twips::rect(0, 0, width, height).size());

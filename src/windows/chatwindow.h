@@ -24,9 +24,9 @@ class Notifier;
 class QtSoundOutput;
 class ScreenReaderAnnouncer;
 
-// What the host window and the participant window have alike: the chat log, the bottom panel,
-// the panel of 50 places, the menu bar, the message boxes and the way a close request turns
-// into the quit question. Each window says how it differs in its Variant.
+// What the host window and the participant window have alike: the chat log, the bottom panel, the
+// panel of 50 places, the menu bar, the message boxes and the way a close request turns into the
+// quit question. Each window says how it differs in its Variant.
 class ChatWindow : public QMainWindow, public virtual ChatView {
     Q_OBJECT
 

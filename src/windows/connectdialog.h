@@ -18,18 +18,14 @@ namespace kamiro {
 
 class HostList;
 
-// The connect dialog: handle, host address and port.
-// OK acts in two steps from the mouse or Space: the press
-// hands the texts to the participant logic; its release
-// sends the join unless the press showed a message.
-// Enter and the accessibility press do both at once.
-// The logic closes the dialog; Cancel and the close box
-// discard it.
+// The connect dialog: handle, host address and port. OK acts in two steps from the mouse or Space:
+// the press hands the texts to the participant logic; its release sends the join unless the press
+// showed a message. Enter and the accessibility press do both at once. The logic closes the dialog;
+// Cancel and the close box discard it.
 //
-// Under the fields, the hosts a browser finds meanwhile.
-// Choosing one fills in address and port; taking one
-// (Enter, double-click) also moves on to OK. The handle
-// stays the user's. Without a browser the list is empty.
+// Under the fields, the hosts a browser finds meanwhile. Choosing one fills in address and port;
+// taking one (Enter, double-click) also moves on to OK. The handle stays the user's. Without a
+// browser the list is empty.
 class ConnectDialog final : public InputDialog {
     Q_OBJECT
 

@@ -5,10 +5,9 @@
 
 #include <QString>
 
-// Every control's object name, by the control's role.
-// Readers of the window designs find controls by these;
-// code and tests use the role names only.
-// This is the one table of them; tst_controlnames pins it.
+// Every control's object name, by the control's role. Readers of the window designs find controls
+// by these; code and tests use the role names only. This is the one table of them; tst_controlnames
+// pins it.
 namespace kamiro::controlNames {
 
 // What both chat windows have under the same name.
@@ -18,8 +17,7 @@ inline constexpr const char* log = "Text100";
 inline constexpr const char* bottomPanel = "Picture9";
 inline constexpr const char* ownNameCaption = "Label6";
 inline constexpr const char* ownNameLabel = "Label1";
-// The role value under own name: the member count
-// (host) or the host's name (participant).
+// The role value under own name: the member count (host) or the host's name (participant).
 inline constexpr const char* roleValueCaption = "Label8";
 inline constexpr const char* roleValueLabel = "Label2";
 inline constexpr const char* addressCaption = "Label9";

@@ -21,19 +21,17 @@ class QWidget;
 // The pieces of the program's windows, each made one way.
 namespace kamiro::controls {
 
-// Every window's flags: fixed border, close box, no maximise
-// box; a minimise box where asked for.
+// Every window's flags: fixed border, close box, no maximise box; a minimise box where asked for.
 Qt::WindowFlags fixedWindow(Qt::WindowType kind, bool minimiseBox);
 
 // A caption drawn straight on the panel's picture.
 QLabel* caption(const char* name, const QString& text, const QRect& place, QWidget* parent);
 
-// Black text on the system window colour, single border.
-// Screen readers say its buddy caption, then the value.
+// Black text on the system window colour, single border. Screen readers say its buddy caption, then
+// the value.
 QLabel* valueBox(const char* name, const QRect& place, const QFont& font, Qt::Alignment align,
                  QWidget* parent);
-// A box with its own name and no caption also gives
-// screen readers the value as its description.
+// A box with its own name and no caption also gives screen readers the value as its description.
 void showValue(QLabel* box, const QString& value);
 
 // Screen readers name it by spokenName, its caption.
@@ -42,8 +40,8 @@ QLineEdit* field(const char* name, const QString& spokenName, const QRect& place
 // Neither its window's default nor its cancel button.
 QPushButton* button(const char* name, const QString& text, const QRect& place, QWidget* parent);
 
-// Enter presses the focused button, as Space does; elsewhere
-// it presses nothing. Returns whether the key was Enter.
+// Enter presses the focused button, as Space does; elsewhere it presses nothing. Returns whether
+// the key was Enter.
 bool enterPressesFocusedButton(int key, QWidget* window);
 
 // The help and quit keys, in every window offering them.

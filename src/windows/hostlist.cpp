@@ -23,8 +23,8 @@ HostList::HostList(QWidget* parent) : QTreeView(parent) {
     header()->setStretchLastSection(false);
 }
 
-// Enter stops here: the dialog would take it as a press of
-// the button focused once the row is taken.
+// Enter stops here: the dialog would take it as a press of the button focused once the row is
+// taken.
 void HostList::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
@@ -40,8 +40,7 @@ void HostList::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-// A click re-chooses a chosen row: the user may have typed
-// over what it filled in.
+// A click re-chooses a chosen row: the user may have typed over what it filled in.
 void HostList::mousePressEvent(QMouseEvent* event) {
     QTreeView::mousePressEvent(event);
     if (const int now = selectedRow(); now >= 0) {

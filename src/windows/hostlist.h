@@ -7,10 +7,8 @@
 
 namespace kamiro {
 
-// The hosts found, a row each, chosen whole, never edited.
-// Rows the user chooses (mouse or keys) are told apart
-// from rows the selection moves to as the list changes;
-// those choose nothing.
+// The hosts found, a row each, chosen whole, never edited. Rows the user chooses (mouse or keys)
+// are told apart from rows the selection moves to as the list changes; those choose nothing.
 class HostList final : public QTreeView {
     Q_OBJECT
 

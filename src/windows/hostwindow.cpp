@@ -105,8 +105,7 @@ void HostWindow::setStartItemEnabled(bool on) {
     connectItem()->setEnabled(on);
 }
 
-// The box is named by its address; screen readers say
-// the detail after it.
+// The box is named by its address; screen readers say the detail after it.
 void HostWindow::setAddressDetail(const QString& text) {
     bottom().addressLabel()->setToolTip(text);
     bottom().addressLabel()->setAccessibleDescription(text);

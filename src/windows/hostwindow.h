@@ -13,10 +13,9 @@ namespace kamiro {
 class Dialogs;
 class HostSession;
 
-// The host window: chat log, the host's own data, status
-// line, input line and 50 places, place n showing slot n.
-// Shows what the host logic says through HostView and
-// hands its events to that logic.
+// The host window: chat log, the host's own data, status line, input line and 50 places, place n
+// showing slot n. Shows what the host logic says through HostView and hands its events to that
+// logic.
 class HostWindow final : public ChatWindow, public HostView {
     Q_OBJECT
 
@@ -24,12 +23,10 @@ class HostWindow final : public ChatWindow, public HostView {
     explicit HostWindow(Dialogs& dialogs, QWidget* parent = nullptr);
     ~HostWindow() override;
 
-    // From now on events go to session, which outlives
-    // the window's use of it.
+    // From now on events go to session, which outlives the window's use of it.
     void attach(HostSession& session);
 
-    // The start-server dialog, modal; returns once closed.
-    // Socket events go on meanwhile.
+    // The start-server dialog, modal; returns once closed. Socket events go on meanwhile.
     void openStartDialog();
 
     // The host's own handle, as the host logic keeps it.

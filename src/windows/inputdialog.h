@@ -10,9 +10,8 @@ class QLineEdit;
 
 namespace kamiro {
 
-// Both input dialogs: fixed size, captions left of fields,
-// no default or cancel button, so Enter in a field and
-// Esc press nothing.
+// Both input dialogs: fixed size, captions left of fields, no default or cancel button, so Enter in
+// a field and Esc press nothing.
 class InputDialog : public QDialog {
     Q_OBJECT
 
@@ -26,8 +25,8 @@ class InputDialog : public QDialog {
 
     // Right-aligned left of the field; top in twips.
     QLabel* caption(const QString& text, int top);
-    // Named by the caption and its buddy, so screen readers
-    // take the caption as its label and say it once.
+    // Named by the caption and its buddy, so screen readers take the caption as its label and say
+    // it once.
     QLineEdit* field(const char* name, QLabel* caption, int top);
     // A button under the fields; left and top in twips.
     static QRect buttonPlace(int left, int top);

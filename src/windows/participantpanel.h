@@ -14,9 +14,8 @@ class QWidget;
 
 namespace kamiro {
 
-// Both chat windows' right panel: a heading, 50 places in
-// two columns of 25, each a button with a name box.
-// The windows place the columns differently.
+// Both chat windows' right panel: a heading, 50 places in two columns of 25, each a button with a
+// name box. The windows place the columns differently.
 class ParticipantPanel {
   public:
     struct Columns {
@@ -24,12 +23,10 @@ class ParticipantPanel {
         int labelOffset;    // twips, button's left to name box's
     };
 
-    // The host's buttons act on slots; a participant's only
-    // mark filled places.
+    // The host's buttons act on slots; a participant's only mark filled places.
     enum class Buttons { Act, Mark };
 
-    // The spoken name of a place's button, by holder's
-    // name (empty while nobody holds it).
+    // The spoken name of a place's button, by holder's name (empty while nobody holds it).
     using ButtonName = QString (*)(int place, const QString& name);
 
     // Builds the panel in the window's content area.

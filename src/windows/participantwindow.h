@@ -15,26 +15,21 @@ class ParticipantSession;
 class Dialogs;
 class ConnectDialog;
 
-// The participant window: chat log, own and host's names,
-// address, status line, input box and 50 places. Shows
-// what the logic says through ParticipantView and hands
-// its events to that logic.
+// The participant window: chat log, own and host's names, address, status line, input box and 50
+// places. Shows what the logic says through ParticipantView and hands its events to that logic.
 class ParticipantWindow final : public ChatWindow, public ParticipantView {
     Q_OBJECT
 
   public:
-    // The connect dialog lists hosts a makeBrowser browser
-    // finds; without one the list stays empty.
+    // The connect dialog lists hosts a makeBrowser browser finds; without one the list stays empty.
     explicit ParticipantWindow(Dialogs& dialogs, BrowserMaker makeBrowser = {},
                                QWidget* parent = nullptr);
     ~ParticipantWindow() override;
 
-    // From now on events go to session, which outlives
-    // the window's use of it.
+    // From now on events go to session, which outlives the window's use of it.
     void attach(ParticipantSession& session);
 
-    // A new, empty connect dialog, modal; returns once closed.
-    // Socket events go on meanwhile.
+    // A new, empty connect dialog, modal; returns once closed. Socket events go on meanwhile.
     void openConnectDialog();
 
     void setPlaceName(int n, const QString& text) override;

@@ -60,8 +60,7 @@ QList<WireMessage> Framer::finish() {
 }
 
 std::optional<qint64> Framer::deadline() const {
-    // After cut() what is held is under two bytes,
-    // which wait without limit, or a text-bearing code
+    // After cut() what is held is under two bytes, which wait without limit, or a text-bearing code
     // with its text so far.
     if (held() < 2) {
         return std::nullopt;
@@ -69,8 +68,7 @@ std::optional<qint64> Framer::deadline() const {
     return lastArrival_ + quietTime();
 }
 
-// A longer wait for every text would slow every
-// last line. Only a text that may be cut between
+// A longer wait for every text would slow every last line. Only a text that may be cut between
 // segments waits for the rest of its write.
 qint64 Framer::quietTime() const {
     const qsizetype text = held() - 2;
@@ -80,8 +78,7 @@ qint64 Framer::quietTime() const {
     return text > kSegmentBytes || runBytes_ > kSegmentBytes ? kCutTextQuietMs : kTextQuietMs;
 }
 
-// Takes every complete message.
-// With quiet, the first pending text is complete.
+// Takes every complete message. With quiet, the first pending text is complete.
 void Framer::cut(QList<WireMessage>& out, bool quiet) {
     while (held() >= 2) {
         const int code = codeAt(buffer_, start_);
@@ -121,9 +118,8 @@ std::optional<qsizetype> Framer::textEnd(bool quiet) {
     scannedBytes_ += std::min(i + 1, buffer_.size()) - from;
     if (i < buffer_.size()) {
         const auto byte = static_cast<unsigned char>(buffer_[i]);
-        // 01 to 1F then 00 opens a leave notice.
-        // Any other byte below 0x20 is the high byte
-        // of a code that began one byte earlier.
+        // 01 to 1F then 00 opens a leave notice. Any other byte below 0x20 is the high byte of a
+        // code that began one byte earlier.
         if (byte != 0 && i + 1 == buffer_.size() && !quiet) {
             scanned_ = i;
             return std::nullopt;  // the next byte decides

@@ -11,31 +11,25 @@
 
 namespace kamiro {
 
-// Cuts one connection's bytes into messages.
-// The rule is in docs/framing.md: where a text ends
-// without lengths, how long a quiet line waits,
-// what a pause inside a message does.
-// Time is passed in, so the framer is a plain
-// function of bytes and clock readings.
+// Cuts one connection's bytes into messages. The rule is in docs/framing.md: where a text ends
+// without lengths, how long a quiet line waits, what a pause inside a message does. Time is passed
+// in, so the framer is a plain function of bytes and clock readings.
 class Framer {
   public:
     using KnowsCode = bool (*)(int code);
 
-    // Quiet time after which a text nothing follows is
-    // complete, and the segment size that picks it.
-    // docs/framing.md gives the reasons.
+    // Quiet time after which a text nothing follows is complete, and the segment size that picks
+    // it. docs/framing.md gives the reasons.
     // After a text byte, as a rule:
     static constexpr qint64 kTextQuietMs = 10;
     // The least one TCP segment is taken to carry:
     static constexpr qsizetype kSegmentBytes = 1400;
-    // After a text byte, when the text so far, or the
-    // run before it without a kTextQuietMs break,
+    // After a text byte, when the text so far, or the run before it without a kTextQuietMs break,
     // is longer than kSegmentBytes:
     static constexpr qint64 kCutTextQuietMs = 250;
     // After a text-bearing code whose text has not begun:
     static constexpr qint64 kCodeQuietMs = 300;
-    // A longer text is no chat line: the connection
-    // is given up. Why this size: docs/host-rules.md,
+    // A longer text is no chat line: the connection is given up. Why this size: docs/host-rules.md,
     // "Reading only what can be taken".
     static constexpr qsizetype kMaxTextBytes = qsizetype(128) << 10;
 
@@ -51,11 +45,9 @@ class Framer {
     std::optional<qint64> deadline() const;
     // A text grew past kMaxTextBytes.
     bool overflowed() const { return overflowed_; }
-    // Bytes searched for text ends so far.
-    // A text arriving in many reads is searched once.
+    // Bytes searched for text ends so far. A text arriving in many reads is searched once.
     qint64 scannedBytes() const { return scannedBytes_; }
-    // Bytes in no message: those skipped to find a code,
-    // and a lone byte left at finish().
+    // Bytes in no message: those skipped to find a code, and a lone byte left at finish().
     qint64 skippedBytes() const { return skipped_; }
 
   private:

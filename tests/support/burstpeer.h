@@ -9,9 +9,8 @@
 
 namespace kamiro::test {
 
-// Sends its bytes in one burst from a thread of its own, then
-// reads until the other side ends the connection. Off the test's
-// event loop, so a long write streams without pauses.
+// Sends its bytes in one burst from a thread of its own, then reads until the other side ends the
+// connection. Off the test's event loop, so a long write streams without pauses.
 class BurstPeer {
   public:
     BurstPeer(quint16 port, QByteArray bytes);

@@ -19,8 +19,8 @@ namespace kamiro::test {
 // Which of the two chat windows a test row is about.
 enum class Kind { Host, Participant };
 
-// The window as the program shows it: made by its role, shown, exposed.
-// The pointer holds the whole role, so the logic lives as long.
+// The window as the program shows it: made by its role, shown, exposed. The pointer holds the whole
+// role, so the logic lives as long.
 std::shared_ptr<ChatWindow> showChatWindow(Kind kind, Dialogs& dialogs);
 
 // A new role's window, not yet shown; the pointer holds the role.

@@ -10,9 +10,8 @@
 
 namespace kamiro::test {
 
-// A participant as bare bytes on a Qt socket, for host loopback tests.
-// Sends messages or raw bytes and records what came. Lives on the
-// test's event loop, which must run for bytes to come in.
+// A participant as bare bytes on a Qt socket, for host loopback tests. Sends messages or raw bytes
+// and records what came. Lives on the test's event loop, which must run for bytes to come in.
 class EventLoopPeer {
   public:
     // Connects and waits (bounded) until connected.
@@ -25,8 +24,8 @@ class EventLoopPeer {
     // Everything received so far; grows only while the loop runs.
     QByteArray received() { return buffer_ += socket.readAll(); }
     bool hasReceived(MessageCode code, const QString& text = QString());
-    // Waits (bounded) for that many bytes; true when they match.
-    // Matching bytes are taken off the front of what was received.
+    // Waits (bounded) for that many bytes; true when they match. Matching bytes are taken off the
+    // front of what was received.
     bool waitFor(const QByteArray& bytes);
     bool disconnected() const { return socket.state() == QAbstractSocket::UnconnectedState; }
 

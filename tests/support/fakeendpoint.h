@@ -12,9 +12,8 @@
 
 namespace kamiro::test {
 
-// A scripted endpoint: records every byte sent and each output write,
-// and answers calls as the test set up. The test raises events by
-// calling the owner's EndpointEvents directly.
+// A scripted endpoint: records every byte sent and each output write, and answers calls as the test
+// set up. The test raises events by calling the owner's EndpointEvents directly.
 class FakeEndpoint final : public Endpoint {
   public:
     explicit FakeEndpoint(int index) : index_(index) {}

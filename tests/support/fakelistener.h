@@ -7,8 +7,8 @@
 
 namespace kamiro::test {
 
-// A scripted listener: answers listen() as set up, records requests.
-// The test raises events by calling the owner's ListenerEvents.
+// A scripted listener: answers listen() as set up, records requests. The test raises events by
+// calling the owner's ListenerEvents.
 class FakeListener final : public Listener {
   public:
     QString localIP() const override { return QStringLiteral("192.0.2.7"); }

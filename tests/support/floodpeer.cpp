@@ -77,8 +77,8 @@ void FloodPeer::run(quint16 port) {
     }
     order_ = digest_.result();
     done_ = true;
-    // Stays connected until the test is done, as a participant who
-    // has had its say stays in the room.
+    // Stays connected until the test is done, as a participant who has had its say stays in the
+    // room.
     while (!stop_) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -16,11 +16,10 @@ namespace kamiro::test {
 class AsciiStream;
 class PollingPeer;
 
-// A participant flooding the room from a thread of its own: joins,
-// reads all the host sends, and once started writes its lines flat out.
-// Stays connected until destroyed. Checks each writer's lines arrive
-// whole, once, in order. All lines have one length, so a line is
-// whole as soon as it has come.
+// A participant flooding the room from a thread of its own: joins, reads all the host sends, and
+// once started writes its lines flat out. Stays connected until destroyed. Checks each writer's
+// lines arrive whole, once, in order. All lines have one length, so a line is whole as soon as it
+// has come.
 class FloodPeer {
   public:
     // lines: how many it writes; expectedLines: chat lines to wait for.

@@ -15,10 +15,9 @@
 
 namespace kamiro::test {
 
-// A host session over a fake listener, 50 fake endpoints, a recording
-// view and a recording publisher. onYield runs at each yield with its
-// number. With a defer, messages waiting behind the one being handled
-// go through it, as the program's event loop takes them.
+// A host session over a fake listener, 50 fake endpoints, a recording view and a recording
+// publisher. onYield runs at each yield with its number. With a defer, messages waiting behind the
+// one being handled go through it, as the program's event loop takes them.
 class HostFixture {
   public:
     explicit HostFixture(Defer defer = {});
@@ -42,8 +41,8 @@ class HostFixture {
 
     // Names of slots 1 to 50 as on the wire, trailing empties dropped.
     QStringList slotNames() const;
-    // The participant's panel, by its own rules, from what the slot
-    // was sent since the record was emptied; trailing free places dropped.
+    // The participant's panel, by its own rules, from what the slot was sent since the record was
+    // emptied; trailing free places dropped.
     QStringList panel(int slot) const;
 
     RecordingHostView view;

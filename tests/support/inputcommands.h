@@ -10,8 +10,8 @@
 
 namespace kamiro {
 
-// Commands for a program on a LAN test machine: one per stdin line,
-// run on the event loop. At end of input "quit" runs, once.
+// Commands for a program on a LAN test machine: one per stdin line, run on the event loop. At end
+// of input "quit" runs, once.
 class InputCommands {
   public:
     using Run = std::function<void(const QString& line)>;

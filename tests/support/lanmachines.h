@@ -16,8 +16,7 @@ namespace lan {
 
 inline const QString kAddressA = QStringLiteral("10.77.0.1");
 inline const QString kMachineA = QStringLiteral("lan-a");
-// All seen on the other machine arrives within this (responders
-// answer in about a second).
+// All seen on the other machine arrives within this (responders answer in about a second).
 constexpr int kSeen = 5000;
 // For what must go at once: a goodbye, not an expired time to live.
 constexpr int kGone = 3000;
@@ -28,11 +27,11 @@ QStringList command(const QStringList& words);
 bool run(const QStringList& words);
 // The program to run on machine a (KAMIRO_LAN_PUBLISHER).
 QString programForA();
-// avahi-browse -pt (or -rpt) here: the hosts' services the responder
-// knows now ("+" lines, or "=" lines when resolved).
+// avahi-browse -pt (or -rpt) here: the hosts' services the responder knows now ("+" lines, or "="
+// lines when resolved).
 QStringList servicesNow(bool resolve = true);
-// Ends what a test left on machine a, then waits until this responder
-// forgets every service said goodbye to: the next test starts clean.
+// Ends what a test left on machine a, then waits until this responder forgets every service said
+// goodbye to: the next test starts clean.
 bool clean();
 
 }  // namespace lan

@@ -13,14 +13,13 @@
 
 namespace kamiro::test {
 
-// A host session on a real TCP port, with a recording view for its
-// window and a yield that lets pending events run.
+// A host session on a real TCP port, with a recording view for its window and a yield that lets
+// pending events run.
 struct LiveHost {
     LiveHost();
 
     bool start(const QString& handle = QStringLiteral("host"));
-    // A raw participant, connected and joined; null when the host
-    // did not take it in time.
+    // A raw participant, connected and joined; null when the host did not take it in time.
     std::unique_ptr<EventLoopPeer> join(const QString& name);
 
     RecordingHostView view;

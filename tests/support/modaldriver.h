@@ -13,8 +13,8 @@ class ModalDriver {
   public:
     using Act = std::function<void(QWidget*)>;
 
-    // Runs act on the next active modal widget inheriting className,
-    // other than `besides`. Polls every few ms, a bounded number of times.
+    // Runs act on the next active modal widget inheriting className, other than `besides`. Polls
+    // every few ms, a bounded number of times.
     static void when(const char* className, Act act, QWidget* besides = nullptr);
 
     // Clicks the button with this text in the next message box.

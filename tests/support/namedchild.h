@@ -8,8 +8,8 @@
 
 namespace kamiro::test {
 
-// The parent's child of that name, which the test needs. A missing one
-// ends the run at once, named, not later on a null pointer.
+// The parent's child of that name, which the test needs. A missing one ends the run at once, named,
+// not later on a null pointer.
 template <typename T>
 T* namedChild(const QObject& parent, const QString& name) {
     T* child = parent.findChild<T*>(name);

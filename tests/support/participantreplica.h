@@ -11,8 +11,8 @@
 
 namespace kamiro::test {
 
-// A participant session fed exactly what the host sent one connection,
-// whole messages as its framer hands them on: its panel, by its rules.
+// A participant session fed exactly what the host sent one connection, whole messages as its framer
+// hands them on: its panel, by its rules.
 class ParticipantReplica {
   public:
     ParticipantReplica();

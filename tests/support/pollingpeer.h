@@ -8,13 +8,12 @@
 
 namespace kamiro::test {
 
-// One end of a TCP connection that polls its own non-blocking socket,
-// from any one thread. It needs no event loop, so the host can run
-// meanwhile. Reads are bounded, for peers that read slowly.
+// One end of a TCP connection that polls its own non-blocking socket, from any one thread. It needs
+// no event loop, so the host can run meanwhile. Reads are bounded, for peers that read slowly.
 class PollingPeer {
   public:
-    // Starts connecting without waiting. A receive buffer is set before
-    // connecting, so the window this end offers stays that small.
+    // Starts connecting without waiting. A receive buffer is set before connecting, so the window
+    // this end offers stays that small.
     explicit PollingPeer(quint16 port, int receiveBuffer = 0);
     ~PollingPeer();
     PollingPeer(const PollingPeer&) = delete;
@@ -22,11 +21,11 @@ class PollingPeer {
 
     // Waits, at most timeoutMs, until connected.
     bool waitConnected(int timeoutMs = 10000);
-    // Writes every byte, waiting up to timeoutMs in all for room;
-    // false when the connection ended or time ran out.
+    // Writes every byte, waiting up to timeoutMs in all for room; false when the connection ended
+    // or time ran out.
     bool write(QByteArrayView bytes, int timeoutMs = 30000);
-    // Takes up to atMost arrived bytes without waiting. False once the
-    // other side closed or reset; ended() then stays true.
+    // Takes up to atMost arrived bytes without waiting. False once the other side closed or reset;
+    // ended() then stays true.
     bool pump(qsizetype atMost = qsizetype(1) << 20);
     bool ended() const { return ended_; }
     QByteArray& received() { return received_; }
@@ -37,8 +36,8 @@ class PollingPeer {
 
     int descriptor() const { return fd_; }
     quint16 localPort() const;
-    // This process's socket at the other end (the host's accepted one
-    // when the host runs in the test), found among its descriptors; -1 if none.
+    // This process's socket at the other end (the host's accepted one when the host runs in the
+    // test), found among its descriptors; -1 if none.
     int otherEndHere() const;
 
   private:

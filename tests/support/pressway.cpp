@@ -15,8 +15,8 @@ namespace kamiro::test {
 
 namespace {
 
-// The screen reader's press, the action DoAction runs on the bus.
-// The button takes it a moment later, after showing itself pressed.
+// The screen reader's press, the action DoAction runs on the bus. The button takes it a moment
+// later, after showing itself pressed.
 void accessibilityPress(QAbstractButton* button) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
     if (accessible == nullptr || accessible->actionInterface() == nullptr ||

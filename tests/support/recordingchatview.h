@@ -10,8 +10,8 @@
 
 namespace kamiro::test {
 
-// The half of a recording view both roles share: keeps what each
-// element shows and records every call in order.
+// The half of a recording view both roles share: keeps what each element shows and records every
+// call in order.
 class RecordingChatView : public virtual ChatView {
   public:
     void setOwnName(const QString& text) override;

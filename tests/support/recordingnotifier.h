@@ -9,8 +9,8 @@
 
 namespace kamiro::test {
 
-// Records every call in order ("show|summary|body", "withdraw") and
-// clicks the notification on the test's word.
+// Records every call in order ("show|summary|body", "withdraw") and clicks the notification on the
+// test's word.
 class RecordingNotifier final : public Notifier {
   public:
     void show(const QString& summary, const QString& body) override;

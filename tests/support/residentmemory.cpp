@@ -10,8 +10,7 @@
 namespace kamiro::test {
 
 std::optional<qint64> residentBytes() {
-    // Hand back memory the allocator keeps free, so what is left is
-    // what the process holds.
+    // Hand back memory the allocator keeps free, so what is left is what the process holds.
     ::malloc_trim(0);
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {

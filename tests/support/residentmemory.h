@@ -8,13 +8,12 @@
 
 namespace kamiro::test {
 
-// Resident memory (VmRSS) in bytes, after the allocator hands back
-// free memory; nothing when unreadable. A memory check must then
-// fail, not pass on a meaningless reading.
+// Resident memory (VmRSS) in bytes, after the allocator hands back free memory; nothing when
+// unreadable. A memory check must then fail, not pass on a meaningless reading.
 std::optional<qint64> residentBytes();
 
-// Under AddressSanitizer resident memory holds shadow and quarantine,
-// so it says nothing about what the program keeps.
+// Under AddressSanitizer resident memory holds shadow and quarantine, so it says nothing about what
+// the program keeps.
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool kResidentMemoryMeaningful = false;
 #elif defined(__has_feature)

@@ -16,13 +16,10 @@
 
 namespace kamiro {
 
-// Finds hosts through avahi-daemon on the system bus: it
-// browses the service type on IPv4 and resolves each
-// service, keeping the resolver so text record changes
-// are reported too. Floods are bounded: at most
-// kMostServices followed (the rest unreported), at most
-// kMostResolving resolved at once (the rest wait). Reports
-// come from the event loop, so a taker may destroy it.
+// Finds hosts through avahi-daemon on the system bus: it browses the service type on IPv4 and
+// resolves each service, keeping the resolver so text record changes are reported too. Floods are
+// bounded: at most kMostServices followed (the rest unreported), at most kMostResolving resolved at
+// once (the rest wait). Reports come from the event loop, so a taker may destroy it.
 class AvahiBrowser final : public QObject, public ServiceBrowser {
     Q_OBJECT
 
@@ -73,8 +70,7 @@ class AvahiBrowser final : public QObject, public ServiceBrowser {
     std::deque<QString> waiting_;
     int resolving_ = 0;
     bool unavailable_ = false;
-    // Last: its state changes reach the members above from
-    // its making on.
+    // Last: its state changes reach the members above from its making on.
     AvahiConnection connection_;
 };
 

@@ -91,8 +91,7 @@ void AvahiPublisher::clientState(AvahiClientState state) {
             break;
         case AVAHI_CLIENT_S_REGISTERING:
         case AVAHI_CLIENT_S_COLLISION:
-            // The machine's name is being settled; the service
-            // follows.
+            // The machine's name is being settled; the service follows.
             if (group_) {
                 avahi_entry_group_reset(group_);
             }
@@ -103,8 +102,7 @@ void AvahiPublisher::clientState(AvahiClientState state) {
             dropGroup();
             break;
         case AVAHI_CLIENT_FAILURE:
-            // The bus went: a new client waits for it and the
-            // responder.
+            // The bus went: a new client waits for it and the responder.
             dropGroup();
             break;
     }

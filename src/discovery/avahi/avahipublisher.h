@@ -16,12 +16,10 @@
 
 namespace kamiro {
 
-// Announces the host through avahi-daemon on the system
-// bus: one IPv4 service in one entry group. It waits for a
-// missing responder and announces again when it returns.
-// A name held elsewhere becomes the responder's
-// alternative ("… #2"). Calls go over the local bus;
-// nothing waits for the network.
+// Announces the host through avahi-daemon on the system bus: one IPv4 service in one entry group.
+// It waits for a missing responder and announces again when it returns. A name held elsewhere
+// becomes the responder's alternative ("… #2"). Calls go over the local bus; nothing waits for the
+// network.
 class AvahiPublisher final : public QObject, public ServicePublisher {
     Q_OBJECT
 
@@ -61,8 +59,7 @@ class AvahiPublisher final : public QObject, public ServicePublisher {
 
     AvahiEntryGroup* group_ = nullptr;
     std::optional<Wanted> wanted_;
-    // Asked for: the host's own, or the alternative after a
-    // collision.
+    // Asked for: the host's own, or the alternative after a collision.
     QByteArray name_;
     bool established_ = false;
     // Free places last sent, and when.
@@ -70,8 +67,7 @@ class AvahiPublisher final : public QObject, public ServicePublisher {
     QElapsedTimer sinceFreeSent_;
     // Armed only while a change waits out kFreeInterval.
     QTimer freeTimer_;
-    // Last: its state changes reach the members above from
-    // its making on.
+    // Last: its state changes reach the members above from its making on.
     AvahiConnection connection_;
 };
 

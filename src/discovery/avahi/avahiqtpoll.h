@@ -10,16 +10,13 @@
 
 namespace kamiro {
 
-// The avahi client library on Qt's event loop. A watch is
-// a read and a write notifier, enabled only for what the
-// library waits for; a timeout is a single-shot timer,
-// stopped while disabled. No threads, and no wake-ups
-// while nothing happens.
+// The avahi client library on Qt's event loop. A watch is a read and a write notifier, enabled only
+// for what the library waits for; a timeout is a single-shot timer, stopped while disabled. No
+// threads, and no wake-ups while nothing happens.
 //
-// The library may free a watch or timeout inside its own
-// callback (a client ending while it reads): it goes once
-// the callback returns, its notifiers and timer at the
-// loop's next turn, after the calling signal is done.
+// The library may free a watch or timeout inside its own callback (a client ending while it reads):
+// it goes once the callback returns, its notifiers and timer at the loop's next turn, after the
+// calling signal is done.
 class AvahiQtPoll final {
   public:
     AvahiQtPoll();
@@ -48,8 +45,7 @@ class AvahiQtPoll final {
     static void destroy(AvahiTimeout* timeout);
 
     AvahiPoll api_;
-    // Parent of every notifier and timer, so those still
-    // awaiting deleteLater go with the poll.
+    // Parent of every notifier and timer, so those still awaiting deleteLater go with the poll.
     QObject owner_;
     std::unordered_set<AvahiWatch*> watches_;
     std::unordered_set<AvahiTimeout*> timeouts_;

@@ -9,9 +9,8 @@ class QHelpEngineCore;
 
 namespace kamiro {
 
-// Shows the manual's pages, read from the help file
-// (qthelp: addresses); outside links open in the desktop's
-// browser.
+// Shows the manual's pages, read from the help file (qthelp: addresses); outside links open in the
+// desktop's browser.
 class HelpBrowser final : public QTextBrowser {
     Q_OBJECT
 

@@ -58,8 +58,7 @@ ContactStrip::ContactStrip(QFrame* frame, const QString& text, const QFont& font
 
     wakeTimer_->setObjectName(QLatin1String(names.timer));
     wakeTimer_->setSingleShot(true);
-    // A coarse timer may fire early, showing a change before
-    // its tick.
+    // A coarse timer may fire early, showing a change before its tick.
     wakeTimer_->setTimerType(Qt::PreciseTimer);
     connect(wakeTimer_, &QTimer::timeout, this, &ContactStrip::wake);
 }
@@ -93,8 +92,7 @@ void ContactStrip::wake() {
     sleepUntilNextChange();
 }
 
-// From now, not from the last due time: a late wake-up
-// delays the rest.
+// From now, not from the last due time: a late wake-up delays the rest.
 void ContactStrip::sleepUntilNextChange() {
     sleepTicks_ = ticker_.ticksToNextChange();
     asleep_.start();
@@ -129,20 +127,18 @@ void ContactStrip::followWindow() {
     }
 }
 
-// Keeps the ticks slept through, short of the change they
-// lead to, which waits until the window shows.
+// Keeps the ticks slept through, short of the change they lead to, which waits until the window
+// shows.
 void ContactStrip::stopWhereItIs() {
     wakeTimer_->stop();
     const qint64 passed = asleep_.elapsed() / kInterval;
     ticker_.advance(static_cast<int>(std::min<qint64>(passed, sleepTicks_ - 1)));
 }
 
-// Whole pixels only: a 10-twip step is two thirds of one,
-// so every third tick of a slide stays put; the twips
-// position is never rounded. Moving the opaque strip lets
-// Qt shift what is on screen (under X, in the server) and
-// paint only the uncovered row; repainting the whole area
-// each step measured slower under X.
+// Whole pixels only: a 10-twip step is two thirds of one, so every third tick of a slide stays put;
+// the twips position is never rounded. Moving the opaque strip lets Qt shift what is on screen
+// (under X, in the server) and paint only the uncovered row; repainting the whole area each step
+// measured slower under X.
 void ContactStrip::place() {
     const QPoint at(twips::toPixels(ticker_.stripLeft()), twips::toPixels(ticker_.stripTop()));
     if (at != strip_->pos()) {

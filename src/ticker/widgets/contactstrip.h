@@ -14,18 +14,14 @@ class QTimer;
 
 namespace kamiro {
 
-// The ticker on screen: the frame's inner area, clipping
-// the sliding strip, and the timer that moves it. The
-// notice is printed into the strip's picture once; a tick
-// moves the strip only when its pixel changes. Area and
-// strip paint opaque, so a move repaints nothing outside.
+// The ticker on screen: the frame's inner area, clipping the sliding strip, and the timer that
+// moves it. The notice is printed into the strip's picture once; a tick moves the strip only when
+// its pixel changes. Area and strip paint opaque, so a move repaints nothing outside.
 //
-// The strip moves as a 10 ms tick would, but the program
-// wakes only when the pixel changes: the timer sleeps
-// through the rest and sub-pixel ticks, and stops while the
-// window is hidden or minimized. A wake-up takes the ticks
-// up to that change at once; a late one delays the strip
-// as a late tick would, and makes up nothing.
+// The strip moves as a 10 ms tick would, but the program wakes only when the pixel changes: the
+// timer sleeps through the rest and sub-pixel ticks, and stops while the window is hidden or
+// minimized. A wake-up takes the ticks up to that change at once; a late one delays the strip as a
+// late tick would, and makes up nothing.
 class ContactStrip final : public QWidget {
     Q_OBJECT
 
@@ -38,8 +34,8 @@ class ContactStrip final : public QWidget {
         const char* timer;
     };
 
-    // Covers the frame's inner area, not its border, and
-    // prints text in font. The timer runs once shown.
+    // Covers the frame's inner area, not its border, and prints text in font. The timer runs once
+    // shown.
     ContactStrip(QFrame* frame, const QString& text, const QFont& font, const ObjectNames& names);
 
     const ContactTicker& ticker() const { return ticker_; }
@@ -47,8 +43,7 @@ class ContactStrip final : public QWidget {
 
     // One tick of the cycle, shown.
     void tick();
-    // On the timer: ticks to the strip's next pixel, shown,
-    // and the timer set for the change after.
+    // On the timer: ticks to the strip's next pixel, shown, and the timer set for the change after.
     void wake();
 
   protected:
@@ -56,8 +51,8 @@ class ContactStrip final : public QWidget {
     // Hidden or minimized, the strip stops; shown, it goes on.
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    // Watches for minimizing: without a window manager, a
-    // window the program minimizes may stay exposed.
+    // Watches for minimizing: without a window manager, a window the program minimizes may stay
+    // exposed.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
