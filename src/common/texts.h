@@ -135,7 +135,7 @@ QString browsingFailed(const QString& detail);
 
 inline const QString kRoleFrameCaption = QStringLiteral("接続形態");
 inline const QString kServerRole = QStringLiteral("Server");
-inline const QString kParticipantRole = QStringLiteral("Client");
+inline const QString kClientRole = QStringLiteral("Client");
 inline const QString kQuitButton = QStringLiteral("終了");
 inline const QString kHelpButton = QStringLiteral("ヘルプ");
 QString titlePictureVersion(const QString& version);
@@ -184,7 +184,7 @@ QString placeNameBoxName(int place);
 // The contact notice as a sentence, for the frame that shows it as a picture.
 QString contactNoticeSpoken(const QString& email, const QString& homePage);
 inline const QString kServerRoleName = QStringLiteral("Server（主催者として始める）");
-inline const QString kParticipantRoleName = QStringLiteral("Client（参加者として始める）");
+inline const QString kClientRoleName = QStringLiteral("Client（参加者として始める）");
 QString titlePictureName(const QString& version, const QString& author);
 inline const QString kAboutPictureName = QStringLiteral("KAMIROの絵");
 inline const QString kHelpContentsName = QStringLiteral("ヘルプの目次");

@@ -72,8 +72,8 @@ StartupChooser::StartupChooser(Dialogs& dialogs, QWidget* parent)
     roleFrame->setGeometry(twips::rect(kRoleFrameLeft, kChooserTop, 2655, 1095));
     serverOption_ =
         option(names::serverOption, texts::kServerRole, texts::kServerRoleName, 270, roleFrame);
-    QRadioButton* clientOption = option(names::clientOption, texts::kParticipantRole,
-                                        texts::kParticipantRoleName, 630, roleFrame);
+    QRadioButton* clientOption =
+        option(names::clientOption, texts::kClientRole, texts::kClientRoleName, 630, roleFrame);
     serverOption_->setChecked(true);
 
     QPushButton* okButton = controls::button(
