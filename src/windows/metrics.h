@@ -5,9 +5,8 @@
 
 #include <QtGlobal>
 
-// Recurring measurements and those both chat windows share, in twips (see twips::rect), with font
-// sizes in points. A number used once stays in its window's layout code, which reads like a table
-// of controls.
+// Recurring and shared measurements in twips (see twips::rect), font sizes in points. A number used
+// once stays in its window's layout code, which reads like a table of controls.
 namespace kamiro::metrics {
 
 // --- Both chat windows -------------------------------------------------------------------
@@ -23,7 +22,7 @@ constexpr int kParticipantPanelWidth = 2655;
 constexpr int kParticipantPanelHeight = 6280;
 
 // The host's content area is a pixel smaller each way; its bottom panel starts a pixel lower and
-// reaches a little below the content area.
+// reaches a little below it.
 constexpr int kHostContentWidth = 9735;
 constexpr int kHostContentHeight = 6270;
 constexpr int kHostBottomTop = 4280;
@@ -66,9 +65,9 @@ constexpr int kPlacePitch = 240;
 constexpr int kPlaceButtonSize = 255;
 constexpr int kPlaceNameWidth = 1095;
 constexpr int kPlaceNameHeight = 240;  // the rows' name boxes touch
-// The host's name boxes follow their buttons; its second column ends at the panel's edge. Both
-// columns are a bit wider than the panel, so second-column buttons cover first-column name ends by
-// a hair.
+// The host's name boxes follow their buttons; its second column ends at the panel's edge. The
+// columns overflow the panel a bit, so second-column buttons cover first-column name ends by a
+// hair.
 constexpr int kHostNameOffset = kPlaceButtonSize;
 constexpr int kHostSecondColumnLeft = kParticipantPanelWidth - kPlaceButtonSize - kPlaceNameWidth;
 // The participant's buttons reach a pixel into their name boxes.
@@ -90,8 +89,7 @@ constexpr qreal kSmallPlaceNumberPoints = 6;
 
 // --- The input dialogs: start server and connect ------------------------------------------
 
-// A field a row, captioned to its left; the two buttons under the fields are as wide together as a
-// field.
+// A field a row, captioned to its left; the two buttons under them are together a field wide.
 constexpr int kFieldCaptionWidth = 1140;
 constexpr int kFieldLeft = 1200;
 constexpr int kFieldWidth = 2175;
@@ -106,9 +104,9 @@ constexpr int kButtonHeight = 495;  // the chooser's buttons too
 constexpr int kStartButtonsTop = 1080;
 constexpr int kConnectButtonsTop = 1680;
 
-// The connect dialog: fields and buttons in 3495 × 2325 at the top left. Under them, across the
-// widened dialog, the captioned list of hosts found, wide enough for five columns with a long
-// address; under it, up to three lines saying why hosts cannot be found.
+// The connect dialog: fields and buttons in 3495 × 2325 at the top left; under them, across the
+// widened dialog, the captioned host list (five columns, a long address fits), then up to three
+// lines saying why hosts cannot be found.
 constexpr int kConnectFieldsWidth = 3495;
 constexpr int kConnectFieldsHeight = 2325;
 constexpr int kConnectDialogWidth = 5640;
@@ -118,8 +116,7 @@ constexpr int kHostListCaptionTop = kConnectFieldsHeight;
 constexpr int kHostListCaptionHeight = 255;
 constexpr int kHostListTop = kHostListCaptionTop + kHostListCaptionHeight;
 constexpr int kHostListHeight = 1800;  // the header and five rows
-// Handle, machine, address, port, free places. Fixed, so hosts coming and going do not re-measure
-// every row.
+// Handle, machine, address, port, free places; fixed, so hosts coming and going re-measure nothing.
 constexpr int kHostListColumns[] = {1230, 1650, 1350, 600, 480};
 constexpr int kDiscoveryStatusTop = kHostListTop + kHostListHeight + 60;
 constexpr int kDiscoveryStatusHeight = 660;
