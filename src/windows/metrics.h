@@ -11,8 +11,8 @@ namespace kamiro::metrics {
 
 // --- Both chat windows -------------------------------------------------------------------
 
-// Log Text100 top left; bottom panel Picture9 under it, as wide; the places' panel Picture1 right
-// of both.
+// Log Text100 top left, bottom panel Picture9 under it as wide, places' panel Picture1 right of
+// both.
 constexpr int kLogWidth = 7080;
 constexpr int kLogHeight = 4300;
 constexpr int kBottomPanelWidth = kLogWidth;
@@ -30,8 +30,7 @@ constexpr int kParticipantContentWidth = 9750;
 constexpr int kParticipantContentHeight = 6285;
 constexpr int kParticipantBottomTop = 4260;
 
-// Bottom panel values under captions: own name and role value on the left, address and status in
-// the middle.
+// Bottom panel values under captions: own name and role value left, address and status middle.
 constexpr int kLeftColumnLeft = 120;
 constexpr int kMiddleColumnLeft = 1920;
 constexpr int kValueWidth = 1695;  // the captions over the values too
@@ -57,8 +56,7 @@ constexpr int kTickerFrameHeight = 1000;
 constexpr int kTickerCaptionLeft = 5100;
 constexpr int kTickerCaptionWidth = 900;
 
-// The places: a heading above two columns of 25 rows, each a square button Command3(n) and name box
-// Label4(n).
+// A heading over two columns of 25 places, each a square button Command3(n) and name box Label4(n).
 constexpr int kPlaceRows = 25;
 constexpr int kFirstPlaceTop = 240;
 constexpr int kPlacePitch = 240;
@@ -74,7 +72,7 @@ constexpr int kHostSecondColumnLeft = kParticipantPanelWidth - kPlaceButtonSize 
 constexpr int kParticipantNameOffset = 240;
 constexpr int kParticipantSecondColumnLeft = 1320;
 
-// Font sizes. All chat window and input dialog captions use the small one.
+// Font sizes; all chat window and input dialog captions use the small one.
 constexpr qreal kCaptionPoints = 8.25;
 constexpr qreal kLeftValuePoints = 12;  // bold: own name, and the count or the host's name
 constexpr qreal kAddressPoints = 9.75;  // bold
