@@ -56,7 +56,7 @@ class ConnectDialog final : public InputDialog {
     HostList* hostList_ = nullptr;
     QLabel* discoveryStatus_ = nullptr;
     FoundHosts hosts_;
-    // Made after the host list it reports to, destroyed before.
+    // Made after hosts_, which it reports to, and destroyed before.
     std::unique_ptr<ServiceBrowser> browser_;
 };
 
