@@ -7,7 +7,7 @@ namespace kamiro {
 
 class ChatWindow;
 
-// Host or participant: a window and its logic, made and held by the role for its whole life.
+// Host or participant: a window and its logic, held by the role for its whole life.
 class ChatRole {
   public:
     virtual ~ChatRole() = default;

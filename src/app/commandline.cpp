@@ -14,8 +14,8 @@ namespace kamiro {
 
 namespace {
 
-// Every Qt program's options, per Qt's Linux docs, valued ones first. Known only so the parser lets
-// them pass.
+// Every Qt program's options per Qt's Linux docs, valued ones first, known so the parser lets them
+// pass.
 const QStringList kQtOptionsWithValue = {
     QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
     QStringLiteral("platformtheme"),   QStringLiteral("plugin"),

@@ -8,10 +8,9 @@
 
 namespace kamiro {
 
-// Read before anything connects to a display. --help and
-// --version answer and end the program; anything unknown
-// ends it with a complaint; else the windows open. Qt's options (-platform, -style, -display …)
-// pass untouched to the application object.
+// Read before anything connects to a display. --help and --version answer and end the program,
+// anything unknown ends it with a complaint, else the windows open. Qt's options (-platform,
+// -style, -display …) pass untouched to the application object.
 class CommandLine {
   public:
     struct Answer {
@@ -27,7 +26,7 @@ class CommandLine {
     // arguments as received, the program's name first.
     static Answer read(const QStringList& arguments);
     static QStringList arguments(int argc, char* argv[]);
-    // Writes the answer to standard output and error.
+    // To standard output and error.
     static void print(const Answer& answer);
 };
 

@@ -16,8 +16,8 @@ namespace kamiro {
 
 class Dialogs;
 
-// The running host: window, host logic over its 50 endpoints (TCP unless a test gives others), the
-// publisher that announces it, and the program's yield.
+// The running host: window, host logic over its 50 endpoints (TCP unless a test gives others), its
+// publisher, and the program's yield.
 class HostRole final : public ChatRole {
   public:
     explicit HostRole(Dialogs& dialogs, const ListenerMaker& makeListener = tcpListener(),
@@ -25,7 +25,7 @@ class HostRole final : public ChatRole {
                       const PublisherMaker& makePublisher = networkPublisher());
     ~HostRole() override;
 
-    // The program's real TCP listener and endpoints.
+    // The real TCP listener and endpoints.
     static ListenerMaker tcpListener();
     static EndpointMaker tcpEndpoints();
     // Announces the host through the system's responder.

@@ -16,15 +16,15 @@ namespace kamiro {
 
 class Dialogs;
 
-// The running participant: window, participant logic over its endpoint (TCP unless a test gives
-// another), and the program's yield. The connect dialog finds hosts with the browser given.
+// The running participant: window, logic over its endpoint (TCP unless a test gives another), and
+// the program's yield. The connect dialog finds hosts with the browser given.
 class ParticipantRole final : public ChatRole {
   public:
     explicit ParticipantRole(Dialogs& dialogs, const EndpointMaker& makeEndpoint = tcpEndpoint(),
                              const BrowserMaker& makeBrowser = networkBrowser());
     ~ParticipantRole() override;
 
-    // The program's real TCP endpoint.
+    // The real TCP endpoint.
     static EndpointMaker tcpEndpoint();
     // Hosts found through the system's responder.
     static BrowserMaker networkBrowser();

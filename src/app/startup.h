@@ -15,8 +15,7 @@ namespace kamiro {
 class ChatWindow;
 class Dialogs;
 
-// The chooser, then the one chat window it chooses. Every quit request goes to the one quit
-// question.
+// The chooser, then the chat window it chooses; every quit request goes to the one quit question.
 class Startup {
   public:
     explicit Startup(Dialogs& dialogs);
@@ -25,7 +24,6 @@ class Startup {
     // For all windows: name, icon, Japanese texts and fonts.
     static void prepare(QApplication& app);
 
-    // Creates and shows the chooser.
     void start();
 
     // Null once the chooser has gone.

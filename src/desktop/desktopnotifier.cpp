@@ -26,7 +26,7 @@ QDBusMessage callOf(const QString& method) {
 
 QVariantMap hints() {
     return {
-        // The desktop finds our name and icon by the menu entry, and may let the user set how they
+        // The desktop finds our name and icon by the menu entry and may let the user set how we
         // show.
         {QStringLiteral("desktop-entry"), Author::desktopId()},
         {QStringLiteral("category"), QStringLiteral("im.received")},

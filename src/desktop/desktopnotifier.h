@@ -14,14 +14,14 @@ class QDBusPendingCall;
 namespace kamiro {
 
 // Notifies through org.freedesktop.Notifications on the session bus. Calls are asynchronous, one
-// out at a time; meanwhile only the latest request waits. So a hung server holds up only the
-// notification, and a replacement always knows the server's id. Without bus or server, calls fail
-// quietly and the next show tries again.
+// out at a time, only the latest request waiting meanwhile: a hung server holds up only the
+// notification, and a replacement knows the server's id. Without bus or server calls fail quietly;
+// the next show tries again.
 class DesktopNotifier final : public QObject, public Notifier {
     Q_OBJECT
 
   public:
-    // The icon theme's name, as in the menu entry.
+    // As in the menu entry.
     static inline const QString kIconName = QStringLiteral("kamiro");
 
     explicit DesktopNotifier(const QDBusConnection& bus = QDBusConnection::sessionBus());

@@ -19,7 +19,7 @@ struct FoundHost {
     // Dotted IPv4, as the connect dialog's box takes it.
     QString address;
     quint16 port = 0;
-    // Places a newcomer can still take, if the host says.
+    // Places still free, if the host says.
     std::optional<int> freePlaces;
 
     bool operator==(const FoundHost&) const = default;

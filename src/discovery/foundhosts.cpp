@@ -13,7 +13,7 @@ namespace kamiro {
 
 namespace {
 
-// Characters that steer layout or reading instead of being read: controls, bidi and other format
+// Characters steering layout or reading rather than read: controls, bidi and other format
 // characters, line and paragraph separators, lone surrogates.
 bool hidden(char32_t c) {
     switch (QChar::category(c)) {
@@ -28,8 +28,8 @@ bool hidden(char32_t c) {
     }
 }
 
-// Without hidden characters or outer blanks, at most `longest` characters: longer ones cut and
-// ended by "…". A long text is read only as far as the cut needs.
+// Without hidden characters or outer blanks, at most `longest` characters, longer ones cut and
+// ended by "…". A long text is read only as far as the cut.
 QString cleaned(const QString& text, qsizetype longest) {
     QString kept;
     for (qsizetype i = 0; i < text.size() && kept.size() <= longest; ++i) {
@@ -187,8 +187,7 @@ int FoundHosts::rowOf(const QString& key) const {
     return found == rows_.end() ? -1 : int(found - rows_.begin());
 }
 
-// Ties on all four (names by the locale's rules) go by key, so the order never depends on the order
-// of reports.
+// Ties on all four (names by the locale's rules) go by key, so order never depends on report order.
 bool FoundHosts::before(const FoundHost& a, const FoundHost& b) const {
     if (const int c = collator_.compare(a.handle, b.handle); c != 0) {
         return c < 0;

@@ -12,12 +12,11 @@
 
 namespace kamiro {
 
-// A browser's hosts as a table for a list view: made safe to show, at most kMostHosts, sorted by
-// handle, machine, address and port, and kept up to date. Also whether, and why not, hosts can be
-// found, for the line under it.
+// A browser's hosts as a table for a list view: safe to show, at most kMostHosts, sorted by handle,
+// machine, address and port, kept up to date; also whether, and why not, hosts can be found.
 //
 // Network input is untrusted: names are plain text without control or bidi formatting, cut to fit a
-// column; addresses only in dotted IPv4, as the address box takes; reports without a port or a
+// column; addresses dotted IPv4 only, as the address box takes; reports without a port or a
 // connectable address are not shown.
 class FoundHosts final : public QAbstractTableModel, public BrowserEvents {
     Q_OBJECT
@@ -25,8 +24,8 @@ class FoundHosts final : public QAbstractTableModel, public BrowserEvents {
   public:
     enum Column { Handle, Machine, Address, Port, FreePlaces, ColumnCount };
 
-    // Enough for a school or office network; more (or one host with a thousand services) fills the
-    // list, no more.
+    // Enough for a school or office network; more (or one host with a thousand services) only fills
+    // the list.
     static constexpr int kMostHosts = 100;
     // A real handle has at most 8 characters; one from an instance name may carry the machine's
     // name too.
@@ -38,7 +37,7 @@ class FoundHosts final : public QAbstractTableModel, public BrowserEvents {
 
     explicit FoundHosts(QObject* parent = nullptr);
 
-    // As shown: address and port as the dialog's boxes take them.
+    // Address and port as the dialog's boxes take them.
     const FoundHost& host(int row) const;
     bool available() const { return why_.isEmpty(); }
     // One sentence; empty while hosts can be found.

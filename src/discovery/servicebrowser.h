@@ -24,7 +24,7 @@ class BrowserEvents {
     // New, or a change to one with the same key.
     virtual void hostFound(const FoundHost& host) = 0;
     virtual void hostLost(const QString& key) = 0;
-    // Every host reported so far counts as lost. detail is the responder's own words, if any.
+    // Every host so far counts as lost; detail is the responder's own words, if any.
     virtual void browsingUnavailable(Unavailable why, const QString& detail) = 0;
     // The responder came back.
     virtual void browsingAvailable() = 0;

@@ -9,8 +9,8 @@
 
 namespace kamiro {
 
-// Announces the host while it listens. Calls return at once; without a responder, nothing is
-// announced or reported.
+// Announces the host while it listens. Calls return at once; without a responder nothing happens
+// and nothing is reported.
 class ServicePublisher {
   public:
     virtual ~ServicePublisher() = default;

@@ -10,8 +10,8 @@
 
 namespace kamiro {
 
-// What a host announces and how a browser reads it back. The one place that knows the service type,
-// instance name and text record keys, so publisher and browser cannot disagree.
+// What a host announces and how a browser reads it: the one place knowing service type, instance
+// name and text record keys, so publisher and browser cannot disagree.
 class ServiceRecord {
   public:
     // DNS-SD type of a host listening for participants.
@@ -30,19 +30,19 @@ class ServiceRecord {
         bool operator==(const Contents&) const = default;
     };
 
-    // "<handle> (<machine>)", or the handle alone. Cut to a label, the machine first, between
-    // characters only; the closing parenthesis stays.
+    // "<handle> (<machine>)" or the handle alone, cut to a label (machine first, between characters
+    // only); the closing parenthesis stays.
     static QString instanceName(const QString& handle, const QString& machine);
-    // The name without its machine part and without the " #2" a responder adds on a name collision.
+    // Without the machine part and the " #2" a responder adds on a name collision.
     static QString handleOfInstance(const QString& instanceName);
 
     // In order: txtvers=1, handle= (UTF-8), free= (decimal).
     static QList<QByteArray> txtRecord(const QString& handle, int freePlaces);
-    // The first item of a key counts, in any case. Too long, valueless or unreadable items leave
-    // their key unknown.
+    // A key's first item counts, in any case; too long, valueless or unreadable ones leave the key
+    // unknown.
     static Contents readTxt(const QList<QByteArray>& items);
 
-    // The longest start of text fitting in bytes of UTF-8, cut between graphemes (marks stay with
+    // The longest start of text fitting bytes of UTF-8, cut between graphemes (marks stay with
     // their base).
     static QString cutToBytes(const QString& text, int bytes);
 };

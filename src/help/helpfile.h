@@ -10,11 +10,11 @@ namespace kamiro {
 // The manual lies beside the program file, under a fixed name.
 class HelpFile {
   public:
-    // The manual's name plus one trailing blank, which the help path carries; fileOf() drops it.
+    // Plus one trailing blank, which the help path carries; fileOf() drops it.
     static inline const QString kName = QStringLiteral("KAMIROのヘルプ.qch ");
 
-    // The help path (helpFilePath): the program file's real folder, even when started by a link,
-    // and kName.
+    // The help path (helpFilePath): kName in the program file's real folder, even when started by a
+    // link.
     static QString path();
     static QString pathIn(const QString& programFolder);
     // The help path without its trailing blank.

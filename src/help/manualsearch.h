@@ -10,7 +10,7 @@
 namespace kamiro {
 
 // Finds the pages holding every word of a query. Japanese has no blanks between words, so a word
-// matches anywhere in the text, not only at word breaks.
+// matches anywhere, not only at word breaks.
 class ManualSearch {
   public:
     struct Page {
@@ -23,8 +23,7 @@ class ManualSearch {
 
     // Split at blanks, ideographic ones too.
     static QStringList words(const QString& query);
-    // Pages holding every word: those with a word in the title first, then by most hits; ties in
-    // the manual's order.
+    // Those with a word in the title first, then by most hits; ties in the manual's order.
     QList<Page> find(const QString& query) const;
 
   private:

@@ -12,7 +12,6 @@ namespace kamiro {
 NotificationSound::NotificationSound(SoundOutput& output)
     : output_(output), soundBuffer_(resource(kSoundResourceId)) {}
 
-// Cuts off a sound still playing; the new one starts over.
 void NotificationSound::playIncoming() {
     output_.stop();
     output_.play(soundBuffer_);

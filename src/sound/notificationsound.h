@@ -9,8 +9,7 @@ namespace kamiro {
 
 class SoundOutput;
 
-// The chime for each chat line from the network. A new one cuts off the last and starts over, so
-// two never overlap.
+// The chime for each chat line from the network; a new one cuts off the last, so two never overlap.
 class NotificationSound {
   public:
     // In the resources as ":/WAVE/102".

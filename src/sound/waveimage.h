@@ -8,8 +8,7 @@
 
 namespace kamiro {
 
-// A RIFF WAVE image in memory, read far enough to play:
-// the PCM format and the samples.
+// A RIFF WAVE image in memory, read far enough to play: the PCM format and the samples.
 struct WaveImage {
     int channels = 0;
     int sampleRate = 0;

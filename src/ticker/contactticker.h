@@ -8,22 +8,21 @@
 
 namespace kamiro {
 
-// The contact notice's path through its frame, in timer ticks: it slides down, rests near the top,
-// slides on out of the frame and starts again, 200 ticks a round. Positions are twips from the
-// inner area's top left; the widgets only read them.
+// The contact notice's path through its frame in timer ticks: down, a rest near the top, on out of
+// the frame and again, 200 ticks a round. Positions are twips from the inner area's top left; the
+// widgets only read them.
 class ContactTicker {
   public:
     // Two headings, each over its address; CR LF line ends.
     static QString contactText(const QString& email, const QString& homePage);
 
-    // Centres the measured strip across innerWidth; a wider strip gets a negative left and is cut
-    // equally.
+    // Centres the measured strip across innerWidth; a wider one gets a negative left, cut equally.
     void start(int innerWidth, int stripWidth, int stripHeight);
     void tick();
-    // tick(), that many times.
+    // tick(), ticks times.
     void advance(int ticks);
-    // Ticks up to and including the first that shows the strip at another pixel, rest and sub-pixel
-    // ticks counted. At most a round.
+    // Ticks up to and including the first showing the strip at another pixel, rest and sub-pixel
+    // ticks counted; at most a round.
     int ticksToNextChange() const;
     // The strip's top, in whole pixels from the inner area's.
     int shownTop() const;
@@ -37,7 +36,7 @@ class ContactTicker {
   private:
     int stripWidth_ = 0;
     int stripHeight_ = 0;
-    // Single precision, as the window's coordinates. Only exact multiples of 10 up to 1000 occur,
+    // Single precision, as the window's coordinates; only exact multiples of 10 up to 1000 occur,
     // so == is safe.
     float stripLeft_ = 0.0f;
     float stripTop_ = 0.0f;

@@ -76,7 +76,7 @@ QAccessibleInterface* givenRole(const QString&, QObject* object) {
 }  // namespace
 
 void give(QWidget* widget, QAccessible::Role role) {
-    // The last factory installed is asked first, and Qt's comes with the application: so install on
+    // The last factory installed is asked first and Qt's comes with the application, so install on
     // first use.
     static const bool installed = [] {
         QAccessible::installFactory(givenRole);

@@ -51,7 +51,7 @@ ChatLog::ChatLog(Dialogs& dialogs, QWidget* parent)
     view_->setLineWrapMode(QPlainTextEdit::NoWrap);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Undo must not remove arrived lines, and its history would grow with an unlimited transcript.
+    // Undo must not remove arrived lines, and its history would grow without bound.
     view_->setUndoRedoEnabled(false);
     // Tab moves on, as from any multi-line box on the desktop; the log stays editable.
     view_->setTabChangesFocus(true);
@@ -79,8 +79,8 @@ QPlainTextEdit* ChatLog::view() const {
     return view_;
 }
 
-// U+2029 ends the line as a new block would. The document takes it with the frame's other lines at
-// the frame's end, or sooner when many wait.
+// U+2029 ends the line as a new block would. It goes in with the frame's other lines at the frame's
+// end, or sooner when many wait.
 void ChatLog::appendLine(const QString& line) {
     waiting_ += line;
     waiting_ += QChar(QChar::ParagraphSeparator);
@@ -91,8 +91,8 @@ void ChatLog::appendLine(const QString& line) {
 }
 
 // Inserting at the end lays out only the new blocks, so a line costs the same at any log length;
-// one insertion saves per-line work. One edit block: the view hears of one change, and cursor moves
-// inside it lay nothing out.
+// one insertion saves per-line work. In one edit block the view hears of one change and cursor
+// moves lay nothing out.
 void ChatLog::takeWaitingLines() const {
     if (waiting_.isEmpty()) {
         return;
@@ -105,8 +105,8 @@ void ChatLog::takeWaitingLines() const {
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(lines);
     cursor.endEditBlock();
-    // A caret at the end follows the text, shown at frame end; one put elsewhere jumps to the
-    // newest line at once.
+    // A caret at the end follows the text, shown at frame end; one elsewhere jumps to the newest
+    // line at once.
     const QTextCursor caret = view_->textCursor();
     if (!caret.atEnd() || caret.hasSelection()) {
         view_->setTextCursor(cursor);
@@ -121,11 +121,9 @@ bool ChatLog::eventFilter(QObject* /*watched*/, QEvent* event) {
     return false;
 }
 
-// Lines can come thousands a second, each followed by an
-// event loop turn. The view follows at most once a frame:
-// until then the text area is not painted, and the layout's per-line reports (which would resize
-// the scroll bars and lay the line out) are blocked. The scroll bars are left alone; they change
-// only at the frame's end.
+// Lines can come thousands a second, each with an event loop turn; the view follows at most once a
+// frame. Until then the text area is not painted and the layout's per-line reports (which would
+// resize the scroll bars and lay the line out) are blocked; the scroll bars change at frame end.
 void ChatLog::holdView() {
     if (frame_.isActive()) {
         return;
@@ -135,8 +133,7 @@ void ChatLog::holdView() {
     frame_.start();
 }
 
-// The view catches up at once: scroll bars resize, the caret comes into sight, the text area
-// repaints.
+// At once: scroll bars resize, the caret comes into sight, the text area repaints.
 void ChatLog::showHeldLines() {
     frame_.stop();
     QAbstractTextDocumentLayout* layout = view_->document()->documentLayout();

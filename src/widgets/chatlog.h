@@ -16,22 +16,22 @@ namespace kamiro {
 
 class Dialogs;
 
-// A chat window's transcript and its view, held as lines. Each line ends in a break, written as CR
-// LF wherever the transcript leaves the program.
+// A chat window's transcript and its view, held as lines, each ending in a break (CR LF wherever
+// the transcript leaves the program).
 //
-// Lines of a frame wait and go into the document at its end in one insertion. Any read takes in
-// what waits first (view(), the transcript, a save, a font change, the user's keys, mouse and input
-// method), so nobody sees a line missing or out of order.
+// A frame's lines wait and go into the document at its end in one insertion. Any read (view(), the
+// transcript, a save, a font change, the user's keys, mouse and input method) takes them in first,
+// so no line is seen missing or out of order.
 class ChatLog final : public QObject {
   public:
-    // Cap on waiting text. In a flood, a whole frame's lines in one insertion would delay keys by
-    // tens of ms; this much goes in within about 1 ms and still saves nearly all the per-line work.
+    // Cap on waiting text. A flood's whole frame in one insertion would delay keys by tens of ms;
+    // this much goes in within about 1 ms and saves nearly all the per-line work.
     static constexpr qsizetype kMaxWaitingChars = qsizetype(64) << 10;
 
     // The view is a child of parent; the window places it.
     ChatLog(Dialogs& dialogs, QWidget* parent);
 
-    // The view, with every waiting line in it.
+    // With every waiting line in it.
     QPlainTextEdit* view() const;
 
     // Adds line and a break; the caret goes to the very end.
@@ -64,8 +64,7 @@ class ChatLog final : public QObject {
     QPlainTextEdit* view_;
     // Not yet in the document; each ends in U+2029.
     mutable QString waiting_;
-    // Runs while the view is held or lines wait; at its end the document takes them and the view
-    // catches up.
+    // Runs while the view is held or lines wait; at its end lines go in and the view catches up.
     QTimer frame_;
     // Drops layouts far from view, so a line costs the same whether painted as it came or added in
     // a flood.

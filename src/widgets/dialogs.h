@@ -20,7 +20,7 @@ class Dialogs {
     virtual void inform(QWidget* owner, const QString& text, const QString& title) = 0;
     // Yes and No, question icon; true for Yes.
     virtual bool ask(QWidget* owner, const QString& text, const QString& title) = 0;
-    // The chosen path, or empty if cancelled. A name typed without a suffix gets defaultSuffix.
+    // Empty if cancelled. A name typed without a suffix gets defaultSuffix.
     virtual QString saveFileName(QWidget* owner, const QString& title, const QString& filter,
                                  const QString& defaultSuffix) = 0;
     // Opens on initial; nothing if cancelled.

@@ -14,16 +14,14 @@ namespace kamiro {
 
 // Frees the text layouts of blocks far from what a plain-text view shows.
 //
-// A block laid out for painting, scrolling or a search keeps its layout (some 400 bytes) as long as
-// it lives; in a log painted line by line, every line would. A layout is only a cache: each block's
-// line count, which the scroll bar and view positions use, is kept apart, and the view lays out
-// again what it needs.
+// A block laid out for painting, scrolling or a search keeps its layout (some 400 bytes) for life;
+// in a log painted line by line, every line would. A layout is only a cache: the line counts the
+// scroll bar and view positions use are kept apart, and the view lays out again what it needs.
 //
-// So after each look (frame end, scroll, caret move) the blocks it may have laid out are noted, and
-// soon after, outside the view's work, those no longer near the view, caret or end are freed. A
-// change that may lay out every block (new width, edit before the end, longest line shortened)
-// notes them all, handled in slices so input does not wait. A slow round through the document
-// catches anything else.
+// So each look (frame end, scroll, caret move) notes the blocks it may have laid out, and soon
+// after, outside the view's work, those not near the view, caret or end are freed. A change that
+// may lay out every block (new width, edit before the end, longest line shortened) notes them all,
+// handled in slices so input does not wait. A slow round through the document catches the rest.
 class LayoutPruner final : public QObject {
   public:
     explicit LayoutPruner(QPlainTextEdit* view);
@@ -46,7 +44,7 @@ class LayoutPruner final : public QObject {
 
   private:
     // The view's walks reach two view heights past what it shows, so blocks within three pages of
-    // the view, the caret or the end may be laid out again at any time.
+    // the view, caret or end may be laid out again any time.
     std::vector<Range> nearShown() const;
     void contentsChanged(int from, int removed, int added);
     void prune();

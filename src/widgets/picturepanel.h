@@ -9,7 +9,7 @@
 
 namespace kamiro {
 
-// A picture unscaled from the top left, on the background colour where the picture does not reach.
+// A picture unscaled from the top left, on the background colour beyond it.
 class PicturePanel final : public QWidget {
   public:
     PicturePanel(const QImage& picture, const QColor& background, QWidget* parent);

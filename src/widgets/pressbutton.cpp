@@ -18,13 +18,13 @@ bool isEnter(int key) {
 }  // namespace
 
 // Mouse and keys never reach the base click, so clicked() comes only from click() and
-// animateClick(): the accessibility press and shortcuts.
+// animateClick() (the accessibility press, shortcuts).
 PressButton::PressButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
     connect(this, &QAbstractButton::clicked, this, &PressButton::pressAndRelease);
 }
 
-// Always afresh: an earlier release may have gone to a message box its press opened; the button
-// must not stay deaf.
+// Always afresh: a release may have gone to a message box its press opened, and the button must not
+// stay deaf.
 void PressButton::begin(Holder holder) {
     held_ = holder;
     setDown(true);

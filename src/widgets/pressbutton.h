@@ -8,9 +8,8 @@
 
 namespace kamiro {
 
-// A button whose press and release are two steps. Mouse: any button's press, and that button's
-// release wherever the pointer is. Space: its press and release. Enter and click() (accessibility
-// press, shortcut): both at once.
+// A button whose press and release are two steps: a mouse button's press and its release wherever
+// the pointer is, or Space's. Enter and click() (accessibility press, shortcut) do both at once.
 class PressButton final : public QPushButton {
     Q_OBJECT
 

@@ -16,9 +16,9 @@ class QWidget;
 namespace kamiro {
 
 // Speaks a window's arriving lines and status changes without moving the focus, paced by an
-// Announcer. Each one is the name of a hidden notification shown on the bus (Orca's one way to
-// speak without a focus move). They sit in a hidden status bar, so Orca does not say "notification"
-// first. Silent while no window of ours is active: the bus reaches the screen reader regardless.
+// Announcer. Each is the name of a hidden notification on the bus (Orca's one way to speak without
+// a focus move), in a hidden status bar so Orca does not say "notification" first. Silent while no
+// window of ours is active: the bus reaches the screen reader regardless.
 class ScreenReaderAnnouncer final : public QObject, public AnnouncementOutput {
   public:
     // Puts its hidden widgets into window.
@@ -34,7 +34,7 @@ class ScreenReaderAnnouncer final : public QObject, public AnnouncementOutput {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // A screen reader reads the name when it gets to the event, maybe after the next announcement:
+    // A screen reader reads the name when it gets to the event, maybe after the next announcement,
     // so each of the last few has its own widget.
     static constexpr int kNotices = 8;
 

@@ -8,8 +8,7 @@
 
 namespace kamiro {
 
-// The chooser's title picture, drawn at start: the name large, a version line and the author on a
-// blue ground.
+// The chooser's title picture, drawn at start: large name, version line and author on blue.
 class TitlePicture {
   public:
     static constexpr int kWidth = 210;

@@ -23,7 +23,7 @@ namespace names = controlNames::aboutBox;
 
 const QColor kBlue(0, 0, 255);
 
-// Sized to its text, at left and top. In the box's own font unless one is given.
+// Sized to its text; in the box's font unless one is given.
 QLabel* autoLabel(const char* name, const QString& text, int left, int top, QWidget* parent,
                   const std::optional<QFont>& font = std::nullopt) {
     auto* label = new QLabel(text, parent);
@@ -51,7 +51,7 @@ void paint(QLabel* label, const QColor& colour) {
     label->setPalette(palette);
 }
 
-// The rule under the contact lines, in button-shadow colour. It runs on past the box's right edge.
+// The rule under the contacts, in button-shadow colour, running past the box's right edge.
 void rule(QWidget* parent) {
     auto* line = new QWidget(parent);
     line->setObjectName(QLatin1String(names::rule));

@@ -7,18 +7,18 @@
 
 namespace kamiro {
 
-// The about box: name, version, purpose, author, contacts and a short notice on use. It never
-// changes. OK and the close box close it.
+// The fixed about box: name, version, purpose, author, contacts, a notice on use. OK or the close
+// box closes it.
 class AboutBox final : public QDialog {
     Q_OBJECT
 
   public:
     explicit AboutBox(QWidget* parent = nullptr);
 
-    // Modal and owned by no window; returns once closed. Socket events go on meanwhile.
+    // Modal, ownerless; returns once closed, sockets running meanwhile.
     static void showAbout();
 
-    // The address as shown: with a full-width at sign.
+    // With a full-width at sign.
     static QString shownEmail(const QString& email);
 };
 

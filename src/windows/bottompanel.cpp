@@ -81,11 +81,11 @@ BottomPanel::BottomPanel(QWidget* content, int topTwips, const RoleValue& roleVa
     inputCaption->setBuddy(inputBox_);
 }
 
-// The ticker's caption, its blue frame, the strip inside.
+// Caption, blue frame, strip inside.
 void BottomPanel::buildTicker(QWidget* panel) {
     using namespace metrics;
     // Three pixels above the other captions: the frame starts right below, and the substitute
-    // fonts' taller lines would otherwise run into its edge.
+    // fonts' taller lines would run into its edge.
     QLabel* tickerCaption =
         caption(names::tickerCaption, texts::kContactCaption,
                 twips::rect(kTickerCaptionLeft, 0, kTickerCaptionWidth, kTickerFrameTop), panel);

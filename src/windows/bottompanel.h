@@ -12,8 +12,8 @@ class QWidget;
 
 namespace kamiro {
 
-// Both chat windows' bottom panel: own name, role value, address, status line, ticker frame and
-// input box. The windows differ only in the role value's caption and font, and in the panel's top.
+// Both chat windows' bottom panel: own name, role value, address, status line, ticker and input
+// box. The windows differ only in the role value's caption and font, and the panel's top.
 class BottomPanel {
   public:
     // The host's member count, or the participant's host name.
@@ -22,7 +22,6 @@ class BottomPanel {
         QFont font;
     };
 
-    // Builds the panel in the window's content area.
     BottomPanel(QWidget* content, int topTwips, const RoleValue& roleValue);
 
     QLabel* ownNameLabel() const { return ownNameLabel_; }

@@ -31,8 +31,7 @@ namespace kamiro {
 
 namespace {
 
-// The content area is made first, so that the log, the bottom panel and the places can be made
-// inside it in the order they are stacked.
+// Made first, so the log, bottom panel and places go inside it in their stacking order.
 QWidget* contentArea(QMainWindow* window, int width, int height) {
     auto* content = new QWidget(window);
     content->setFixedSize(twips::rect(0, 0, width, height).size());
@@ -117,8 +116,8 @@ void ChatWindow::changeEvent(QEvent* event) {
 void ChatWindow::closeEvent(QCloseEvent* event) {
     // The window never closes by itself: a Yes to the question ends the whole program.
     event->ignore();
-    // While a dialog or a question is open, the window takes no input, its close box included;
-    // this also keeps a second quit question from opening over the first.
+    // While a dialog or question is open the window takes no input, close box included, so no
+    // second quit question opens over the first.
     if (QApplication::activeModalWidget() != nullptr) {
         return;
     }
@@ -133,8 +132,7 @@ QWidget* ChatWindow::owner() {
 
 void ChatWindow::restartSound() {
     if (sound_ == nullptr) {
-        // Made at the first line, so that the window opens without waiting for the sound
-        // server.
+        // Made at the first line, so the window opens without waiting for the sound server.
         soundOutput_ = std::make_unique<QtSoundOutput>();
         sound_ = std::make_unique<NotificationSound>(*soundOutput_);
     }
@@ -149,15 +147,14 @@ void ChatWindow::useNotifier(std::unique_ptr<Notifier> notifier) {
 
 LineNotification& ChatWindow::lineNotification() {
     if (lineNotification_ == nullptr) {
-        // Made at the first line that calls for it, so that the window opens without waiting
-        // for the session bus.
+        // Made when first needed, so the window opens without waiting for the session bus.
         useNotifier(std::make_unique<DesktopNotifier>());
     }
     return *lineNotification_;
 }
 
-// A click on the notification: the window comes up where the user is, and takes the keys, or
-// its open dialog does.
+// A click on the notification: the window comes up where the user is and takes the keys (or its
+// open dialog does).
 void ChatWindow::bringForward() {
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -210,9 +207,9 @@ bool ChatWindow::askYesNo(const QString& text, const QString& title) {
 
 void ChatWindow::playChatSound() {
     soundPacer_.request();
-    // A line that sounds while the user is in another program also marks the window in the
-    // task bar until it is brought forward, and shows in the desktop's notification. Any window
-    // of the program being active (a dialog, the help) means the user is here already.
+    // A line that sounds while the user is in another program also marks the window in the task bar
+    // until brought forward, and shows as a notification. Any active program window (a dialog, the
+    // help) means the user is here.
     if (QApplication::activeWindow() == nullptr) {
         QApplication::alert(this);
         lineNotification().lineArrived(lastLine_);

@@ -24,15 +24,14 @@ class Notifier;
 class QtSoundOutput;
 class ScreenReaderAnnouncer;
 
-// What the host window and the participant window have alike: the chat log, the bottom panel, the
-// panel of 50 places, the menu bar, the message boxes and the way a close request turns into the
-// quit question. Each window says how it differs in its Variant.
+// What both chat windows share: log, bottom panel, 50 places, menu bar, message boxes, and a close
+// request turning into the quit question. Each window's Variant says how it differs.
 class ChatWindow : public QMainWindow, public virtual ChatView {
     Q_OBJECT
 
   public:
     struct MenuItems {
-        // Object names (controlnames.h): they differ between the windows.
+        // Object names (controlnames.h), which differ between the windows.
         const char* connect;  // the connection menu's first item
         QString connectText;
         QString disconnectText;
@@ -56,7 +55,7 @@ class ChatWindow : public QMainWindow, public virtual ChatView {
 
     ~ChatWindow() override;
 
-    // What both roles' logic shows, the same in both windows.
+    // Shown alike in both windows.
     void setOwnName(const QString& text) override;
     void setStatus(const QString& text) override;
     void setDisconnectItemEnabled(bool on) override;
@@ -69,8 +68,8 @@ class ChatWindow : public QMainWindow, public virtual ChatView {
     void showMessage(const QString& text) override;
     bool askYesNo(const QString& text, const QString& title) override;
 
-    // Where the notification of lines that come while the user is away goes: the desktop's
-    // notification server, made at the first such line, unless one is given before.
+    // Notifies lines that come while the user is away; by default the desktop's notification
+    // server, made at the first such line.
     void useNotifier(std::unique_ptr<Notifier> notifier);
 
   signals:
@@ -78,8 +77,7 @@ class ChatWindow : public QMainWindow, public virtual ChatView {
     void quitRequested(const QString& title);
     // A chat line arrived that calls for the notification sound.
     void chatSoundPlayed();
-    // The line sounded while no window of the program was active; the window asked the desktop
-    // to mark it.
+    // The line sounded with no window of the program active; the desktop was asked to mark it.
     void attentionRequested();
 
   protected:
@@ -88,7 +86,7 @@ class ChatWindow : public QMainWindow, public virtual ChatView {
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-    // Enter in the input box hands the box's text, as it stands at the Enter, to send.
+    // Enter in the input box hands send the box's text as it stands at the Enter.
     void sendLinesTo(std::function<void(const QString& input)> send);
 
     ChatLog& log() const { return *log_; }
@@ -114,13 +112,13 @@ class ChatWindow : public QMainWindow, public virtual ChatView {
     QAction* disconnectItem_ = nullptr;
     std::unique_ptr<QtSoundOutput> soundOutput_;
     std::unique_ptr<NotificationSound> sound_;
-    // Lines and status changes, told to a screen reader without moving the focus.
+    // Tells a screen reader lines and status changes without moving the focus.
     std::unique_ptr<ScreenReaderAnnouncer> announcer_;
-    // Each restart cuts off the one before, so in a burst of lines only the last is heard; the
-    // sound is restarted at most once in this time.
+    // A restart cuts off the sound before, so a burst of lines is heard once; at most one restart
+    // in this time.
     static constexpr std::chrono::milliseconds kSoundInterval{50};
     Pacer soundPacer_;
-    // The last line logged: the sound for a line follows the line.
+    // The last line logged; its sound follows it.
     QString lastLine_;
     std::unique_ptr<Notifier> notifier_;
     std::unique_ptr<LineNotification> lineNotification_;

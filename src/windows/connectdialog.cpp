@@ -133,7 +133,7 @@ void ConnectDialog::take(int row) {
 }
 
 // The list tells screen readers why it is empty, as the line under it does. While hosts can be
-// found the line hides: an empty label is a nameless one on the bus.
+// found the line hides: an empty label is nameless on the bus.
 void ConnectDialog::showAvailability() {
     discoveryStatus_->setText(hosts_.unavailableReason());
     discoveryStatus_->setVisible(!hosts_.unavailableReason().isEmpty());

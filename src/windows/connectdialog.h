@@ -18,14 +18,13 @@ namespace kamiro {
 
 class HostList;
 
-// The connect dialog: handle, host address and port. OK acts in two steps from the mouse or Space:
-// the press hands the texts to the participant logic; its release sends the join unless the press
-// showed a message. Enter and the accessibility press do both at once. The logic closes the dialog;
-// Cancel and the close box discard it.
+// The connect dialog: handle, host address and port. From the mouse or Space, OK's press hands the
+// texts to the participant logic and its release sends the join unless the press showed a message;
+// Enter and the accessibility press do both. The logic closes the dialog; Cancel and the close box
+// discard it.
 //
-// Under the fields, the hosts a browser finds meanwhile. Choosing one fills in address and port;
-// taking one (Enter, double-click) also moves on to OK. The handle stays the user's. Without a
-// browser the list is empty.
+// Under the fields, the hosts a browser finds (none without one). Choosing one fills in address and
+// port, taking one (Enter, double-click) also goes on to OK; the handle stays the user's.
 class ConnectDialog final : public InputDialog {
     Q_OBJECT
 
@@ -57,7 +56,7 @@ class ConnectDialog final : public InputDialog {
     HostList* hostList_ = nullptr;
     QLabel* discoveryStatus_ = nullptr;
     FoundHosts hosts_;
-    // Made after the hosts it reports to, destroyed before.
+    // Made after hosts_, which it reports to, and destroyed before.
     std::unique_ptr<ServiceBrowser> browser_;
 };
 

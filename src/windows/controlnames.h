@@ -5,19 +5,18 @@
 
 #include <QString>
 
-// Every control's object name, by the control's role. Readers of the window designs find controls
-// by these; code and tests use the role names only. This is the one table of them; tst_controlnames
-// pins it.
+// The one table of control object names, by role: readers of the window designs find controls by
+// these, code and tests use the role names. tst_controlnames pins it.
 namespace kamiro::controlNames {
 
-// What both chat windows have under the same name.
+// Named alike in both chat windows.
 namespace chatWindow {
 inline constexpr const char* log = "Text100";
 
 inline constexpr const char* bottomPanel = "Picture9";
 inline constexpr const char* ownNameCaption = "Label6";
 inline constexpr const char* ownNameLabel = "Label1";
-// The role value under own name: the member count (host) or the host's name (participant).
+// Under own name: the member count (host) or the host's name (participant).
 inline constexpr const char* roleValueCaption = "Label8";
 inline constexpr const char* roleValueLabel = "Label2";
 inline constexpr const char* addressCaption = "Label9";
@@ -54,8 +53,8 @@ inline constexpr const char* helpSeparator = "kugiri1";
 inline constexpr const char* aboutItem = "pajyonn";
 }  // namespace chatWindow
 
-// Where the chat windows differ. The log items swap names:
-// the host's clear item is named as the participant's save.
+// Where the chat windows differ. The log items swap names: the host's clear item is named as the
+// participant's save.
 namespace hostWindow {
 inline constexpr const char* window = "Form1";
 inline constexpr const char* startItem = "matu";

@@ -21,10 +21,10 @@ namespace kamiro::controls {
 
 namespace {
 
-// A line edit focused by the keyboard selects its text and reports the selection before Qt reports
-// the focus. Orca follows the selection silently, then takes the focus as already said: an empty
-// field reached by Tab is never said. An empty field has nothing to select, so it takes the focus
-// as OtherFocusReason, which sends no selection.
+// A line edit focused by the keyboard reports selecting its text before Qt reports the focus; Orca
+// follows the selection silently and then takes the focus as said, so an empty field reached by Tab
+// is never said. An empty field has nothing to select, so it takes the focus as OtherFocusReason,
+// which sends no selection.
 class EmptyFieldFocus final : public QObject {
   public:
     using QObject::QObject;
@@ -77,10 +77,10 @@ QLabel* valueBox(const char* name, const QRect& place, const QFont& font, Qt::Al
     label->setGeometry(place);
     label->setFont(font);
     label->setAlignment(align);
-    // Values come from peers (names, statuses holding them):
-    // markup shows as typed, is never laid out, and never makes the box load a file it names.
+    // Values come from peers (names, statuses holding them): markup shows as typed, never laid out
+    // nor loading a file it names.
     label->setTextFormat(Qt::PlainText);
-    // One-pixel edge: touching boxes, as in the place rows, do not add up to heavy black bars.
+    // One-pixel edge, so touching boxes (the place rows) make no heavy black bars.
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);
     label->setAutoFillBackground(true);

@@ -27,11 +27,10 @@ Qt::WindowFlags fixedWindow(Qt::WindowType kind, bool minimiseBox);
 // A caption drawn straight on the panel's picture.
 QLabel* caption(const char* name, const QString& text, const QRect& place, QWidget* parent);
 
-// Black text on the system window colour, single border. Screen readers say its buddy caption, then
-// the value.
+// Black on the system window colour, single border. Screen readers say its buddy caption, then it.
 QLabel* valueBox(const char* name, const QRect& place, const QFont& font, Qt::Alignment align,
                  QWidget* parent);
-// A box with its own name and no caption also gives screen readers the value as its description.
+// A box named itself, without caption, also gives the value as its description.
 void showValue(QLabel* box, const QString& value);
 
 // Screen readers name it by spokenName, its caption.
@@ -40,11 +39,10 @@ QLineEdit* field(const char* name, const QString& spokenName, const QRect& place
 // Neither its window's default nor its cancel button.
 QPushButton* button(const char* name, const QString& text, const QRect& place, QWidget* parent);
 
-// Enter presses the focused button, as Space does; elsewhere it presses nothing. Returns whether
-// the key was Enter.
+// Enter presses the focused button, as Space does, and elsewhere nothing. True if key was Enter.
 bool enterPressesFocusedButton(int key, QWidget* window);
 
-// The help and quit keys, in every window offering them.
+// In every window offering help and quit.
 QKeySequence helpKey();
 QKeySequence quitKey();
 
@@ -52,10 +50,10 @@ QMenu* menu(QMenuBar* bar, const char* name, const QString& text);
 QAction* item(QMenu* menu, const char* name, const QString& text);
 void separator(QMenu* menu, const char* name);
 
-// The program's icon, at every size it comes in.
+// At every size it comes in.
 QIcon programIcon();
 
-// Centres a top-level window, at its final size.
+// At its final size.
 void centreOnScreen(QWidget* window);
 
 }  // namespace kamiro::controls

@@ -23,8 +23,7 @@ HostList::HostList(QWidget* parent) : QTreeView(parent) {
     header()->setStretchLastSection(false);
 }
 
-// Enter stops here: the dialog would take it as a press of the button focused once the row is
-// taken.
+// Enter stops here, or the dialog would press the button focused once the row is taken.
 void HostList::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();

@@ -7,8 +7,8 @@
 
 namespace kamiro {
 
-// The hosts found, a row each, chosen whole, never edited. Rows the user chooses (mouse or keys)
-// are told apart from rows the selection moves to as the list changes; those choose nothing.
+// The hosts found, a row each, chosen whole, never edited. Only the user's choices choose: the
+// selection moving as the list changes chooses nothing.
 class HostList final : public QTreeView {
     Q_OBJECT
 
@@ -27,7 +27,7 @@ class HostList final : public QTreeView {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
-    // The row selected, or -1.
+    // Or -1.
     int selectedRow() const;
 };
 

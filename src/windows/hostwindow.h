@@ -13,9 +13,8 @@ namespace kamiro {
 class Dialogs;
 class HostSession;
 
-// The host window: chat log, the host's own data, status line, input line and 50 places, place n
-// showing slot n. Shows what the host logic says through HostView and hands its events to that
-// logic.
+// The host window: log, the host's own data, status line, input line and 50 places, place n showing
+// slot n. Shows the host logic's HostView and hands it its events.
 class HostWindow final : public ChatWindow, public HostView {
     Q_OBJECT
 
@@ -23,13 +22,13 @@ class HostWindow final : public ChatWindow, public HostView {
     explicit HostWindow(Dialogs& dialogs, QWidget* parent = nullptr);
     ~HostWindow() override;
 
-    // From now on events go to session, which outlives the window's use of it.
+    // Events go to session from now on; it outlives the window's use of it.
     void attach(HostSession& session);
 
-    // The start-server dialog, modal; returns once closed. Socket events go on meanwhile.
+    // Modal; returns once closed, sockets running meanwhile.
     void openStartDialog();
 
-    // The host's own handle, as the host logic keeps it.
+    // As the host logic keeps it.
     QString ownHandle() const;
 
     void setMemberCount(const QString& text) override;

@@ -21,7 +21,7 @@ InputDialog::InputDialog(const char* objectName, const QString& title, int width
     setFixedSize(twips::rect(0, 0, widthTwips, heightTwips).size());
 }
 
-// In the chat windows' small caption size, so long ones fit.
+// In the chat windows' small caption size, so long captions fit.
 QLabel* InputDialog::caption(const QString& text, int top) {
     auto* label = new QLabel(text, this);
     label->setGeometry(twips::rect(0, top, metrics::kFieldCaptionWidth, metrics::kFieldHeight));

@@ -10,13 +10,13 @@ class QLineEdit;
 
 namespace kamiro {
 
-// Both input dialogs: fixed size, captions left of fields, no default or cancel button, so Enter in
-// a field and Esc press nothing.
+// Both input dialogs: fixed size, captions left of fields, no default or cancel button (Enter in a
+// field and Esc press nothing).
 class InputDialog : public QDialog {
     Q_OBJECT
 
   public:
-    // A handle's character limit, in both dialogs.
+    // A handle's characters, in both dialogs.
     static constexpr int kHandleLimit = 8;
 
   protected:
@@ -25,8 +25,7 @@ class InputDialog : public QDialog {
 
     // Right-aligned left of the field; top in twips.
     QLabel* caption(const QString& text, int top);
-    // Named by the caption and its buddy, so screen readers take the caption as its label and say
-    // it once.
+    // Named by the caption and its buddy, so screen readers say the caption once, as its label.
     QLineEdit* field(const char* name, QLabel* caption, int top);
     // A button under the fields; left and top in twips.
     static QRect buttonPlace(int left, int top);

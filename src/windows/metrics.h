@@ -5,15 +5,14 @@
 
 #include <QtGlobal>
 
-// Recurring measurements and those both chat windows share, in twips (see twips::rect), with font
-// sizes in points. A number used once stays in its window's layout code, which reads like a table
-// of controls.
+// Recurring and shared measurements in twips (see twips::rect), font sizes in points. A number used
+// once stays in its window's layout code, which reads like a table of controls.
 namespace kamiro::metrics {
 
 // --- Both chat windows -------------------------------------------------------------------
 
-// Log Text100 top left; bottom panel Picture9 under it, as wide; the places' panel Picture1 right
-// of both.
+// Log Text100 top left, bottom panel Picture9 under it as wide, places' panel Picture1 right of
+// both.
 constexpr int kLogWidth = 7080;
 constexpr int kLogHeight = 4300;
 constexpr int kBottomPanelWidth = kLogWidth;
@@ -23,7 +22,7 @@ constexpr int kParticipantPanelWidth = 2655;
 constexpr int kParticipantPanelHeight = 6280;
 
 // The host's content area is a pixel smaller each way; its bottom panel starts a pixel lower and
-// reaches a little below the content area.
+// reaches a little below it.
 constexpr int kHostContentWidth = 9735;
 constexpr int kHostContentHeight = 6270;
 constexpr int kHostBottomTop = 4280;
@@ -31,8 +30,7 @@ constexpr int kParticipantContentWidth = 9750;
 constexpr int kParticipantContentHeight = 6285;
 constexpr int kParticipantBottomTop = 4260;
 
-// Bottom panel values under captions: own name and role value on the left, address and status in
-// the middle.
+// Bottom panel values under captions: own name and role value left, address and status middle.
 constexpr int kLeftColumnLeft = 120;
 constexpr int kMiddleColumnLeft = 1920;
 constexpr int kValueWidth = 1695;  // the captions over the values too
@@ -58,24 +56,23 @@ constexpr int kTickerFrameHeight = 1000;
 constexpr int kTickerCaptionLeft = 5100;
 constexpr int kTickerCaptionWidth = 900;
 
-// The places: a heading above two columns of 25 rows, each a square button Command3(n) and name box
-// Label4(n).
+// A heading over two columns of 25 places, each a square button Command3(n) and name box Label4(n).
 constexpr int kPlaceRows = 25;
 constexpr int kFirstPlaceTop = 240;
 constexpr int kPlacePitch = 240;
 constexpr int kPlaceButtonSize = 255;
 constexpr int kPlaceNameWidth = 1095;
 constexpr int kPlaceNameHeight = 240;  // the rows' name boxes touch
-// The host's name boxes follow their buttons; its second column ends at the panel's edge. Both
-// columns are a bit wider than the panel, so second-column buttons cover first-column name ends by
-// a hair.
+// The host's name boxes follow their buttons; its second column ends at the panel's edge. The
+// columns overflow the panel a bit, so second-column buttons cover first-column name ends by a
+// hair.
 constexpr int kHostNameOffset = kPlaceButtonSize;
 constexpr int kHostSecondColumnLeft = kParticipantPanelWidth - kPlaceButtonSize - kPlaceNameWidth;
 // The participant's buttons reach a pixel into their name boxes.
 constexpr int kParticipantNameOffset = 240;
 constexpr int kParticipantSecondColumnLeft = 1320;
 
-// Font sizes. All chat window and input dialog captions use the small one.
+// Font sizes; all chat window and input dialog captions use the small one.
 constexpr qreal kCaptionPoints = 8.25;
 constexpr qreal kLeftValuePoints = 12;  // bold: own name, and the count or the host's name
 constexpr qreal kAddressPoints = 9.75;  // bold
@@ -90,8 +87,7 @@ constexpr qreal kSmallPlaceNumberPoints = 6;
 
 // --- The input dialogs: start server and connect ------------------------------------------
 
-// A field a row, captioned to its left; the two buttons under the fields are as wide together as a
-// field.
+// A field a row, captioned to its left; the two buttons under them are together a field wide.
 constexpr int kFieldCaptionWidth = 1140;
 constexpr int kFieldLeft = 1200;
 constexpr int kFieldWidth = 2175;
@@ -106,9 +102,9 @@ constexpr int kButtonHeight = 495;  // the chooser's buttons too
 constexpr int kStartButtonsTop = 1080;
 constexpr int kConnectButtonsTop = 1680;
 
-// The connect dialog: fields and buttons in 3495 × 2325 at the top left. Under them, across the
-// widened dialog, the captioned list of hosts found, wide enough for five columns with a long
-// address; under it, up to three lines saying why hosts cannot be found.
+// The connect dialog: fields and buttons in 3495 × 2325 at the top left; under them, across the
+// widened dialog, the captioned host list (five columns, a long address fits), then up to three
+// lines saying why hosts cannot be found.
 constexpr int kConnectFieldsWidth = 3495;
 constexpr int kConnectFieldsHeight = 2325;
 constexpr int kConnectDialogWidth = 5640;
@@ -118,8 +114,7 @@ constexpr int kHostListCaptionTop = kConnectFieldsHeight;
 constexpr int kHostListCaptionHeight = 255;
 constexpr int kHostListTop = kHostListCaptionTop + kHostListCaptionHeight;
 constexpr int kHostListHeight = 1800;  // the header and five rows
-// Handle, machine, address, port, free places. Fixed, so hosts coming and going do not re-measure
-// every row.
+// Handle, machine, address, port, free places; fixed, so hosts coming and going re-measure nothing.
 constexpr int kHostListColumns[] = {1230, 1650, 1350, 600, 480};
 constexpr int kDiscoveryStatusTop = kHostListTop + kHostListHeight + 60;
 constexpr int kDiscoveryStatusHeight = 660;

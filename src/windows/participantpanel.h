@@ -14,8 +14,8 @@ class QWidget;
 
 namespace kamiro {
 
-// Both chat windows' right panel: a heading, 50 places in two columns of 25, each a button with a
-// name box. The windows place the columns differently.
+// Both chat windows' right panel: a heading, 50 places in two columns of 25, each a button and a
+// name box, the columns placed per window.
 class ParticipantPanel {
   public:
     struct Columns {
@@ -26,10 +26,9 @@ class ParticipantPanel {
     // The host's buttons act on slots; a participant's only mark filled places.
     enum class Buttons { Act, Mark };
 
-    // The spoken name of a place's button, by holder's name (empty while nobody holds it).
+    // A place button's spoken name, by holder's name (empty while nobody holds it).
     using ButtonName = QString (*)(int place, const QString& name);
 
-    // Builds the panel in the window's content area.
     ParticipantPanel(QWidget* content, const Columns& columns, Buttons buttons,
                      ButtonName buttonName);
 

@@ -15,21 +15,21 @@ class ParticipantSession;
 class Dialogs;
 class ConnectDialog;
 
-// The participant window: chat log, own and host's names, address, status line, input box and 50
-// places. Shows what the logic says through ParticipantView and hands its events to that logic.
+// The participant window: log, own and host's names, address, status line, input box and 50 places.
+// Shows the logic's ParticipantView and hands it its events.
 class ParticipantWindow final : public ChatWindow, public ParticipantView {
     Q_OBJECT
 
   public:
-    // The connect dialog lists hosts a makeBrowser browser finds; without one the list stays empty.
+    // The connect dialog lists hosts a makeBrowser browser finds, or none.
     explicit ParticipantWindow(Dialogs& dialogs, BrowserMaker makeBrowser = {},
                                QWidget* parent = nullptr);
     ~ParticipantWindow() override;
 
-    // From now on events go to session, which outlives the window's use of it.
+    // Events go to session from now on; it outlives the window's use of it.
     void attach(ParticipantSession& session);
 
-    // A new, empty connect dialog, modal; returns once closed. Socket events go on meanwhile.
+    // A new, empty connect dialog, modal; returns once closed, sockets running meanwhile.
     void openConnectDialog();
 
     void setPlaceName(int n, const QString& text) override;

@@ -11,8 +11,8 @@ class QLineEdit;
 
 namespace kamiro {
 
-// The start-server dialog: handle and port. OK hands both to the host logic and closes once
-// listening has started. Cancel and the close box discard it.
+// The start-server dialog: handle and port. OK hands both to the host logic, closing once it
+// listens; Cancel and the close box discard it.
 class StartServerDialog final : public InputDialog {
     Q_OBJECT
 

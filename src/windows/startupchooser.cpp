@@ -44,7 +44,7 @@ QLabel* titlePicture(QWidget* parent) {
 QRadioButton* option(const char* name, const QString& text, const QString& spokenName, int top,
                      QWidget* parent) {
     auto* radio = new QRadioButton(parent);
-    // The frame is said on entry; an option only its name.
+    // The frame is said on entry, an option by its name only.
     accessibleRole::give(radio, QAccessible::RadioButton);
     radio->setText(text);
     radio->setObjectName(QLatin1String(name));

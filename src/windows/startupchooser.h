@@ -11,8 +11,8 @@ namespace kamiro {
 
 class Dialogs;
 
-// The start-up chooser: title picture, two roles, and buttons to go on, to quit and for help. It
-// reports the choice; its owner does what follows.
+// The start-up chooser: title picture, two roles, OK, quit and help. It reports the choice; its
+// owner acts on it.
 class StartupChooser final : public QWidget {
     Q_OBJECT
 

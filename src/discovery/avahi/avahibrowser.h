@@ -16,10 +16,10 @@
 
 namespace kamiro {
 
-// Finds hosts through avahi-daemon on the system bus: it browses the service type on IPv4 and
-// resolves each service, keeping the resolver so text record changes are reported too. Floods are
-// bounded: at most kMostServices followed (the rest unreported), at most kMostResolving resolved at
-// once (the rest wait). Reports come from the event loop, so a taker may destroy it.
+// Finds hosts through avahi-daemon on the system bus: browses the service type on IPv4 and resolves
+// each service, keeping the resolver to report text record changes. Floods are bounded: at most
+// kMostServices followed (the rest unreported), kMostResolving resolved at once (the rest wait).
+// Reports come from the event loop, so a taker may destroy it.
 class AvahiBrowser final : public QObject, public ServiceBrowser {
     Q_OBJECT
 

@@ -12,8 +12,8 @@
 
 namespace kamiro {
 
-// A responder client on Qt's event loop. Without a responder it waits for one; if the bus failed, a
-// new client is made at the loop's next turn, never inside the library's call. Every state change
+// A responder client on Qt's event loop, waiting for a missing responder; after a bus failure a new
+// client is made at the loop's next turn, never inside the library's call. Every state change
 // reaches the owner's function, even while a client is being made.
 class AvahiConnection final : public QObject {
     Q_OBJECT

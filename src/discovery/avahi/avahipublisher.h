@@ -16,10 +16,9 @@
 
 namespace kamiro {
 
-// Announces the host through avahi-daemon on the system bus: one IPv4 service in one entry group.
-// It waits for a missing responder and announces again when it returns. A name held elsewhere
-// becomes the responder's alternative ("… #2"). Calls go over the local bus; nothing waits for the
-// network.
+// Announces the host through avahi-daemon on the system bus: one IPv4 service in one entry group,
+// announced again when a missing responder returns. A name held elsewhere becomes the responder's
+// alternative ("… #2"). Calls go over the local bus; nothing waits for the network.
 class AvahiPublisher final : public QObject, public ServicePublisher {
     Q_OBJECT
 
@@ -35,7 +34,7 @@ class AvahiPublisher final : public QObject, public ServicePublisher {
     void setFreePlaces(int freePlaces) override;
     void withdraw() override;
 
-    // The current instance name; empty while unannounced.
+    // Empty while unannounced.
     QString announcedName() const;
 
   signals:

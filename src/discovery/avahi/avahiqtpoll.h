@@ -10,13 +10,12 @@
 
 namespace kamiro {
 
-// The avahi client library on Qt's event loop. A watch is a read and a write notifier, enabled only
-// for what the library waits for; a timeout is a single-shot timer, stopped while disabled. No
-// threads, and no wake-ups while nothing happens.
+// The avahi client library on Qt's event loop: a watch is a read and a write notifier, enabled only
+// for what the library waits for; a timeout a single-shot timer, stopped while disabled. No
+// threads, no idle wake-ups.
 //
 // The library may free a watch or timeout inside its own callback (a client ending while it reads):
-// it goes once the callback returns, its notifiers and timer at the loop's next turn, after the
-// calling signal is done.
+// it goes once the callback returns, its notifiers and timer at the loop's next turn.
 class AvahiQtPoll final {
   public:
     AvahiQtPoll();

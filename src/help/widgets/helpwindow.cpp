@@ -34,8 +34,7 @@ namespace kamiro {
 
 namespace {
 
-// In the runtime folder, emptied at log-out, so nothing is left even when the program ends without
-// tidying up.
+// In the runtime folder, emptied at log-out, so nothing stays even if the program ends untidily.
 QString collectionTemplate() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty()) {
@@ -95,12 +94,10 @@ HelpWindow::HelpWindow(const QString& fileName, QWidget* owner)
     }
 }
 
-// The engine keeps its database open in the collection folder, a member: so the engine and its
-// views go first.
+// The engine keeps its database open in the member collection folder, so it and its views go first.
 HelpWindow::~HelpWindow() {
     // Qt Help builds contents and index in its own threads; deleting the engine while one runs can
-    // double-free (a window closed right after opening). The manual is small: they end within
-    // milliseconds.
+    // double-free (a window closed right after opening). The manual is small: they end in ms.
     while (engine_->contentModel()->isCreatingContents() ||
            engine_->indexModel()->isCreatingIndex()) {
         QThread::msleep(1);
@@ -110,7 +107,7 @@ HelpWindow::~HelpWindow() {
     delete engine_;
 }
 
-// Centred over owner, moved only as far as it must to show whole on the screen.
+// Centred over owner, moved only as far as showing whole on the screen needs.
 void HelpWindow::placeOver(QWidget* owner) {
     if (owner == nullptr) {
         return;
@@ -200,8 +197,7 @@ QWidget* HelpWindow::searchTab() {
     return page;
 }
 
-// The pages as text, read at the first search: the manual is small, and reading it beats building
-// any index.
+// The pages as text, read at the first search: the manual is small; reading beats any index.
 const ManualSearch& HelpWindow::search() {
     if (search_ == nullptr) {
         QList<ManualSearch::Page> pages;

@@ -19,14 +19,13 @@ namespace kamiro {
 
 class HelpBrowser;
 
-// The manual, with contents, index and full-text search beside the page. Owned by the window that
-// opened it. An unreadable manual is reported inside, by file name.
+// The manual with contents, index and full-text search, owned by the window opening it. An
+// unreadable manual is reported inside, by file name.
 class HelpWindow final : public QWidget {
     Q_OBJECT
 
   public:
-    // Opens helpPath's manual over window, at its topics; one already open over window comes to the
-    // front instead.
+    // Opens helpPath's manual over window at its topics, or brings forward the one open there.
     static HelpWindow* showHelp(QWidget* window, const QString& helpPath);
     ~HelpWindow() override;
 
@@ -50,7 +49,7 @@ class HelpWindow final : public QWidget {
     void showSearch(const QString& query);
 
     const QString fileName_;
-    // The engine's small database of the manual, in the runtime folder, for the window's lifetime.
+    // The engine's database of the manual, in the runtime folder, for the window's lifetime.
     QTemporaryDir collection_;
     QHelpEngine* engine_;
     HelpBrowser* browser_;

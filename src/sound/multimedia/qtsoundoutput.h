@@ -17,8 +17,8 @@ class QAudioSink;
 
 namespace kamiro {
 
-// Plays in-memory WAVE images on the default output. Without an output, or with an image it cannot
-// play, it stays silent and reports nothing.
+// Plays in-memory WAVE images on the default output; without one, or with an image it cannot play,
+// it is silent and reports nothing.
 class QtSoundOutput final : public SoundOutput {
   public:
     QtSoundOutput();
@@ -31,12 +31,11 @@ class QtSoundOutput final : public SoundOutput {
     const std::optional<WaveImage>& imageOf(const QByteArray& wave);
     bool openSink(const QAudioFormat& format);
 
-    // Asked once, then told of changes: a lookup per chat line would cost a sound-server round
-    // trip.
+    // Asked once, then told of changes: a lookup per line would cost a sound-server round trip.
     QMediaDevices devices_;
     QAudioDevice device_;
     std::unique_ptr<QAudioSink> sink_;  // the last sound's device and format
-    // The last image, parsed: the same one plays every time, so it is read once, not per chat line.
+    // The last image, parsed: the same one plays every time, so it is read once, not per line.
     QByteArray wave_;
     std::optional<WaveImage> image_;
     QBuffer samples_;

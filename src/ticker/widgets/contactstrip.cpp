@@ -127,8 +127,7 @@ void ContactStrip::followWindow() {
     }
 }
 
-// Keeps the ticks slept through, short of the change they lead to, which waits until the window
-// shows.
+// Keeps the ticks slept through, short of their change, which waits until the window shows.
 void ContactStrip::stopWhereItIs() {
     wakeTimer_->stop();
     const qint64 passed = asleep_.elapsed() / kInterval;
@@ -136,9 +135,8 @@ void ContactStrip::stopWhereItIs() {
 }
 
 // Whole pixels only: a 10-twip step is two thirds of one, so every third tick of a slide stays put;
-// the twips position is never rounded. Moving the opaque strip lets Qt shift what is on screen
-// (under X, in the server) and paint only the uncovered row; repainting the whole area each step
-// measured slower under X.
+// the twips position is never rounded. Moving the opaque strip lets Qt shift the screen (under X,
+// in the server) and paint only the uncovered row; repainting the area each step measured slower.
 void ContactStrip::place() {
     const QPoint at(twips::toPixels(ticker_.stripLeft()), twips::toPixels(ticker_.stripTop()));
     if (at != strip_->pos()) {

@@ -14,28 +14,26 @@ class QTimer;
 
 namespace kamiro {
 
-// The ticker on screen: the frame's inner area, clipping the sliding strip, and the timer that
-// moves it. The notice is printed into the strip's picture once; a tick moves the strip only when
-// its pixel changes. Area and strip paint opaque, so a move repaints nothing outside.
+// The ticker on screen: the frame's inner area, clipping the sliding strip, and its timer. The
+// notice is printed into the strip once. Area and strip paint opaque, so a move repaints nothing
+// outside.
 //
-// The strip moves as a 10 ms tick would, but the program wakes only when the pixel changes: the
-// timer sleeps through the rest and sub-pixel ticks, and stops while the window is hidden or
-// minimized. A wake-up takes the ticks up to that change at once; a late one delays the strip as a
-// late tick would, and makes up nothing.
+// The strip moves as a 10 ms tick would, but the program wakes only when its pixel changes,
+// sleeping through rest and sub-pixel ticks, and stops while the window is hidden or minimized. A
+// wake-up takes the ticks up to that change at once; a late one delays the strip, making up
+// nothing.
 class ContactStrip final : public QWidget {
     Q_OBJECT
 
   public:
     static constexpr int kInterval = 10;  // milliseconds a tick
 
-    // The window's object names for the strip and timer.
     struct ObjectNames {
         const char* strip;
         const char* timer;
     };
 
-    // Covers the frame's inner area, not its border, and prints text in font. The timer runs once
-    // shown.
+    // Covers the frame's inner area, not its border; prints text in font; runs once shown.
     ContactStrip(QFrame* frame, const QString& text, const QFont& font, const ObjectNames& names);
 
     const ContactTicker& ticker() const { return ticker_; }
@@ -51,8 +49,7 @@ class ContactStrip final : public QWidget {
     // Hidden or minimized, the strip stops; shown, it goes on.
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    // Watches for minimizing: without a window manager, a window the program minimizes may stay
-    // exposed.
+    // Watches for minimizing: without a window manager a minimized window may stay exposed.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
