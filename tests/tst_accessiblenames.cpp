@@ -57,7 +57,7 @@ bool needsName(QWidget* widget) {
     return label != nullptr && label->frameShape() != QFrame::NoFrame;
 }
 
-// The window's controls with no name, or a bare number for one.
+// Controls with no name, or a bare number.
 QStringList unnamed(QWidget* window) {
     static const QRegularExpression bareNumber(QStringLiteral("^\\s*\\d+\\s*$"));
     QStringList faults;
@@ -77,7 +77,7 @@ QStringList unnamed(QWidget* window) {
     return faults;
 }
 
-// The program's window named by a test row, as shown.
+// The window a test row names, shown.
 struct ShownWindow {
     explicit ShownWindow(const QString& name) {
         if (name == u"host" || name == u"participant") {
@@ -111,7 +111,7 @@ struct ShownWindow {
     QWidget* window = nullptr;
 };
 
-// The widgets that label the control on the accessibility bus.
+// The widgets labelling the control on the accessibility bus.
 QList<QObject*> labels(QWidget* widget) {
     QList<QObject*> found;
     for (const auto& [other, relation] :
@@ -175,7 +175,7 @@ void TestAccessibleNames::everyControlIsNamed_data() {
     row("help", "helpBrowser", u"ヘルプのページ"_qs);
 }
 
-// Each window as shown: every control named, the named ones as given.
+// Every control named, the named ones as given.
 void TestAccessibleNames::everyControlIsNamed() {
     QFETCH(QString, window);
     QFETCH(QString, objectName);
@@ -253,8 +253,8 @@ void TestAccessibleNames::valuesAndFieldsAreLabelledByTheirCaptions_data() {
     row("connect dialog", connectNames::portBox, u"ポート番号"_qs);
 }
 
-// A screen reader says a caption once, then the value: the caption labels the box, and the box's
-// name does not repeat it.
+// A screen reader says a caption once, then the value: the caption labels the box, whose name does
+// not repeat it.
 void TestAccessibleNames::valuesAndFieldsAreLabelledByTheirCaptions() {
     QFETCH(QString, window);
     QFETCH(QString, objectName);
@@ -268,15 +268,15 @@ void TestAccessibleNames::valuesAndFieldsAreLabelledByTheirCaptions() {
     QVERIFY(label != nullptr);
     QCOMPARE(label->text(), caption);
     QCOMPARE(label->buddy(), control);
-    // Nothing else is labelled by the caption.
+    // The caption labels nothing else.
     for (QWidget* other : shown.window->findChildren<QWidget*>()) {
         QVERIFY2(other == control || !labels(other).contains(label),
                  qPrintable(other->objectName()));
     }
 }
 
-// A value box is named by what it shows, once: not repeated in the description. An empty one takes
-// its caption, so it is never nameless.
+// A value box is named by what it shows, not repeated in the description; an empty one takes its
+// caption, so it is never nameless.
 void TestAccessibleNames::valueBoxesTellTheirValue() {
     ScriptedDialogs dialogs;
     auto window = test::hostWindow(dialogs);
@@ -309,13 +309,13 @@ void TestAccessibleNames::controlsAreWhatTheyDo_data() {
     // A participant's markers do nothing: names in their places.
     row("participant", chatNames::placeButton(1), QAccessible::StaticText, false);
     row("participant", chatNames::placeButton(50), QAccessible::StaticText, false);
-    // The chooser is a window of its own, not a part of one.
+    // The chooser is a window of its own.
     row("chooser", chooserNames::window, QAccessible::Window, false);
     row("chooser", chooserNames::serverOption, QAccessible::RadioButton, true);
     row("chooser", chooserNames::clientOption, QAccessible::RadioButton, true);
 }
 
-// Each control's role fits what it does; only controls that act have an action and take the focus.
+// Each role fits what the control does; only acting controls have an action and take focus.
 void TestAccessibleNames::controlsAreWhatTheyDo() {
     QFETCH(QString, window);
     QFETCH(QString, objectName);
@@ -334,8 +334,8 @@ void TestAccessibleNames::controlsAreWhatTheyDo() {
                      control->focusPolicy() != Qt::NoFocus,
                  acts);
     }
-    // An option says only its own name. The frame is said once, as the focus enters it, and labels
-    // none of them.
+    // An option says only its own name. The frame is said once, as focus enters it, and labels
+    // none.
     QVERIFY(labels(control).isEmpty());
 }
 

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The announcement and the browser against real responders on two LAN machines. tests/runonlan.sh
-// runs this on b (10.77.0.2) with a command that runs things on a (10.77.0.1) and starts and stops
+// The announcement and browser against real responders on two LAN machines. tests/runonlan.sh runs
+// this on b (10.77.0.2) with a command that runs things on a (10.77.0.1) and starts and stops
 // either responder.
 
 #include <QElapsedTimer>
@@ -34,13 +34,13 @@ bool lanRun(const QStringList& words) {
     return kamiro::test::lan::run(words);
 }
 
-// The host's announcement on machine a.
+// On machine a.
 std::unique_ptr<Remote> publisherOnA() {
     return std::make_unique<Remote>(
         lan({QStringLiteral("in"), QStringLiteral("a"), kamiro::test::lan::programForA()}));
 }
 
-// What a browser reported, by key.
+// By key.
 struct Recorder final : BrowserEvents {
     std::map<QString, FoundHost> hosts;
     QList<FoundHost> found;
@@ -73,7 +73,7 @@ struct Recorder final : BrowserEvents {
     }
 };
 
-// avahi-browse here, a witness that is not ours: what it resolved.
+// What avahi-browse, a witness not ours, resolved here.
 class Witness {
   public:
     Witness() {
@@ -84,8 +84,8 @@ class Witness {
         browse_.terminate();
         browse_.waitForFinished(2000);
     }
-    // The named service's resolved line as avahi-browse -p writes it, names escaped: interface,
-    // protocol, name, type, domain, host, address, port, txt.
+    // avahi-browse -p's resolved line, names escaped: interface, protocol, name, type, domain,
+    // host, address, port, txt.
     std::map<QString, QStringList> resolved;
     QStringList removed;
     void read() {
@@ -120,7 +120,7 @@ QStringList resolvedNow() {
     return kamiro::test::lan::servicesNow();
 }
 
-// avahi-browse -p escapes a name's bytes outside letters and digits as \DDD (decimal).
+// avahi-browse -p escapes bytes outside letters and digits as \DDD (decimal).
 QString escaped(const QString& name) {
     QString out;
     for (const char byte : name.toUtf8()) {
@@ -170,8 +170,7 @@ void TestAvahiLan::init() {
 }
 
 void TestAvahiLan::cleanup() {
-    // What a test left on the other machine would meet the next one (this machine's are the test's
-    // children, ended with it).
+    // What a test left on the other machine would meet the next (this machine's die with the test).
     QVERIFY(kamiro::test::lan::clean());
 }
 
@@ -206,7 +205,7 @@ void TestAvahiLan::anAnnouncedHostIsSeenByAvahiBrowse() {
     const QString txt = fields.mid(8).join(';');
     QVERIFY2(txt.contains(QStringLiteral("\"txtvers=1\"")), qPrintable(txt));
     QVERIFY2(txt.contains(QStringLiteral("\"free=49\"")), qPrintable(txt));
-    // TXT bytes as they came when printable ASCII, else as \DDD.
+    // Printable ASCII as it came, else \DDD.
     QString handleBytes;
     for (const char byte : handle.toUtf8()) {
         const auto c = uchar(byte);
@@ -289,7 +288,7 @@ void TestAvahiLan::freePlacesFollow() {
         QTRY_COMPARE_WITH_TIMEOUT(events.withHandle("teacher")->freePlaces,
                                   std::optional<int>(free), 3000);
         qDebug("free=%d seen after %lld ms", free, clock.elapsed());
-        // The responder of this machine knows it too.
+        // This machine's responder knows it too.
         QTRY_VERIFY_WITH_TIMEOUT(
             resolvedNow().join('\n').contains(QStringLiteral("\"free=%1\"").arg(free)), 3000);
         // The same host, not another.
@@ -410,7 +409,7 @@ void TestAvahiLan::aResponderThatRestartsBringsTheHostBack() {
     auto host = publisherOnA();
     host->send(QStringLiteral("publish teacher 5000 49"));
     QTRY_VERIFY_WITH_TIMEOUT(events.withHandle("teacher").has_value(), kSeen);
-    // The host machine's responder: the host goes and comes back with it.
+    // The host machine's responder: the host goes and returns with it.
     QVERIFY(lanRun({"stop", "a"}));
     QTRY_VERIFY_WITH_TIMEOUT(events.hosts.empty(), kGone);
     QVERIFY(lanRun({"start", "a"}));

@@ -29,8 +29,8 @@ QByteArray contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-// Counts a widget's paint events, and apart those while its updates were on: with updates off it
-// still gets the window system's paints, but none of its own.
+// Counts a widget's paints, and separately those with updates on: with updates off it still gets
+// the window system's paints, but none of its own.
 struct PaintCounter : QObject {
     int paints = 0;
     int paintsWhileUpdating = 0;
@@ -44,8 +44,8 @@ struct PaintCounter : QObject {
     }
 };
 
-// A log in a shown window, as the chat windows hold it. The focus is in an input box below, so the
-// view gets it only from a test (taking focus takes in the waiting lines).
+// A log in a shown window, as the chat windows hold it. Focus sits in an input box below; the view
+// gets it only from a test (taking focus takes in waiting lines).
 struct Fixture {
     ScriptedDialogs dialogs;
     QWidget window;
@@ -58,7 +58,7 @@ struct Fixture {
         input.setFocus();
         window.show();
     }
-    // The view, found without the log: the log's view() would take in the waiting lines first.
+    // Found without the log, whose view() would take in waiting lines.
     QPlainTextEdit* view() const { return window.findChild<QPlainTextEdit*>(); }
 };
 
@@ -103,7 +103,7 @@ QString numbered(int i) {
     return QStringLiteral("a>>line %1").arg(i);
 }
 
-// The transcript of lines from..to-1 as numbered() makes them.
+// Lines from..to-1 in numbered()'s transcript form.
 QString numberedTranscript(int from, int to) {
     QString text;
     for (int i = from; i < to; ++i) {
@@ -112,8 +112,8 @@ QString numberedTranscript(int from, int to) {
     return text;
 }
 
-// The document's text in transcript form, read from the document so nothing waiting is taken in
-// (view() and transcript() would).
+// The document in transcript form, read directly so nothing waiting is taken in (view() and
+// transcript() would).
 QString documentText(const QTextDocument& document) {
     return document.toRawText().replace(QChar::ParagraphSeparator, u"\r\n"_qs);
 }
@@ -193,8 +193,8 @@ void TestChatLog::appendMovesTheCaretToTheEndAndDropsSelection() {
     QVERIFY(f.log.view()->viewport()->rect().contains(f.log.view()->cursorRect()));
 }
 
-// A frame's lines wait outside the document; at the frame's end they go in unread, and the view
-// shows the newest.
+// A frame's lines wait outside the document; at the frame's end they go in unread and the newest
+// shows.
 void TestChatLog::theFrameEndPutsTheLinesIntoTheView() {
     Fixture f;
     f.log.setEnabled(true);
@@ -216,7 +216,7 @@ void TestChatLog::theFrameEndPutsTheLinesIntoTheView() {
     QVERIFY(inkIn(view->viewport()->grab().toImage(), view->cursorRect(newest)));
 }
 
-// The program's yield after each line. While lines keep coming they wait for the frame's end; the
+// The program yields after each line. While lines keep coming they wait for the frame's end; the
 // view is painted at most once a frame, but painted. Every line gets in once, in order.
 void TestChatLog::aFloodOfLinesIsPaintedOnceAFrameAndEndsInSight() {
     Fixture f;
@@ -244,18 +244,17 @@ void TestChatLog::aFloodOfLinesIsPaintedOnceAFrameAndEndsInSight() {
         yield();
     }
     QVERIFY2(waited > lines / 2, qPrintable(u"%1 of %2 lines waited"_qs.arg(waited).arg(lines)));
-    // One more line waiting for its frame's end: the flood may have ended on a batch that took
-    // every line in.
+    // One more line for the frame's end: the flood may have ended on a batch that took all in.
     f.log.appendLine(numbered(lines++));
     paintsAtLastLine = counter.paintsWhileUpdating;
     const qint64 frames = clock.elapsed() / 16 + 1;
     const QString counts = QStringLiteral("%1 paints in %2 frames").arg(counter.paints).arg(frames);
     QVERIFY2(counter.paints <= frames + 1, qPrintable(counts));
     QVERIFY2(counter.paints >= 3, qPrintable(counts));
-    // The scroll bar follows the text while it grows, not only after.
+    // The scroll bar follows the text as it grows.
     QVERIFY(scrollBar.paints >= 3);
 
-    // The last line's frame ends too: the text area is painted again.
+    // The last line's frame ends too: the text area repaints.
     QTRY_VERIFY(view->viewport()->updatesEnabled() &&
                 counter.paintsWhileUpdating > paintsAtLastLine);
     QCOMPARE(document->blockCount(), lines + 1);
@@ -391,8 +390,8 @@ void TestChatLog::cancelledFontChooserAppliesTheValuesItHolds() {
     QVERIFY(f.dialogs.informs.isEmpty());
 }
 
-// One frame's lines, read at once by each way of reading the log:
-// every line, in order, also when reads and lines take turns.
+// One frame's lines, read at once each way the log can be read: every line, in order, also when
+// reads and lines alternate.
 void TestChatLog::aReadBeforeTheFrameEndsSeesEveryLineInOrder_data() {
     QTest::addColumn<Read>("read");
     QTest::newRow("transcript") << Read([](ChatLog& log) { return log.transcript(); });
@@ -407,8 +406,8 @@ void TestChatLog::aReadBeforeTheFrameEndsSeesEveryLineInOrder_data() {
     });
 }
 
-// However many lines a frame brings, the document takes them in bounded batches, so no insertion
-// keeps user input waiting. Nobody reads the log meanwhile.
+// However many lines a frame brings, the document takes them in bounded batches so no insertion
+// keeps input waiting. Nobody reads the log meanwhile.
 void TestChatLog::aFloodGoesInInBoundedBatches() {
     Fixture f;
     QPlainTextEdit* edit = f.log.view();
@@ -453,10 +452,10 @@ void TestChatLog::aReadBeforeTheFrameEndsSeesEveryLineInOrder() {
     QCOMPARE(read(f.log), numberedTranscript(0, 500));
 }
 
-// Save, clear and a font change before the frame's lines are in the view; then the frame ends and
-// more lines come. The document is read directly, so only the command and frame ends take lines in.
-// Each command acts on the waiting lines, and the view, shown again, holds what it left until the
-// next line's frame ends.
+// Save, clear or a font change before the frame's lines are in; then the frame ends and more come.
+// Read directly, the document takes lines in only at the command and frame ends. Each command acts
+// on the waiting lines, and the view, shown again, holds what it left until the next line's frame
+// ends.
 void TestChatLog::commandsInTheMiddleOfAFrame_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QByteArray>("saved");
@@ -513,12 +512,12 @@ void TestChatLog::commandsInTheMiddleOfAFrame() {
     QVERIFY(view->viewport()->updatesEnabled());
 }
 
-// User actions while lines wait act on all of them: select and copy takes every line, typed text
-// goes after the last, as if each line had gone in at once.
+// User actions act on all waiting lines: copy takes every line, typed text goes after the last, as
+// if each had gone in at once.
 void TestChatLog::theUserWorksOnEveryLineThatCame_data() {
     QTest::addColumn<QString>("action");
-    // The clipboard, its start for the mouse (the view shows only some lines), or the transcript
-    // after typing.
+    // The clipboard, its start for the mouse (only some lines show), or the transcript after
+    // typing.
     QTest::addColumn<QString>("expected");
     const QString shown = numberedTranscript(0, 20).replace(u"\r\n"_qs, u"\n"_qs);
     QTest::newRow("select all and copy with the keys") << u"copy"_qs << shown;
@@ -565,7 +564,7 @@ void TestChatLog::theUserWorksOnEveryLineThatCame() {
 }
 
 // The user moves the caret or selects, by keys or mouse, while lines wait; the next lines bring the
-// caret to the end, drop the selection and show the newest line, as if each had gone in at once.
+// caret to the end, drop the selection and show the newest, as if each had gone in at once.
 void TestChatLog::aCaretTheUserMovedComesBackForTheNextLines_data() {
     QTest::addColumn<QString>("move");
     QTest::newRow("to the start with the keys") << u"home"_qs;
@@ -593,7 +592,7 @@ void TestChatLog::aCaretTheUserMovedComesBackForTheNextLines() {
     } else if (move == u"select"_qs) {
         QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
         QVERIFY(view->textCursor().hasSelection());
-        // The selection starts in the last line that came, not an earlier one.
+        // The selection starts in the last line that came.
         QCOMPARE(view->textCursor().selectedText(), numbered(109) + QChar::ParagraphSeparator);
     } else {
         view->verticalScrollBar()->setValue(0);
@@ -613,10 +612,9 @@ void TestChatLog::aCaretTheUserMovedComesBackForTheNextLines() {
     QVERIFY(view->viewport()->rect().contains(view->cursorRect()));
 }
 
-// An input method asks about the text around the caret (where to show candidates, what to convert
-// from), then replaces what it was told precedes the caret. Asked while lines wait, the view
-// answers for every line that came: the caret follows the newest, as if each had gone in at once,
-// and the replacement never takes a line.
+// An input method asks about the text around the caret (where to show candidates, what to convert),
+// then replaces what precedes the caret. Asked while lines wait, the view answers for every line
+// that came: the caret follows the newest, and the replacement never takes a line.
 void TestChatLog::anInputMethodIsToldOfEveryLineThatCame_data() {
     QTest::addColumn<bool>("composing");  // or the text typed has been committed
     QTest::addColumn<QString>("expected");
@@ -655,7 +653,7 @@ void TestChatLog::anInputMethodIsToldOfEveryLineThatCame() {
     QCOMPARE(f.log.transcript(), expected);
     QVERIFY(view->textCursor().atEnd());
 
-    // What it was told: the caret starts the empty line after the newest.
+    // As told: the caret starts the empty line after the newest.
     const QString text = QString(expected).chopped(2);  // before the commit
     QCOMPARE(query.value(Qt::ImAbsolutePosition).toInt(), text.size() - text.count(u"\r\n"_qs));
     QCOMPARE(query.value(Qt::ImSurroundingText).toString(), QString());
@@ -673,8 +671,7 @@ int blocksHoldingLayouts(const QPlainTextEdit* view) {
     return count;
 }
 
-// Pages through the whole log from the top, painting each page as a reader would; every line gets
-// laid out, as if painted on arrival.
+// Pages through the whole log from the top, painting each page, so every line gets laid out.
 void pageThrough(QPlainTextEdit* view) {
     QScrollBar* bar = view->verticalScrollBar();
     bar->setValue(0);
@@ -684,8 +681,8 @@ void pageThrough(QPlainTextEdit* view) {
     }
 }
 
-// What each row does once all lines were laid out and let go again; each may lay out lines far from
-// view, or move every line.
+// Each row acts after all lines were laid out and let go; each may lay out far lines or move every
+// line.
 void change(Fixture& f, const QString& what) {
     QPlainTextEdit* view = f.log.view();
     if (what == u"width"_qs) {
@@ -700,7 +697,7 @@ void change(Fixture& f, const QString& what) {
         smaller.setPointSize(6);
         f.dialogs.fontPick = smaller;
         f.log.chooseFont();
-        // Repainted, the longest line is narrower, and the view checks every line for the longest.
+        // Repainted, the longest line is narrower; the view checks every line for the longest.
         view->viewport()->repaint();
     }
     view->clearFocus();
@@ -708,8 +705,8 @@ void change(Fixture& f, const QString& what) {
 
 }  // namespace
 
-// A long, fully laid-out log drops layouts far from view. Scrolled to the top it shows its first
-// lines as if never laid out, and moving, selecting and saving work there as before.
+// A long, fully laid-out log drops far layouts. At the top it shows its first lines as if never
+// laid out, and moving, selecting and saving work there as before.
 void TestChatLog::aLongLogReadsBackAfterItsLayoutsAreLetGo_data() {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("laysOutAll");
@@ -746,7 +743,7 @@ void TestChatLog::aLongLogReadsBackAfterItsLayoutsAreLetGo() {
     if (laysOutAll) {
         QCOMPARE(blocksHoldingLayouts(view), 1001);
     }
-    // At once, not only on the slow round through the whole log.
+    // At once, not only on the slow round through the log.
     QTRY_VERIFY_WITH_TIMEOUT(blocksHoldingLayouts(view) < 400, 200);
     QCOMPARE(f.log.transcript(), transcript);
 

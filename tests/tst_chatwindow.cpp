@@ -39,7 +39,7 @@ namespace participantNames = kamiro::controlNames::participantWindow;
 
 namespace {
 
-// One chat window as the program shows it, with dialogs answered by the test.
+// One chat window as the program shows it; the test answers dialogs.
 struct Fixture {
     ScriptedDialogs dialogs;
     std::shared_ptr<ChatWindow> window;
@@ -60,22 +60,21 @@ QStringList names(const QList<QAction*>& actions) {
     return out;
 }
 
-// A line from the network, as both sessions show it: logged, then sounded. The host's own line
-// is logged without a sound.
+// A network line, as both sessions show it: logged, then sounded. The host's own line has no sound.
 void receive(ChatWindow& window, const QString& line) {
     window.appendLogLine(line);
     window.playChatSound();
 }
 
-// Waits out the interval in which the notification is not updated again.
+// Waits out the interval in which the notification is not updated.
 void waitOutTheNotificationsInterval() {
     QTest::qWait(int(LineNotification::kUpdateInterval.count()) + 100);
 }
 
 }  // namespace
 
-// What the host window and the participant window share: the frame, the menus, the quit requests,
-// the log entries, the panel of places and the input box that sends on Enter.
+// Shared by both windows: frame, menus, quit requests, log entries, the panel of places and the
+// input box that sends on Enter.
 class TestChatWindow : public QObject {
     Q_OBJECT
 
@@ -228,7 +227,7 @@ void TestChatWindow::menus() {
         {chatNames::helpMenu, u"ヘルプ(&H)"_qs},
         {chatNames::helpItem, u"KAMIROのヘルプ"_qs},
         {chatNames::aboutItem, u"バージョン情報(&V)"_qs}};
-    // Help and quit have keys too, which their menus show.
+    // Help and quit have keys too, shown in their menus.
     const QHash<QString, QKeySequence> keys{{chatNames::quitItem, QKeySequence(u"Ctrl+Q"_qs)},
                                             {chatNames::helpItem, QKeySequence(u"F1"_qs)}};
     for (const auto& [name, caption] : captions) {
@@ -302,7 +301,7 @@ void TestChatWindow::panelOfPlaces() {
     }
 }
 
-// The sound goes with every line; the task bar mark only while the user is in another program.
+// Every line sounds; the task bar mark only while the user is in another program.
 void TestChatWindow::aLineAsksForAttentionOnlyWhileTheProgramIsInTheBackground() {
     QFETCH(Kind, kind);
     Fixture f(kind);
@@ -327,8 +326,8 @@ void TestChatWindow::aLineAsksForAttentionOnlyWhileTheProgramIsInTheBackground()
     QCOMPARE(attention.size(), 1);
 }
 
-// The notification tells of the lines that sounded while the program was in the background, and
-// of nothing else; the window becoming active takes it away, and the count starts again.
+// The notification counts lines that sounded while in the background, nothing else; activating the
+// window removes it and restarts the count.
 void TestChatWindow::aLineInTheBackgroundIsNotifiedUntilTheWindowIsActive() {
     QFETCH(Kind, kind);
     Fixture f(kind);
@@ -349,7 +348,7 @@ void TestChatWindow::aLineInTheBackgroundIsNotifiedUntilTheWindowIsActive() {
     QTRY_COMPARE(notifier.calls.size(), 2);
     QCOMPARE(notifier.calls.last(), u"show|KAMIRO: 花子|2件の新しい発言\n<b>二つ目</b>"_qs);
 
-    // A dialog of the program is where the user is, too.
+    // A dialog of the program counts as the program too.
     QWidget dialog(f.window.get(), Qt::Dialog);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
@@ -370,8 +369,8 @@ void TestChatWindow::aLineInTheBackgroundIsNotifiedUntilTheWindowIsActive() {
     QCOMPARE(notifier.calls.last(), u"show|KAMIRO: 花子|また"_qs);
 }
 
-// From the background, and from behind another window of the program; minimised, the window
-// opens again. A dialog open over it is what takes the keys.
+// From the background, and from behind another window of the program; minimised, it opens again. A
+// dialog over it takes the keys.
 void TestChatWindow::aClickOnTheNotificationActivatesTheWindow_data() {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("away");
@@ -408,10 +407,9 @@ void TestChatWindow::aClickOnTheNotificationActivatesTheWindow() {
     QVERIFY(f.window->isVisible());
 }
 
-// The user types a line and then goes elsewhere before pressing Enter: to the log, with the Tab
-// key, to another window, to another program. The line waits in the box; Enter sends it, which
-// both sessions show by emptying the box (the host's also while it is not listening, the
-// participant's also while it is idle).
+// The user types a line, then goes elsewhere before Enter: the log by Tab, another window, another
+// program. The line waits; Enter sends it, and both sessions empty the box (the host's also while
+// not listening, the participant's also while idle).
 void TestChatWindow::onlyEnterSendsTheInput_data() {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("away");
@@ -453,7 +451,7 @@ void TestChatWindow::onlyEnterSendsTheInput() {
     QVERIFY(!input->hasFocus());
     QCOMPARE(input->text(), u"hello"_qs);
 
-    // Back in the box, the line is still as it was typed, and Enter sends it.
+    // Back in the box, the line is as typed; Enter sends it.
     QApplication::setActiveWindow(f.window.get());
     QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
     input->setFocus();
@@ -463,8 +461,8 @@ void TestChatWindow::onlyEnterSendsTheInput() {
     QCOMPARE(input->text(), QString());
 }
 
-// The log is a multi-line box that the user may type into; Tab and Shift+Tab still go on to
-// the next control and back, and put no tab into the transcript.
+// The log is a multi-line box the user may type into; Tab and Shift+Tab still move between controls
+// and put no tab in the transcript.
 void TestChatWindow::tabLeavesTheLogBothWays() {
     QFETCH(Kind, kind);
     Fixture f(kind);
@@ -488,13 +486,13 @@ void TestChatWindow::tabLeavesTheLogBothWays() {
     QCOMPARE(log->toPlainText(), before);
     QVERIFY(!log->toPlainText().contains(u'\t'));
 
-    // Still editable: what the user types goes in.
+    // Still editable: typing goes in.
     log->setFocus(Qt::TabFocusReason);
     QTest::keyClick(log, Qt::Key_X);
     QCOMPARE(log->toPlainText(), before + u"x"_qs);
 }
 
-// The key works wherever the focus is in the window, also in the boxes that take text.
+// The key works wherever the focus is, also in text boxes.
 void TestChatWindow::ctrlQAsksToQuitFromAnywhereInTheWindow() {
     QFETCH(Kind, kind);
     Fixture f(kind);

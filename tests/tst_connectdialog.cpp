@@ -27,9 +27,8 @@ namespace connectNames = kamiro::controlNames::connectDialog;
 
 namespace {
 
-// The dialog over a window; its press and release steps record what they got, and the press answers
-// "message shown" as the test says. Hosts come from a fake browser, silent until told (or none at
-// all).
+// The dialog over a window; press and release record what they got, the press answering "message
+// shown" as the test says. Hosts come from a fake browser, silent until told (or none).
 struct Fixture {
     QWidget window;
     QStringList calls;
@@ -57,7 +56,7 @@ struct Fixture {
     T* get(const QString& name) {
         return dialog->findChild<T*>(name);
     }
-    // The fields in their order: 1 the handle, 2 the address, 3 the port.
+    // 1 the handle, 2 the address, 3 the port.
     QLineEdit* text(int n) {
         const char* fields[] = {connectNames::handleBox, connectNames::addressBox,
                                 connectNames::portBox};
@@ -77,7 +76,7 @@ struct Fixture {
 const QString kPress = u"press 太郎|127.0.0.1|5000"_qs;
 const QString kRelease = u"release 太郎"_qs;
 
-// A column "way" with a row for each way given.
+// A column "way", a row per way.
 void ways(std::initializer_list<PressWay> list) {
     QTest::addColumn<PressWay>("way");
     for (PressWay way : list) {
@@ -85,7 +84,7 @@ void ways(std::initializer_list<PressWay> list) {
     }
 }
 
-// From the handle as a user goes: two Tabs.
+// Two Tabs from the handle, as a user goes.
 void tabToOk(Fixture& f) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -94,7 +93,7 @@ void tabToOk(Fixture& f) {
     }
 }
 
-// The list's rows, "handle/machine/address/port/free", top down.
+// Top down, "handle/machine/address/port/free".
 QStringList shownRows(QTreeView* list) {
     QStringList rows;
     const QAbstractItemModel* model = list->model();
@@ -108,12 +107,12 @@ QStringList shownRows(QTreeView* list) {
     return rows;
 }
 
-// A point near the row's left end, in the viewport whatever the column widths.
+// Near the row's left end, in the viewport whatever the column widths.
 QPoint rowPlace(QTreeView* list, int row) {
     return {8, list->visualRect(list->model()->index(row, 0)).center().y()};
 }
 
-// From the handle to the list as a user goes: five Tabs.
+// Five Tabs from the handle, as a user goes.
 void tabToList(Fixture& f) {
     for (int n = 0; n < 5; ++n) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -123,7 +122,7 @@ void tabToList(Fixture& f) {
     }
 }
 
-// Two hosts, found out of sorted order.
+// Found out of sorted order.
 const FoundHost kSuzuki =
     FakeBrowser::host(u"すずき"_qs, u"suzuki-pc"_qs, 6000, u"192.168.1.40"_qs);
 const FoundHost kSensei =
@@ -177,7 +176,7 @@ class TestConnectDialog : public QObject {
 void TestConnectDialog::layout() {
     Fixture f;
     QCOMPARE(f.dialog->windowTitle(), u"Serverに接続する"_qs);
-    // The fields' 233 × 155 at the top left, and the hosts found under them.
+    // The fields' 233 × 155 at the top left, the hosts under them.
     QCOMPARE(f.dialog->size(), QSize(376, 348));
     for (QWidget* partOf : QList<QWidget*>{f.ok(), f.cancel(), f.text(3)}) {
         QVERIFY(QRect(0, 0, 233, 155).contains(partOf->geometry()));
@@ -219,7 +218,7 @@ void TestConnectDialog::handleTakesEightCharacters() {
     Fixture f;
     QTest::keyClicks(f.text(1), u"abcdefghi"_qs);
     QCOMPARE(f.text(1)->text(), u"abcdefgh"_qs);
-    // Japanese comes as one input method commit and is cut to fit too.
+    // Japanese comes as one input method commit, cut to fit too.
     f.text(1)->clear();
     QInputMethodEvent commit;
     commit.setCommitString(u"あいうえおかきくけ"_qs);
@@ -242,7 +241,7 @@ void TestConnectDialog::pressAndReleaseWithAnyMouseButton() {
     Fixture f;
     f.fill();
     QTest::mousePress(f.ok(), button);
-    // The press alone connects; the join waits for the release.
+    // The press connects; the join waits for the release.
     QCOMPARE(f.calls, QStringList{kPress});
     QTest::mouseRelease(f.ok(), button);
     QCOMPARE(f.calls, (QStringList{kPress, kRelease}));
@@ -253,8 +252,8 @@ void TestConnectDialog::everyWayOfPressingOkPressesThenReleases_data() {
           PressWay::AccessibilityPress});
 }
 
-// Keys and the screen reader's press reach the mouse's two steps with the same texts: Space apart
-// like the mouse, Enter and the press action back to back.
+// Keys and the screen reader's press reach both steps with the mouse's texts: Space apart, Enter
+// and the press action back to back.
 void TestConnectDialog::everyWayOfPressingOkPressesThenReleases() {
     QFETCH(PressWay, way);
     Fixture f;
@@ -268,7 +267,7 @@ void TestConnectDialog::everyWayOfPressingOkPressesThenReleases() {
     }
     QCOMPARE(f.calls, (QStringList{kPress, kRelease}));
     QVERIFY(!f.ok()->isDown());
-    // The dialog is closed by the logic, not by the button.
+    // The logic closes the dialog, not the button.
     QVERIFY(f.dialog->isVisible());
 }
 
@@ -302,7 +301,7 @@ void TestConnectDialog::releaseOutsideTheButtonEndsThePress() {
     QTest::mouseRelease(f.ok(), Qt::LeftButton, {}, QPoint(-30, -40));
     QCOMPARE(f.calls, (QStringList{kPress, kRelease}));
     QVERIFY(!f.ok()->isDown());
-    // Releasing another button than the one pressed does not end the press.
+    // Releasing another button does not end the press.
     QTest::mousePress(f.ok(), Qt::RightButton);
     QTest::mouseRelease(f.ok(), Qt::LeftButton);
     QCOMPARE(f.calls.size(), 3);
@@ -310,8 +309,8 @@ void TestConnectDialog::releaseOutsideTheButtonEndsThePress() {
     QCOMPARE(f.calls, (QStringList{kPress, kRelease, kPress, kRelease}));
 }
 
-// Held Space repeats press and release; the button takes only the first press and last release, and
-// one join goes out.
+// Held Space repeats press and release; the button takes the first press and last release: one
+// join.
 void TestConnectDialog::holdingSpacePressesOnceAndReleasesAtTheEnd() {
     Fixture f;
     f.fill();
@@ -333,8 +332,7 @@ void TestConnectDialog::aMessageBoxThatTookTheReleaseEndsThePress_data() {
     ways({PressWay::LeftButton, PressWay::Space});
 }
 
-// With a real message box the release goes to the box; the button must still take the next press
-// and release.
+// A real message box takes the release; the button must still take the next press and release.
 void TestConnectDialog::aMessageBoxThatTookTheReleaseEndsThePress() {
     QFETCH(PressWay, way);
     QWidget window;
@@ -349,7 +347,7 @@ void TestConnectDialog::aMessageBoxThatTookTheReleaseEndsThePress() {
             if (!showBox) {
                 return false;
             }
-            // The user lets go over the box, then answers it: a click, or Space on its focused OK.
+            // The user lets go over the box, then answers it: a click, or Space on OK.
             ModalDriver::when("QMessageBox", [&](QWidget* box) {
                 QAbstractButton* boxOk = static_cast<QMessageBox*>(box)->button(QMessageBox::Ok);
                 if (way == PressWay::Space) {
@@ -363,7 +361,7 @@ void TestConnectDialog::aMessageBoxThatTookTheReleaseEndsThePress() {
                     QTest::mouseClick(boxOk, Qt::LeftButton);
                 }
                 if (box->isVisible()) {
-                    boxOk->click();  // so that the test goes on to fail
+                    boxOk->click();  // so the test goes on to fail
                     boxStayed = true;
                 }
             });
@@ -403,7 +401,7 @@ void TestConnectDialog::keysElsewhereActivateNothing_data() {
     QTest::newRow("Esc on OK") << 0 << Qt::Key_Escape;
 }
 
-// Neither button is the default or the cancel button.
+// Neither button is the default or cancel button.
 void TestConnectDialog::keysElsewhereActivateNothing() {
     QFETCH(int, focus);
     QFETCH(Qt::Key, key);
@@ -449,7 +447,7 @@ void TestConnectDialog::thePartsControlsKeepTheirPlaces_data() {
     QTest::newRow("hosts cannot be found") << u"unavailable"_qs;
 }
 
-// Fields, captions and buttons stay in place whatever the list shows; the list lies under them.
+// Fields, captions and buttons stay put whatever the list shows; the list lies under them.
 void TestConnectDialog::thePartsControlsKeepTheirPlaces() {
     QFETCH(QString, discovery);
     Fixture f(discovery != u"none");
@@ -551,7 +549,7 @@ void TestConnectDialog::choosingARowFillsTheAddressAndPort() {
     QCOMPARE(f.text(1)->text(), u"太郎"_qs);
     QCOMPARE(f.calls, QStringList());
 
-    // Another row, chosen by a click, fills in its own.
+    // Another row, clicked, fills in its own.
     const int other = 1 - row;
     QTest::mouseClick(f.list()->viewport(), Qt::LeftButton, {}, rowPlace(f.list(), other));
     const QStringList otherCells = shownRows(f.list()).at(other).split(u'/');
@@ -595,7 +593,7 @@ void TestConnectDialog::takingARowMovesToOkAndOkJoins() {
     Fixture f;
     f.text(1)->setText(u"太郎"_qs);
     if (how != u"double") {
-        // On an empty list Enter does nothing.
+        // Enter on an empty list does nothing.
         tabToList(f);
         QTest::keyClick(f.list(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), f.list());
@@ -647,8 +645,8 @@ void TestConnectDialog::hostileNamesAreShownCutAndClean() {
     QCOMPARE(f.text(1)->text(), QString());
 }
 
-// A host announcing a thousand services, each twice, fills the list; the dialog keeps taking keys
-// (timing: bench_foundhosts).
+// A thousand services, each twice, fill the list; the dialog keeps taking keys (timing:
+// bench_foundhosts).
 void TestConnectDialog::aThousandServicesFillTheListAndTypingGoesOn() {
     Fixture f;
     for (int round = 0; round < 2; ++round) {
@@ -691,7 +689,7 @@ void TestConnectDialog::unavailableShowsTheLineAndTypingStillWorks() {
     QCOMPARE(f.list()->model()->rowCount(), 0);
     QCOMPARE(f.status()->text(), line);
     QVERIFY(f.status()->isVisible());
-    // Whole in its place: no line of it cut off.
+    // Whole, no line cut off.
     QVERIFY(f.status()->heightForWidth(f.status()->width()) <= f.status()->height());
     QCOMPARE(f.list()->accessibleDescription(), line);
 

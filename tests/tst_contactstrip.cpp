@@ -31,7 +31,7 @@ namespace {
 
 const QColor kBlue(0, 0, 255);
 
-// Counts the paint events of every widget it watches.
+// Counts paints of every watched widget.
 class PaintCounter final : public QObject {
   public:
     explicit PaintCounter(QWidget* window) {
@@ -54,8 +54,7 @@ class PaintCounter final : public QObject {
     void watch(QWidget* widget) { widget->installEventFilter(this); }
 };
 
-// A chat window as shown, the ticker's parts at hand. The timer runs; tests driving ticks
-// themselves stop it first.
+// A shown chat window, the ticker's parts at hand. The timer runs; tests ticking by hand stop it.
 struct Fixture {
     ScriptedDialogs dialogs;
     std::shared_ptr<ChatWindow> window;
@@ -74,8 +73,7 @@ struct Fixture {
         }
     }
 
-    // Ticks by hand with nothing else repainting by itself (the input box's caret blinks while it
-    // has the focus).
+    // Ticks by hand with nothing else repainting (a focused input box's caret blinks).
     void takeOverTheTicks() {
         timer->stop();
         if (QWidget* focused = QApplication::focusWidget()) {
@@ -93,7 +91,7 @@ struct Fixture {
         const ContactTicker& t = area->ticker();
         return {twips::toPixels(t.stripLeft()), qRound(t.stripTop() / 15.0f)};
     }
-    // The screen inside the frame's border.
+    // Inside the frame's border.
     QImage shownInside() const {
         const QRect inner(frame->mapTo(window.get(), frame->contentsRect().topLeft()),
                           frame->contentsRect().size());
@@ -102,7 +100,7 @@ struct Fixture {
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     }
-    // The inner area as it should be: blue, the strip where the count puts it.
+    // Blue, the strip where the count puts it.
     QImage expectedInside() const {
         QImage image(frame->contentsRect().size(), QImage::Format_RGB32);
         image.fill(kBlue);
@@ -161,7 +159,7 @@ void TestContactStrip::stripIsTheNoticeCentredInTheFrame() {
     QCOMPARE(f.strip->size(), QSize(width, 4 * metrics.lineSpacing()));
     QCOMPARE(f.strip->pixmap().deviceIndependentSize().toSize(), f.strip->size());
 
-    // The frame keeps its border; the area inside it clips the strip.
+    // The frame keeps its border; the inner area clips the strip.
     QVERIFY(f.frame->frameWidth() > 0);
     QCOMPARE(f.area->geometry(), f.frame->contentsRect());
     QCOMPARE(f.strip->parentWidget(), f.area);
@@ -178,8 +176,8 @@ void TestContactStrip::stripIsTheNoticeCentredInTheFrame() {
     QVERIFY(white);
 }
 
-// The timer is set for the tick that moves the strip a pixel, 10 ms a tick: at the start the first
-// step, at the rest its whole second.
+// The timer is set for the tick that moves the strip a pixel, at 10 ms a tick: at the start the
+// first step, at the rest its whole second.
 void TestContactStrip::timerSleepsUntilTheNextPixel() {
     QFETCH(Kind, kind);
     Fixture f(kind);
@@ -201,8 +199,8 @@ void TestContactStrip::timerSleepsUntilTheNextPixel() {
     }
 }
 
-// Woken at each change: after each wake-up the strip stands, on screen too, where 10 ms ticks would
-// put it, and no tick between would have shown it elsewhere.
+// After each wake-up the strip stands, on screen too, where 10 ms ticks would put it, and no tick
+// between would have shown it elsewhere.
 void TestContactStrip::wakeUpsShowTheFramesOfEveryTick() {
     QFETCH(Kind, kind);
     Fixture f(kind);
@@ -229,8 +227,8 @@ void TestContactStrip::wakeUpsShowTheFramesOfEveryTick() {
     }
 }
 
-// The window's thread is busy well over a round while the timer is due: the late wake-up moves the
-// strip one change, as one late tick would, and sets the timer a whole step from then.
+// The thread is busy well over a round while the timer is due: the late wake-up moves the strip one
+// change, as one late tick would, and sets the timer a whole step on.
 void TestContactStrip::aLateWakeUpMakesNothingUp() {
     Fixture f(Kind::Host);
     QVERIFY(f.timer->isActive());
@@ -247,8 +245,7 @@ void TestContactStrip::aLateWakeUpMakesNothingUp() {
     QCOMPARE(f.timer->interval(), expected.ticksToNextChange() * ContactStrip::kInterval);
 }
 
-// Hidden or minimized, the window wakes nobody; shown again, the strip goes on where it stood,
-// keeping the ticks before the hide.
+// Hidden or minimized, the window wakes nobody; shown again, the strip goes on where it stood.
 void TestContactStrip::hiddenOrMinimizedTheStripWaitsWhereItIs_data() {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<bool>("minimize");
@@ -295,8 +292,8 @@ void TestContactStrip::hiddenOrMinimizedTheStripWaitsWhereItIs() {
     QTRY_VERIFY_WITH_TIMEOUT(f.area->ticker().stripTop() > 60.0f, 10000);
 }
 
-// Two rounds, tick by tick: inside the frame the screen shows the strip where the count puts it,
-// clipped to the inner area; the border stays.
+// Two rounds, tick by tick: the screen shows the strip where the count puts it, clipped to the
+// inner area; the border stays.
 void TestContactStrip::screenFollowsTheCountInsideTheBorder() {
     QFETCH(Kind, kind);
     Fixture f(kind);
@@ -327,7 +324,7 @@ void TestContactStrip::screenFollowsTheCountInsideTheBorder() {
     QVERIFY(sawTheStripCut);
 }
 
-// While sliding, only the inner area and strip repaint; a tick that leaves the strip on its pixel
+// Sliding repaints only the inner area and strip; a tick that leaves the strip on its pixel
 // repaints nothing.
 void TestContactStrip::onlyTheInnerAreaRepaintsAndOnlyOnAPixelStep() {
     QFETCH(Kind, kind);
@@ -363,7 +360,7 @@ void TestContactStrip::onlyTheInnerAreaRepaintsAndOnlyOnAPixelStep() {
 void TestContactStrip::frameChangesWhileTheTimerRuns() {
     QFETCH(Kind, kind);
     Fixture f(kind);
-    // Long enough to get past the rest near the top.
+    // Past the rest near the top.
     const QImage first = f.shownInside();
     QTRY_VERIFY_WITH_TIMEOUT(f.shownInside() != first, 10000);
 }

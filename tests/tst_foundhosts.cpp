@@ -32,7 +32,7 @@ FoundHost report(const QString& text) {
     return host;
 }
 
-// Rows as "handle/machine/address/port/free", top down, via the model.
+// Top down via the model, "handle/machine/address/port/free".
 QStringList rows(const FoundHosts& hosts) {
     QStringList shown;
     for (int row = 0; row < hosts.rowCount(); ++row) {
@@ -53,7 +53,7 @@ QStringList keys(const FoundHosts& hosts) {
     return found;
 }
 
-// The hosts under the model tester, which checks every reported change.
+// Under the model tester, which checks every reported change.
 struct Checked {
     FoundHosts hosts;
     QAbstractItemModelTester tester{&hosts, QAbstractItemModelTester::FailureReportingMode::QtTest};
@@ -65,8 +65,8 @@ class TestFoundHosts : public QObject {
     Q_OBJECT
 
   private slots:
-    // Sorted as on a Japanese desktop: names differing only in how their characters are written
-    // sort alike.
+    // Sorted as on a Japanese desktop: names differing only in how characters are written sort
+    // alike.
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan)); }
     void whatIsShownOfAReport_data();
     void whatIsShownOfAReport();
@@ -235,7 +235,7 @@ void TestFoundHosts::rowsAreSorted() {
     QCOMPARE(keys(c.hosts), order);
 }
 
-// Any order of the same reports gives the same rows, even for names that sort alike.
+// Any order of the same reports gives the same rows, even for names sorting alike.
 void TestFoundHosts::theOrderDoesNotDependOnTheOrderOfReports() {
     QStringList reports{u"1 abc/m/10.0.0.1/1"_qs,       u"2 ABC/m/10.0.0.1/1"_qs,
                         u"3 abc/m/10.0.0.1/1"_qs,       u"4 Abc/n/10.0.0.1/1"_qs,
@@ -303,7 +303,7 @@ void TestFoundHosts::aChangeThatMovesTheHostMovesItsRow() {
         const char* report;
         QStringList order;
     };
-    // Host "a" renamed past the others, back to the top, and between two.
+    // "a" renamed past the others, back to the top, and between two.
     const Step steps[] = {
         {"a f/m/10.0.0.1/1", {u"c"_qs, u"e"_qs, u"a"_qs}},
         {"a b/m/10.0.0.1/1", {u"a"_qs, u"c"_qs, u"e"_qs}},
@@ -318,7 +318,7 @@ void TestFoundHosts::aChangeThatMovesTheHostMovesItsRow() {
         QSignalSpy removed(&c.hosts, &QAbstractItemModel::rowsRemoved);
         c.hosts.hostFound(host);
         QCOMPARE(keys(c.hosts), step.order);
-        // A view's selection, held by a persistent index, follows the host.
+        // A view's selection, a persistent index, follows the host.
         QCOMPARE(held.row(), step.order.indexOf(host.key));
         QCOMPARE(held.data().toString(), host.handle);
         QCOMPARE(inserted.size(), 0);
@@ -366,7 +366,7 @@ void TestFoundHosts::atMostAHundredHosts() {
     }
     QCOMPARE(c.hosts.rowCount(), FoundHosts::kMostHosts);
     QCOMPARE(c.hosts.host(99).key, u"h099"_qs);
-    // A name that would sort first is not taken either.
+    // Not even one that would sort first.
     c.hosts.hostFound(report(u"a/m/10.0.0.1/1"_qs));
     QCOMPARE(c.hosts.host(0).key, u"h000"_qs);
     FoundHost changed = numbered(5);

@@ -9,7 +9,7 @@ using namespace kamiro;
 
 namespace {
 
-// "code:hex-of-text" per message, the form of the table's expectations.
+// "code:hex-of-text" per message, as the table expects.
 QStringList written(const QList<WireMessage>& messages) {
     QStringList out;
     for (const WireMessage& m : messages) {
@@ -18,7 +18,7 @@ QStringList written(const QList<WireMessage>& messages) {
     return out;
 }
 
-// One read: its bytes and the clock reading when they came.
+// A read's bytes and the clock reading when they came.
 struct Read {
     qint64 at;
     QByteArray bytes;
@@ -29,7 +29,7 @@ QByteArray chat(const QByteArray& text) {
     return QByteArray::fromHex("C409") + text;
 }
 
-// "code:text", a run of over eight equal bytes written as "x*1500".
+// "code:text", a run of over eight equal bytes as "x*1500".
 QStringList shown(const QList<WireMessage>& messages) {
     QStringList out;
     for (const WireMessage& m : messages) {
@@ -48,8 +48,8 @@ QStringList shown(const QList<WireMessage>& messages) {
     return out;
 }
 
-// What a TcpEndpoint raises for these reads, quiet after until endAt:
-// the quiet timer fires at every deadline before the next read.
+// What a TcpEndpoint raises for these reads, quiet after until endAt: the quiet timer fires at
+// every deadline before the next read.
 QList<WireMessage> received(Framer& framer, const Reads& reads, qint64 endAt) {
     QList<WireMessage> got;
     const auto expireUntil = [&](qint64 until) {
@@ -65,7 +65,7 @@ QList<WireMessage> received(Framer& framer, const Reads& reads, qint64 endAt) {
     return got;
 }
 
-// 25 lines of 65 bytes, one read each, this far apart.
+// 25 lines of 65 bytes, a read each, this far apart.
 Reads linesEvery(qint64 ms) {
     Reads reads;
     for (int i = 0; i < 25; ++i) {
@@ -96,7 +96,7 @@ class TestFramer : public QObject {
 
 void TestFramer::cuts_data() {
     QTest::addColumn<bool>("host");
-    // Hex chunks separated by '|'; chunk i arrives at time i ms.
+    // Hex chunks split by '|'; chunk i arrives at i ms.
     QTest::addColumn<QString>("chunks");
     QTest::addColumn<QStringList>("atOnce");  // what the reads alone complete
     QTest::addColumn<int>("quietAt");         // then expire() at this time (-1: not called)
@@ -190,12 +190,12 @@ void TestFramer::pauses_data() {
     const QByteArray x1500(1500, 'x');
     const QByteArray next = chat("A>>next");
     // Two lines and a third's head fill a segment: the host writes all lines queued for a
-    // participant since its last write in one go.
+    // participant since its last write at once.
     const QByteArray fullSegment = chat(QByteArray(700, 'a')) + chat(QByteArray(700, 'b'));
     const QStringList segmentLines{u"2500:a*700"_qs, u"2500:b*700"_qs};
 
     // A stall between segments can cut only a text grown past a segment or ending a full segment's
-    // read; any other is whole after the short quiet time.
+    // read; others are whole after the short quiet time.
     QTest::newRow("short line: head alone, tail skipped")
         << host << Reads{{0, chat("A>>hel")}, {60, "lo world"}, {100, next}} << qint64(1000)
         << QStringList{u"2500:A>>hel"_qs, u"2500:A>>next"_qs};
@@ -294,8 +294,8 @@ void TestFramer::oversizeTextIsReported() {
 }
 
 void TestFramer::longTextInManyReadsIsScannedOnce() {
-    // Each read scans only its own bytes, however long the text: a rescan from the text's start
-    // would look at 50 million bytes here.
+    // Each read scans only its own bytes: a rescan from the text's start would look at 50 million
+    // bytes here.
     Framer framer(hostKnowsCode);
     framer.feed(QByteArray::fromHex("C409"), 0);
     const QByteArray piece(10, 'x');
@@ -308,7 +308,7 @@ void TestFramer::longTextInManyReadsIsScannedOnce() {
     const QList<WireMessage> got = framer.feed(QByteArray::fromHex("C40961"), 0);
     QCOMPARE(got.size(), 1);
     QCOMPARE(got.first().text, QByteArray(kReads * piece.size(), 'x'));
-    // No byte of the whole stream was looked at twice.
+    // No byte was looked at twice.
     QVERIFY(framer.scannedBytes() <= 2 + kReads * piece.size() + 3);
 }
 

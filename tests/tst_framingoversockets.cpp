@@ -23,7 +23,7 @@ namespace {
 
 // Five times the short quiet time, a fifth of the long one (their middle as ratios; a code waits
 // longer still for its text): a loaded machine stretching the pause, or the receiver's look at it,
-// leaves it on the same side of both.
+// stays on the same side of both.
 constexpr int kPauseMs = 50;
 static_assert(kPauseMs >= 5 * Framer::kTextQuietMs && 5 * kPauseMs <= Framer::kCutTextQuietMs &&
               6 * kPauseMs <= Framer::kCodeQuietMs);
@@ -31,8 +31,8 @@ static_assert(kPauseMs >= 5 * Framer::kTextQuietMs && 5 * kPauseMs <= Framer::kC
 // after the quiet time however slow.
 constexpr int kUntilCut = -1;
 
-// One write and the pause before it. The sender's socket sends each write at once, so writes
-// without a pause arrive without one.
+// A write and the pause before it. The sender's socket sends each write at once, so writes without
+// a pause arrive without one.
 struct Write {
     int pauseMs;
     QByteArray bytes;
@@ -51,8 +51,8 @@ void runPendingEvents() {
     QCoreApplication::processEvents();
 }
 
-// Sends the writes with their pauses, then a closing line; the growing log ends with that line once
-// every write has been taken.
+// Sends the writes with their pauses, then a closing line; the log ends with it once every write
+// was taken.
 bool sendAll(const Writes& writes, const std::function<void(const QByteArray&)>& write,
              const std::function<const QStringList&()>& log) {
     const QString last = u"A>>end"_qs;
@@ -76,7 +76,7 @@ bool sendAll(const Writes& writes, const std::function<void(const QByteArray&)>&
     return QTest::qWaitFor([&] { return !log().isEmpty() && log().last() == last; }, kWaitMs);
 }
 
-// A participant on a real socket to a host of bare bytes in the test.
+// A participant on a real socket to a bare-bytes host in the test.
 struct LiveParticipant {
     RecordingParticipantView view;
     ParticipantSession session{view,
@@ -122,7 +122,7 @@ struct LiveParticipant {
 
 Q_DECLARE_METATYPE(Writes)
 
-// Lines split into several reads, some with a pause inside, over real sockets, at the host and at a
+// Lines split into several reads, some with a pause inside, over real sockets, at host and
 // participant.
 class TestFramingOverSockets : public QObject {
     Q_OBJECT

@@ -51,8 +51,8 @@ void show(QWidget* window) {
     }
 }
 
-// Opens help as a user does in each of the three windows offering it:
-// button or menu item, or F1. Returns the help window that opened.
+// Opens help as a user does in each of the three windows offering it (button, menu item or F1);
+// gives the help window.
 HelpWindow* openHelpIn(const QString& where, ScriptedDialogs& dialogs,
                        std::shared_ptr<QWidget>& window, bool withF1 = false) {
     if (where == u"chooser") {
@@ -194,7 +194,7 @@ void TestHelpWindow::indexAndSearchFindPages() {
     QTRY_VERIFY_WITH_TIMEOUT(help->browser()->source() != topics, kWaitMs);
     QVERIFY(shownText(help).contains(u"ポート"));
 
-    // Japanese words are found inside running text, with no spaces around.
+    // Japanese words are found inside running text, without spaces.
     for (const QString& word : {u"ポート"_qs, u"切断"_qs, u"firewall"_qs, u"avahi"_qs}) {
         auto* input = help->findChild<QLineEdit*>(u"helpSearchInput"_qs);
         input->setText(word);
@@ -243,7 +243,7 @@ void TestHelpWindow::aManualThatCannotBeReadIsReportedByName_data() {
     QTest::newRow("not a help file") << QByteArray("this is no help file\n");
 }
 
-// The help window names the file it could not open; the asking window goes on as before.
+// The help window names the file it could not open; the asking window goes on.
 void TestHelpWindow::aManualThatCannotBeReadIsReportedByName() {
     QFETCH(QByteArray, contents);
     QTemporaryDir folder;
@@ -276,7 +276,7 @@ void TestHelpWindow::aSecondRequestBringsTheSameWindowForward() {
     kaisetu->trigger();
     QCOMPARE(window.findChildren<HelpWindow*>().size(), 1);
     QCOMPARE(helpOver(&window), first);
-    // Closed, it is gone, and the next request opens a new one.
+    // Closed, it is gone; the next request opens a new one.
     QPointer<HelpWindow> closed = first;
     first->close();
     QTRY_VERIFY(closed.isNull());
@@ -302,8 +302,8 @@ void TestHelpWindow::opensOverItsOwnerWithinTheScreen() {
     }
 }
 
-// Closed, again and again, while Qt Help still reads the contents and index in its threads: the
-// window goes, and nothing is freed twice.
+// Closed again and again while Qt Help still reads the contents and index in its threads: the
+// window goes, nothing is freed twice.
 void TestHelpWindow::closedAsSoonAsItOpens() {
     QWidget owner;
     show(&owner);

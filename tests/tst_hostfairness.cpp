@@ -33,30 +33,26 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // How long a typed line may take to come back during a flood. It is relayed within milliseconds;
-// the bound only tells that apart from waiting behind the flooders' backlog, which grows with the
-// flood.
+// the bound only tells that apart from waiting behind the flooders' growing backlog.
 constexpr auto kTypedLineBound = 2s;
 constexpr int kTypedLines = 10;
-// Two, so the host holds a backlog waiting its turn: a lone flooder's lines wait in its endpoint,
-// which hands on the next only once the last is handled; what waits in the host is the others'
-// lines.
+// Two, so the host holds a backlog: a lone flooder's lines wait in its endpoint, which hands on the
+// next only once the last is handled; what waits in the host is the others'.
 constexpr int kFlooders = 2;
-// Flooders' lines the host may relay between a typed line's arrival and its relay: the one in
-// progress, and per flooder at most one earlier in its round. First come first served would wait
-// behind the whole backlog: up to eight per flooder in the host, and more from their endpoints'
-// inboxes meanwhile.
+// Flooders' lines the host may relay between a typed line's arrival and relay: the one in progress,
+// and per flooder at most one earlier in its round. First come first served would wait behind the
+// whole backlog: up to eight per flooder in the host, more from their endpoints meanwhile.
 constexpr qint64 kFloodLinesBeforeATypedOne = 1 + kFlooders;
-// Flooders' lines that must still come back after the typing. Thousands come back each millisecond
-// while the host relays.
+// Flooders' lines that must still come back after the typing; thousands do each millisecond.
 constexpr qint64 kEchoesAfterTyping = 1000;
 
-// The host's allowed growth in the flood, log aside (the view counts lines, not keeps them): read
-// and output bounds, allocator slack. Without a read bound it takes in the flood at loopback speed,
-// hundreds of MiB a second.
+// The host's allowed growth in the flood, log aside (the view counts lines): read and output
+// bounds, allocator slack. Without a read bound it takes in the flood at loopback speed, hundreds
+// of MiB a second.
 constexpr qint64 kMemorySlack = qint64(96) << 20;
 
-// Flooders and a typist on a thread of their own. Flooders write flat out and drop what comes back;
-// the typist writes now and then and times each line's return.
+// Flooders and a typist on their own thread. Flooders write flat out and drop what comes back; the
+// typist writes now and then and times each line's return.
 class Room {
   public:
     explicit Room(quint16 port) : thread_([this, port] { run(port); }) {}
@@ -135,8 +131,8 @@ class Room {
             }
             wait(typist);
         }
-        // The flood goes on until flooders get more of their lines back:
-        // this catches a host that stopped relaying them while typing.
+        // The flood goes on until flooders get more lines back: catches a host that stopped
+        // relaying them while typing.
         const qint64 atLastTyped = flooderEchoes;
         const Clock::time_point lateDeadline = Clock::now() + 30s;
         while (!stop_ && flooderEchoes - atLastTyped < kEchoesAfterTyping &&
@@ -149,8 +145,8 @@ class Room {
         echoesAfterTyping = flooderEchoes - atLastTyped;
     }
 
-    // Writes what each flooder's connection takes now, so they keep reading, and counts their lines
-    // that came back.
+    // Writes what each flooder's connection takes now, so they keep reading; counts their returned
+    // lines.
     void flood() {
         for (auto& flooder : flooders_) {
             if (flooder->pending.isEmpty()) {
@@ -180,8 +176,8 @@ class Room {
     std::thread thread_;
 };
 
-// The recording view, counting log lines, not keeping them: a flood logs hundreds of MiB. Notes the
-// count before each typed line.
+// Counts log lines instead of keeping them (a flood logs hundreds of MiB); notes the count before
+// each typed line.
 class CountingHostView final : public RecordingHostView {
   public:
     void appendLogLine(const QString& line) override {
@@ -194,8 +190,7 @@ class CountingHostView final : public RecordingHostView {
     QList<qint64> typedLoggedAfter;
 };
 
-// Passes an endpoint's events to the host, noting how many lines it had logged when each typed line
-// arrived.
+// Passes an endpoint's events to the host, noting the logged count when each typed line arrived.
 class ArrivalTap final : public EndpointEvents {
   public:
     ArrivalTap(EndpointEvents& host, const CountingHostView& view, QList<qint64>& typedArrivedAfter)
@@ -229,7 +224,7 @@ class TestHostFairness : public QObject {
 };
 
 // With the program's yield and turns, loopback-speed writers do not hold up another's line; they
-// are slowed at their own end instead of filling the host's memory.
+// are slowed at their end instead of filling the host's memory.
 void TestHostFairness::aTypistIsRelayedPromptlyWhileOthersFlood() {
     CountingHostView view;
     PendingOutput pending;
@@ -265,7 +260,7 @@ void TestHostFairness::aTypistIsRelayedPromptlyWhileOthersFlood() {
     QVERIFY(slowest < kTypedLineBound);
 
     // The typist's turn comes before the flooders' next: between its arrival and relay the host
-    // relays the line in progress and at most one per flooder, never the waiting backlog.
+    // relays the line in progress and at most one per flooder, never the backlog.
     QCOMPARE(view.typedLoggedAfter.size(), kTypedLines);
     QCOMPARE(typedArrivedAfter.size(), kTypedLines);
     qint64 mostPassed = 0;

@@ -56,7 +56,7 @@ struct Writes {
     int pauseMs = 0;
 };
 
-// Writes the pieces from its own thread, one segment each, while the host's event loop runs.
+// Writes the pieces from its own thread, a segment each, while the host's loop runs.
 bool writeInPieces(PollingPeer& peer, const Writes& writes) {
     const int on = 1;
     ::setsockopt(peer.descriptor(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -86,8 +86,8 @@ double mib(qint64 bytes) {
 }  // namespace
 
 // The program's host (window, logic, sockets, yield) against real socket participants that flood,
-// fall behind, cut messages anywhere, vanish midway, send garbage or fail: no line lost, cut,
-// doubled or reordered, the host up and the others undisturbed.
+// fall behind, cut messages anywhere, vanish, send garbage or fail: no line lost, cut, doubled or
+// reordered; the host stays up, the others undisturbed.
 class TestHostFaults : public QObject {
     Q_OBJECT
 
@@ -157,8 +157,8 @@ std::unique_ptr<PollingPeer> TestHostFaults::join(const QByteArray& handle, int 
     return peer;
 }
 
-// 50 participants write 1,000 lines each at once. Each receives all 50,000, each writer's in order,
-// all and the host's log in one order.
+// 50 participants write 1,000 lines each at once. Each gets all 50,000, each writer's in order, all
+// and the host's log in one order.
 void TestHostFaults::fiftyFloodAtOnce() {
     constexpr int kPeers = kSlotCount;
     constexpr int kLines = 1000;
@@ -217,7 +217,7 @@ void TestHostFaults::fiftyFloodAtOnce() {
     if constexpr (kResidentMemoryMeaningful) {
         // Afterwards the host keeps only its log: text, view layout and transcript, about 2.4 times
         // the text (measured); its queues are gone. Eight times the text plus 64 MiB for
-        // fragmentation and the peers' threads is generous, yet far below a host that kept every
+        // fragmentation and the peers' threads is generous, yet far below a host keeping every
         // relayed copy (50 per line: 120 MiB and more).
         QVERIFY2(after - before <= 8 * logBytes + (qint64(64) << 20),
                  qPrintable(QStringLiteral("%1 MiB more").arg(mib(after - before))));
@@ -231,13 +231,13 @@ void TestHostFaults::aPeerThatFallsBehindIsEndedAtTheOutputBound_data() {
 }
 
 // Three participants flood long lines; one reads nothing (or a byte a second). Past the output
-// bound it is ended as a leave: the others are told and lose nothing; the host drops what waited
-// for it.
+// bound it ends as a leave: the others are told and lose nothing; the host drops what waited for
+// it.
 void TestHostFaults::aPeerThatFallsBehindIsEndedAtTheOutputBound() {
     QFETCH(int, bytesPerSecond);
     constexpr int kWriters = 3;
     // A few segments a line: much longer lines take the log view far longer to lay out than to
-    // relay, only slowing the test.
+    // relay.
     constexpr int kLines = 2560;
     constexpr qsizetype kTextBytes = 4 * 1024;
     static_assert(kWriters * kLines * kTextBytes > TcpEndpoint::kMaxUnsentBytes + (8 << 20),
@@ -320,10 +320,10 @@ void TestHostFaults::aPeerThatFallsBehindIsEndedAtTheOutputBound() {
         "MiB",
         mib(before), mib(peak), mib(after), mib(logBytes));
     if constexpr (kResidentMemoryMeaningful) {
-        // At its peak the host holds the log (text, view layout and transcript: about 2.4 times the
-        // CP932 bytes, measured), up to the output bound for the slow peer, lines on their way, and
-        // kernel buffers. Three times the text's UTF-16 size, twice the bound and 64 MiB for
-        // allocator and threads is generous, for any flood length.
+        // At its peak the host holds the log (about 2.4 times the CP932 bytes, measured), up to the
+        // output bound for the slow peer, lines in transit and kernel buffers. Three times the
+        // text's UTF-16 size, twice the bound and 64 MiB for allocator and threads is generous for
+        // any flood length.
         QVERIFY2(
             peak - before <= 3 * logBytes + 2 * TcpEndpoint::kMaxUnsentBytes + (qint64(64) << 20),
             qPrintable(QStringLiteral("%1 MiB more at the peak").arg(mib(peak - before))));
@@ -335,8 +335,8 @@ void TestHostFaults::splitAndMergedWritesAreReadWholeOnce_data() {
     QTest::addColumn<QList<QByteArray>>("lines");
 
     const QByteArray late = "s>>late text";
-    // The gap: five times a text's quiet time, a sixth of a code's wait for its text, so a stalled
-    // writer or host stays on the same side.
+    // Five times a text's quiet time, a sixth of a code's wait for its text, so a stalled writer or
+    // host stays on the same side.
     const int gap = int(Framer::kCodeQuietMs) / 6;
     static_assert(Framer::kCodeQuietMs / 6 >= 5 * Framer::kTextQuietMs);
     QTest::newRow("code and text apart")
@@ -369,8 +369,8 @@ void TestHostFaults::splitAndMergedWritesAreReadWholeOnce_data() {
     }
 }
 
-// However writes cut or merge messages, each line is read whole, once:
-// so the other participant gets it, and the log shows it once.
+// However writes cut or merge messages, each line is read whole, once: the other participant gets
+// it, the log shows it once.
 void TestHostFaults::splitAndMergedWritesAreReadWholeOnce() {
     QFETCH(Writes, writes);
     QFETCH(QList<QByteArray>, lines);
@@ -400,7 +400,7 @@ void TestHostFaults::splitAndMergedWritesAreReadWholeOnce() {
     QCOMPARE(logLines(), logged);
 }
 
-// 60 connection requests at once: 50 are taken, 10 ended at once, and the 50 join and talk.
+// 60 connection requests at once: 50 taken, 10 ended at once; the 50 join and talk.
 void TestHostFaults::connectionsPastTheFiftiethAreClosedAtOnce() {
     std::vector<std::unique_ptr<PollingPeer>> peers;
     for (int n = 0; n < kSlotCount + 10; ++n) {
@@ -459,7 +459,7 @@ void TestHostFaults::faultyPeersLeaveTheOthersUndisturbed_data() {
 
 // A participant fails mid-line, sends a byte and goes, sends garbage or joins twice: the host stays
 // up, the others' lines before, during and after reach each of them once, in one order, and the
-// faulty one's slot is free again once it has gone.
+// faulty slot is free again once it has gone.
 void TestHostFaults::faultyPeersLeaveTheOthersUndisturbed() {
     QFETCH(QString, fault);
     QFETCH(quint32, seed);
@@ -515,7 +515,7 @@ void TestHostFaults::faultyPeersLeaveTheOthersUndisturbed() {
         QVERIFY(before < peer->received().indexOf(chat("a>>during")));
         QCOMPARE(occurrences(peer->received(), leftCode(3)), 1);
     }
-    // The log shows what they received, the cut line at most once, as it came.
+    // The log shows what they got, the cut line at most once, as it came.
     QStringList expected{u"a>>before"_qs, u"a>>during"_qs, u"a>>after"_qs, u"b>>after"_qs};
     QTRY_VERIFY_WITH_TIMEOUT(logLines().contains(u"b>>after"_qs), kFaultWaitMs);
     QStringList log = logLines();
@@ -527,9 +527,9 @@ void TestHostFaults::faultyPeersLeaveTheOthersUndisturbed() {
     }
 }
 
-// A real connection error: the peer reads nothing with a tiny window while the host writes, and the
-// host's socket gives up after a short user timeout. The status shows the error; the slot ends as a
-// leave.
+// A real connection error: the peer reads nothing through a tiny window while the host writes, and
+// the host's socket gives up after a short user timeout. The status shows the error; the slot ends
+// as a leave.
 void TestHostFaults::aSocketErrorEndsTheSlotAsALeave() {
     auto a = join("a", 1);
     QVERIFY(a);

@@ -19,8 +19,8 @@ QStringList L(std::initializer_list<const char16_t*> items) {
     return out;
 }
 
-// A, B, C join slots 1 to 3, B leaves, a new connection takes slot 2; what was sent is forgotten.
-// False when it went elsewhere.
+// A, B, C join slots 1 to 3, B leaves, a new connection takes slot 2 (false if it went elsewhere);
+// sends are forgotten.
 bool aNewcomerInTheMiddleSlot(HostFixture& host) {
     host.start();
     host.joinNew(u"A"_qs);
@@ -129,7 +129,7 @@ void TestHostSession::newcomerInReusedSlot() {
     QCOMPARE(host.take(2), QStringList());  // nothing reaches it before its join
     host.forget();
 
-    // slot 3 is free; rejoin it so slots 1 to 3 are in use again
+    // Refill slot 3 so slots 1 to 3 are in use.
     QCOMPARE(host.connect(), 3);
     host.join(3, u"C2"_qs);
     host.forget();
@@ -140,22 +140,21 @@ void TestHostSession::newcomerInReusedSlot() {
     QVERIFY(!host.session.table().slot(2).closed());
 }
 
-// A, B, C in slots 1 to 3; B has left and D joins slot 2. Its join's yields: 1 after the host's
-// name, 2 and 3 after the first pass's two names (A, then D's own), 4 after A is sent D's name.
+// A, B, C in slots 1 to 3; B left, D joins slot 2. Its join yields 1 after the host's name, 2 and 3
+// after the first pass's names (A, D's own), 4 after A is sent D's name.
 void TestHostSession::newcomerInReusedSlotWhileTheRoomChanges_data() {
     QTest::addColumn<QString>("event");
     QTest::addColumn<int>("atYield");
     QTest::addColumn<QStringList>("newcomerGets");
     const QStringList whole = L({u"1500:host", u"1000:A", u"1000:D", u"1000:C"});
     QTest::newRow("nothing happens") << QString() << 0 << whole;
-    // The new connection takes slot 4: not in D's roster, and C must not be lost for its empty
-    // name.
+    // The newcomer takes slot 4, outside D's roster; C's empty name must not lose C.
     QTest::newRow("another connects in the first pass") << u"connect"_qs << 2 << whole;
     QTest::newRow("another connects after the host's name") << u"connect"_qs << 1 << whole;
-    // C's name is read when sent: gone by then, it is empty in C's place.
+    // C's name is read when sent: by then empty.
     QTest::newRow("the last slot leaves in the first pass")
         << u"leave 3"_qs << 2 << L({u"1500:host", u"1000:A", u"1000:D", u"1000:"});
-    // D holds A's name by then: the leave comes after its roster, before its slot opens.
+    // D holds A's name: the leave follows its roster, before its slot opens.
     const QStringList wholeThenLeave = whole + L({u"1:"});
     QTest::newRow("the first slot leaves after its name went")
         << u"leave 1"_qs << 2 << wholeThenLeave;
@@ -163,7 +162,7 @@ void TestHostSession::newcomerInReusedSlotWhileTheRoomChanges_data() {
         << u"leave 1"_qs << 3 << wholeThenLeave;
     QTest::newRow("the first slot leaves in the second pass")
         << u"leave 1"_qs << 4 << wholeThenLeave;
-    // D holds names of a room that ends: told with everybody, though not yet open.
+    // D holds names of an ending room: told with everybody, though not yet open.
     QTest::newRow("everybody is disconnected after the first name")
         << u"disconnect all"_qs << 2 << L({u"1500:host", u"1000:A", u"3000:"});
     QTest::newRow("everybody is disconnected after the host's name")
@@ -194,7 +193,7 @@ void TestHostSession::newcomerInReusedSlotWhileTheRoomChanges() {
     QCOMPARE(host.panel(2), host.slotNames());
     QCOMPARE(host.take(2), newcomerGets);
     if (other != 0) {
-        // The newcomer learns of the one who came meanwhile from its own join, in its place.
+        // The newcomer learns of the one who came meanwhile from its own join.
         QCOMPARE(other, 4);
         QCOMPARE(host.take(4), L({u"1000:D"}));
         host.join(4, u"E"_qs);
@@ -203,10 +202,10 @@ void TestHostSession::newcomerInReusedSlotWhileTheRoomChanges() {
     }
 }
 
-// A, B, C in slots 1 to 3; D joins slot 4. Its join's yields: 1 after the host's name, 2 to 4 after
-// the first pass's names, 5 to 7 after A, B, C are sent D's name, 8 after D's own. D gets every
-// notice from acceptance on, but the leave of one whose name it was sent waits for its roster's
-// end: told at once, D would put the next name in the place the leave emptied.
+// A, B, C in slots 1 to 3; D joins slot 4. Its join yields 1 after the host's name, 2 to 4 after
+// the first pass's names, 5 to 7 after A, B, C get D's name, 8 after D's own. D gets every notice
+// from acceptance on, but a leave of one whose name D was sent waits for its roster's end, or D
+// would put the next name in the emptied place.
 void TestHostSession::newcomerInNewSlotWhileTheRoomChanges_data() {
     QTest::addColumn<QString>("event");
     QTest::addColumn<int>("atYield");
@@ -219,8 +218,8 @@ void TestHostSession::newcomerInNewSlotWhileTheRoomChanges_data() {
         << u"leave 1"_qs << 5 << whole + L({u"1:"});
     QTest::newRow("the first slot leaves after D's own name")
         << u"leave 1"_qs << 8 << whole + L({u"1:"});
-    // Not yet sent to D, C's name is read as it stands: empty, so D's own name cannot land in its
-    // slot; the leave reaches D at once.
+    // C's name, not yet sent, is read empty, so D's name cannot land in its place; the leave
+    // reaches D at once.
     QTest::newRow("the third slot leaves before its name went")
         << u"leave 3"_qs << 3
         << L({u"1500:host", u"1000:A", u"1000:B", u"3:", u"1000:", u"1000:D"});
@@ -254,11 +253,10 @@ void TestHostSession::newcomerInNewSlotWhileTheRoomChanges() {
     QCOMPARE(host.take(4), newcomerGets);
 }
 
-// D joins B's old slot (A, D, C) or a new one (A, B, C, D). At one yield of its join another goes:
-// leaves, fails, is disconnected by the host's button, or everybody is. The departure comes at each
-// yield in turn once D has the leaver's name. Each time D's panel, built by the participant's rules
-// from what D was sent, shows the host's slots when the join ends, after E takes the freed slot,
-// and after another leaves.
+// D joins B's old slot (A, D, C) or a new one (A, B, C, D). At each yield of its join in turn, once
+// D has the leaver's name, someone goes: leaves, fails, is disconnected, or everybody is. D's
+// panel, built by the participant's rules from what it was sent, shows the host's slots after the
+// join, after E takes the freed slot, and after another leave.
 void TestHostSession::newcomersPanelFollowsTheRoom_data() {
     QTest::addColumn<bool>("reused");
     QTest::addColumn<QString>("departure");
@@ -342,9 +340,9 @@ void TestHostSession::newcomersPanelFollowsTheRoom() {
     QVERIFY(tried > 0);
 }
 
-// B leaves; while its leave notices go out (after A's), X takes B's slot and joins. C, not yet told
-// of the leave, gets it before X's name, or X's name would land behind C's own. X never held B's
-// name and is not told of the leave, which would empty its own place.
+// B leaves; while its notices go out (after A's), X takes B's slot and joins. C gets the leave
+// before X's name, or X would land behind C's own. X never held B's name and is not told, which
+// would empty its own place.
 void TestHostSession::slotTakenWhileItsLeaveIsToldOf() {
     HostFixture host;
     host.start();
@@ -458,8 +456,7 @@ void TestHostSession::onlyTheJoinedHandleSpeaks() {
     QCOMPARE(host.view.sounds, relayed ? 1 : 0);
 }
 
-// Decoding and re-encoding would change these bytes: participants get them as they came, the host's
-// log shows them decoded.
+// Re-encoding would change these bytes: participants get them as they came, the log decoded.
 void TestHostSession::relayKeepsTheBytesThatCame_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("logged");
@@ -482,7 +479,7 @@ void TestHostSession::relayKeepsTheBytesThatCame() {
     QCOMPARE(host.view.log, QStringList{logged});
 }
 
-// ≒ has two CP932 forms; a line opens with the one the connection joined with.
+// ≒ has two CP932 forms; a line uses the one its connection joined with.
 void TestHostSession::handleIsComparedAsTheBytesItJoinedWith() {
     HostFixture host;
     host.start();
@@ -506,13 +503,13 @@ void TestHostSession::ownLine() {
     host.typeLine(u"やあ"_qs);
     QCOMPARE(host.take(2), L({u"2500:太郎>>やあ"}));
     QCOMPARE(host.take(1), QStringList());
-    // The box is emptied at the Enter, before the line goes out.
+    // The box empties at Enter, before the line goes out.
     QCOMPARE(host.view.calls, L({u"clearInput()", u"appendLogLine(太郎>>やあ)"}));
     QCOMPARE(host.view.sounds, 0);
 }
 
-// The log shows what participants get: the line without control characters the wire cannot carry,
-// and nothing for input of only those.
+// The log shows what participants get: the line without control characters the wire cannot carry;
+// nothing if only those.
 void TestHostSession::ownLineWithoutItsControlCharacters_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("line");
@@ -561,8 +558,8 @@ void TestHostSession::ownLineGoesOnPastAFailedSlot() {
     host.forget();
     host.endpoints[1]->refuseSends = true;  // its connection has gone
     host.view.calls.clear();
-    // What runs at the yields (a log save, a line waiting for this one) finds the line logged once
-    // one participant has it: it is logged right after the first slot takes it.
+    // Yield handlers (a log save, a waiting line) find the line logged once one participant has it:
+    // right after the first slot takes it.
     QList<qsizetype> logged;  // the log's length at each yield
     host.onYield = [&](int) { logged << host.view.log.size(); };
     host.typeLine(u"x"_qs);
@@ -579,7 +576,7 @@ void TestHostSession::ownLineIgnoresEmptyInput() {
     host.joinNew(u"A"_qs);
     host.forget();
     host.view.calls.clear();
-    // The window hands over the text only at Enter; an empty box sends nothing.
+    // Only Enter hands over text; an empty box sends nothing.
     host.session.sendLine(QString());
     QCOMPARE(host.view.calls, QStringList());
     QCOMPARE(host.take(1), QStringList());
@@ -754,8 +751,8 @@ void TestHostSession::fiftyFirstConnectionIsRefused() {
     QCOMPARE(host.view.memberCount, u"49"_qs);
 }
 
-// The endpoint cannot take the connection (a bad descriptor, say):
-// the listener is told and closes it; the host is unchanged.
+// The endpoint cannot take the connection (a bad descriptor): the listener closes it; the host is
+// unchanged.
 void TestHostSession::aRequestThatCannotBeTakenChangesNothing() {
     HostFixture host;
     host.start();
@@ -777,7 +774,7 @@ void TestHostSession::messagesWaitForTheOneBeingHandled() {
     host.joinNew(u"B"_qs);
     host.joinNew(u"C"_qs);
     host.forget();
-    // While A's line is on its way, at its first yield, B and C write.
+    // At A's line's first yield, B and C write.
     host.onYield = [&](int n) {
         if (n == 1) {
             host.chat(2, u"B>>2"_qs);
@@ -793,9 +790,9 @@ void TestHostSession::messagesWaitForTheOneBeingHandled() {
     QCOMPARE(host.maxDepth, 1);
 }
 
-// A participant writing faster than the room is served: at kMaxWaiting waiting lines its connection
-// is not read; another's line goes before the rest of the backlog; reading resumes at
-// kResumeWaiting or fewer, and every slot sees one order.
+// A participant outwriting the room: at kMaxWaiting waiting lines its connection is not read;
+// another's line goes before its backlog; reading resumes at kResumeWaiting or fewer; every slot
+// sees one order.
 void TestHostSession::aFloodersConnectionIsHeldWhileItsBacklogWaits() {
     HostFixture host;
     host.start();
@@ -853,8 +850,8 @@ void TestHostSession::ownLineWaitsForTheMessageBeingHandled() {
     QCOMPARE(host.view.log, L({u"A>>first", u"h>>mine"}));
 }
 
-// While the line waits behind A's, the user presses Enter again or types on: it goes out once, and
-// text typed after Enter stays.
+// While the line waits behind A's, Enter again or more typing: it goes out once, and text typed
+// after Enter stays.
 void TestHostSession::ownLineIsTakenFromTheBoxAtItsEnter_data() {
     QTest::addColumn<bool>("enterAgain");
     QTest::addColumn<QString>("typedOn");
@@ -959,8 +956,8 @@ void TestHostSession::lineFromAReplacedConnectionIsDropped() {
     QCOMPARE(host.view.sounds, 1);
 }
 
-// A slot's new connection does not inherit the last one's handle: a newcomer writing under the old
-// name before joining (or never joining) reaches nobody.
+// A slot's new connection does not inherit the old handle: writing under the old name before
+// joining reaches nobody.
 void TestHostSession::aReusedSlotSpeaksOnlyUnderItsOwnJoin() {
     HostFixture host;
     QVERIFY(aNewcomerInTheMiddleSlot(host));
@@ -981,8 +978,8 @@ void TestHostSession::aReusedSlotSpeaksOnlyUnderItsOwnJoin() {
     QCOMPARE(host.view.log, L({u"D>>me"}));
 }
 
-// A handler at a yield accepts a newcomer into a new slot: running loops do not reach it, so
-// nothing comes before its join's replies.
+// A yield handler accepts a newcomer into a new slot: running loops do not reach it, so nothing
+// precedes its join's replies.
 void TestHostSession::loopBoundIsFixedWhenTheLoopStarts_data() {
     QTest::addColumn<QString>("loop");
     QTest::newRow("relay") << u"relay"_qs;
@@ -1030,10 +1027,9 @@ void TestHostSession::disconnectAllDuringASendEndsIt_data() {
     }
 }
 
-// Slot 2 leaves (or a line goes out), and at the yield after slot 1
-// got the message everybody is disconnected. The loop must end there:
-// going on to the old bound would send on a free slot, and after a restart a newcomer in slot 2
-// would get a message of a room it never joined.
+// Slot 2 leaves (or a line goes out) and, at the yield after slot 1 got it, everybody is
+// disconnected. The loop must end there: going on to the old bound would send on a free slot, and
+// after a restart a newcomer in slot 2 would get a message from a room it never joined.
 void TestHostSession::disconnectAllDuringASendEndsIt() {
     QFETCH(QString, loop);
     QFETCH(bool, reconnect);
@@ -1150,7 +1146,7 @@ void TestHostSession::startServer() {
 }
 
 void TestHostSession::startServerInUseMessage() {
-    // The message repeats the port as typed, blanks and all.
+    // The message repeats the port as typed, blanks too.
     HostFixture host;
     host.listener->listenResult = SocketError{10048, u"in use"_qs};
     QVERIFY(!host.session.startServer(u"h"_qs, u" 80 "_qs));
@@ -1170,7 +1166,7 @@ void TestHostSession::addressDetailFollowsTheListening_data() {
     QTest::newRow("listening again") << L({u"start", u"disconnect all", u"start"}) << listened;
 }
 
-// The address box lists every address taking connections while, and only while, the host listens.
+// The address box lists every address taking connections exactly while the host listens.
 void TestHostSession::addressDetailFollowsTheListening() {
     QFETCH(QStringList, steps);
     QFETCH(QString, detail);

@@ -16,10 +16,9 @@ namespace kamiro::test {
 class AsciiStream;
 class PollingPeer;
 
-// A participant flooding the room from a thread of its own: joins, reads all the host sends, and
-// once started writes its lines flat out. Stays connected until destroyed. Checks each writer's
-// lines arrive whole, once, in order. All lines have one length, so a line is whole as soon as it
-// has come.
+// A participant flooding the room from its own thread: joins, reads all the host sends, and once
+// started writes flat out. Stays connected until destroyed. Checks each writer's lines arrive
+// whole, once, in order; all lines have one length, so a line is whole once it has come.
 class FloodPeer {
   public:
     // lines: how many it writes; expectedLines: chat lines to wait for.
@@ -36,13 +35,13 @@ class FloodPeer {
     // All lines came, the host ended the connection, or it gave up.
     bool done() const { return done_; }
 
-    // Valid once done(). The host ended the connection.
+    // Valid once done(): the host ended the connection.
     bool ended() const { return ended_; }
-    // The first fault seen; empty when none.
+    // The first fault seen; empty if none.
     QString fault() const { return fault_; }
-    // Digest of each chat line as received, each ending in a line break.
+    // Digest of each received chat line, each ending in a line break.
     QByteArray order() const { return order_; }
-    // Slots it was told left, in order.
+    // Slots told to have left, in order.
     QList<int> leftSlots() const { return leftSlots_; }
 
   private:

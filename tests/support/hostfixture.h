@@ -15,23 +15,22 @@
 
 namespace kamiro::test {
 
-// A host session over a fake listener, 50 fake endpoints, a recording view and a recording
-// publisher. onYield runs at each yield with its number. With a defer, messages waiting behind the
-// one being handled go through it, as the program's event loop takes them.
+// A host session over a fake listener, 50 fake endpoints, a recording view and publisher. onYield
+// runs at each yield with its number. With a defer, messages waiting behind the one being handled
+// go through it, as the event loop takes them.
 class HostFixture {
   public:
     explicit HostFixture(Defer defer = {});
 
-    // Starts listening under the given handle.
     void start(const QString& handle = QStringLiteral("host"));
-    // A peer connects; returns its slot, 0 when none took it.
+    // Returns the slot, 0 when none took it.
     int connect();
-    // A peer connects and joins with this name; returns its slot.
+    // Returns the slot.
     int joinNew(const QString& name);
     void join(int slot, const QString& name);
     void chat(int slot, const QString& line);
     void leave(int slot) { session.peerClosed(slot); }
-    // Enter pressed in the input box holding text.
+    // Enter in the input box holding text.
     void typeLine(const QString& text);
 
     // Messages sent on the slot's endpoint as "code:text"; empties the record.
@@ -41,7 +40,7 @@ class HostFixture {
 
     // Names of slots 1 to 50 as on the wire, trailing empties dropped.
     QStringList slotNames() const;
-    // The participant's panel, by its own rules, from what the slot was sent since the record was
+    // The participant's panel, by its own rules, from what the slot was sent since the record
     // emptied; trailing free places dropped.
     QStringList panel(int slot) const;
 

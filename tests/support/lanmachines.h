@@ -9,9 +9,8 @@
 
 namespace kamiro::test {
 
-// The two LAN machines of tests/runonlan.sh, seen from machine b
-// (10.77.0.2). Machine a (10.77.0.1) is reached through KAMIRO_LAN:
-// "in a|b COMMAND…", "start a|b", "stop a|b", "clean a|b".
+// The two LAN machines of tests/runonlan.sh, seen from b (10.77.0.2). Machine a (10.77.0.1) is
+// reached through KAMIRO_LAN: "in a|b COMMAND…", "start a|b", "stop a|b", "clean a|b".
 namespace lan {
 
 inline const QString kAddressA = QStringLiteral("10.77.0.1");
@@ -21,17 +20,17 @@ constexpr int kSeen = 5000;
 // For what must go at once: a goodbye, not an expired time to live.
 constexpr int kGone = 3000;
 
-// The command line that runs the words on the machines.
+// The command line running the words on the machines.
 QStringList command(const QStringList& words);
-// Does them and waits; true when they succeeded.
+// Runs them and waits; true on success.
 bool run(const QStringList& words);
 // The program to run on machine a (KAMIRO_LAN_PUBLISHER).
 QString programForA();
 // avahi-browse -pt (or -rpt) here: the hosts' services the responder knows now ("+" lines, or "="
-// lines when resolved).
+// when resolved).
 QStringList servicesNow(bool resolve = true);
 // Ends what a test left on machine a, then waits until this responder forgets every service said
-// goodbye to: the next test starts clean.
+// goodbye to, so the next test starts clean.
 bool clean();
 
 }  // namespace lan
@@ -42,12 +41,12 @@ class Remote {
     explicit Remote(const QStringList& command);
     ~Remote();
     void send(const QString& line);
-    // Waits for a line with this start; gives the rest of it.
+    // Waits for a line with this start; gives its rest.
     std::optional<QString> await(const QString& start, int ms = lan::kSeen);
     QStringList lines() const { return lines_; }
-    // Ends it as the desktop does (SIGTERM), unannounced.
+    // SIGTERM, as the desktop does, unannounced.
     void terminate();
-    // Ends it through its own quit, which runs its destructors.
+    // Through its own quit, which runs its destructors.
     void quit();
     bool running() const { return process_.state() != QProcess::NotRunning; }
     // True when its main returned 0.

@@ -8,21 +8,21 @@
 
 namespace kamiro::test {
 
-// One end of a TCP connection that polls its own non-blocking socket, from any one thread. It needs
-// no event loop, so the host can run meanwhile. Reads are bounded, for peers that read slowly.
+// One end of a TCP connection polling its own non-blocking socket from any one thread; needing no
+// event loop, it lets the host run meanwhile. Reads are bounded, for slow readers.
 class PollingPeer {
   public:
-    // Starts connecting without waiting. A receive buffer is set before connecting, so the window
-    // this end offers stays that small.
+    // Starts connecting without waiting. The receive buffer is set before connecting, so the
+    // offered window stays that small.
     explicit PollingPeer(quint16 port, int receiveBuffer = 0);
     ~PollingPeer();
     PollingPeer(const PollingPeer&) = delete;
     PollingPeer& operator=(const PollingPeer&) = delete;
 
-    // Waits, at most timeoutMs, until connected.
+    // Waits up to timeoutMs until connected.
     bool waitConnected(int timeoutMs = 10000);
-    // Writes every byte, waiting up to timeoutMs in all for room; false when the connection ended
-    // or time ran out.
+    // Writes every byte, waiting up to timeoutMs in all for room; false if the connection ended or
+    // time ran out.
     bool write(QByteArrayView bytes, int timeoutMs = 30000);
     // Takes up to atMost arrived bytes without waiting. False once the other side closed or reset;
     // ended() then stays true.
@@ -30,14 +30,14 @@ class PollingPeer {
     bool ended() const { return ended_; }
     QByteArray& received() { return received_; }
 
-    // Ends with a reset: zero linger, then close.
+    // Zero linger, then close.
     void reset();
     void close();
 
     int descriptor() const { return fd_; }
     quint16 localPort() const;
     // This process's socket at the other end (the host's accepted one when the host runs in the
-    // test), found among its descriptors; -1 if none.
+    // test); -1 if none.
     int otherEndHere() const;
 
   private:
