@@ -33,9 +33,9 @@ QString line(int i) {
     return QStringLiteral("参加者%1>>こんにちは、今日の会議は %2 時からです").arg(i % 50).arg(i);
 }
 
-// As in the program: every line is followed by the program's yield, which looks at the event loop
-// once the last look is 2 ms old, letting the log take in a frame's lines and paint. Lines still
-// waiting at the end are taken in by reading the view, within the timing.
+// Every line is followed by the program's yield, which looks at the event loop once the last look
+// is 2 ms old, so the log takes a frame's lines and paints. Lines still waiting at the end are
+// taken in by reading the view, within the timing.
 double microsPerLine(kamiro::ChatLog& log, int from, int count) {
     kamiro::EventYield yield;
     QElapsedTimer timer;

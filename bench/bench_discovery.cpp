@@ -2,15 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // How fast a host on the other LAN machine enters and leaves the found-hosts list
-// (bench/discovery.sh runs this on machine b). The host is the tests' lanhost, run on machine a via
-// the script's command; the list is the connect dialog's model fed by the responder's browser.
-// Each of RUNS rounds:
+// (bench/discovery.sh runs this on machine b, the tests' lanhost on machine a). The list is the
+// connect dialog's model
+// fed by the responder's browser. Each of RUNS rounds:
 //   start   the host starts listening: from startServer's return to its row;
-//   stop    it disconnects everybody, which withdraws it: from the menu item to the row's end;
-//   start   again, as the first;
-//   quit    its quit item, answered yes, ends the program at once: from the quit to the
-//           row's end, and from the process's end as this machine saw it.
-// Both machines share the monotonic clock. Prints each time, each step's median and worst, and one
+//   stop    disconnect-all withdraws it: from the menu item to the row's end;
+//   start   again;
+//   quit    quit, answered yes: from the quit, and from the process's end as seen here, to the
+//           row's end.
+// Both machines share the monotonic clock. Prints each time, each step's median and worst, and a
 // key=value record "discovery ...".
 //   bench_discovery LAN_COMMAND LANHOST [RUNS]
 

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// A thousand announced services against the shown connect dialog:
-// each report's cost (with the event loop's look after it), beside a key typed into the address box
-// in the same run. The last line is a key=value record.
+// A thousand announced services against the shown connect dialog: each report's cost (with the
+// event loop's look after it), beside a key typed into the address box. The last line is a
+// key=value record.
 //   bench_foundhosts      after tools/build.sh build (QT_QPA_PLATFORM=offscreen, or a display)
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,15 +1,13 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The real host, for bench/relay.sh to load from outside: the host window with log and sound, on
-// the given platform (offscreen in the script), on PORT. Started as a user does: the start item
-// opens the dialog, both fields are filled, OK is clicked. Prints "listening PORT" once listening;
-// runs until ended.
+// The real host window, with log and sound, on PORT, for bench/relay.sh to load from outside.
+// Started as a user does: start item, both fields, OK. Prints "listening PORT" once listening.
 //
-// Then a key event goes to the input box every 20 ms (InputProbe), timing each one's wait for the
-// window's thread. SIGUSR1 ends one interval and starts the next (bench_loadclient --pid sends it
-// around its measured run); SIGTERM or SIGINT ends the last and the program. Each interval prints
-// "input interval=N" and its key=value figures.
+// Then a key event goes to the input box every 20 ms (InputProbe), timing its wait for the window's
+// thread. SIGUSR1 ends one interval and starts the next (bench_loadclient --pid sends it around its
+// run); SIGTERM or SIGINT ends the last and the program. Each interval prints "input interval=N"
+// and its key=value figures.
 //   bench_host PORT
 #include <fcntl.h>
 #include <unistd.h>
@@ -80,8 +78,8 @@ void routeSignals(InputProbe& probe) {
     }
 }
 
-// Fills and confirms the start-server dialog once it is modal. Gives up if a message box (e.g. port
-// in use) shows instead, or no dialog comes.
+// Fills and confirms the modal start-server dialog; gives up if a message box (port in use) or no
+// dialog shows.
 void driveStartDialog(const QString& port) {
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, [poll, port, waited = 0]() mutable {

@@ -11,11 +11,11 @@
 //   bare-strip         the same moving a pre-drawn strip by a pixel on every tick, over a
 //                      transparent parent: the plain way of animating it;
 //   host-listening PORT, host-listening-quiet PORT
-//                      the host window listening on the port, announced on the network
-//                      through the system's responder, and the same without an announcement;
+//                      the host window listening, announced through the system's responder,
+//                      and the same unannounced;
 //   participant-dialog, participant-dialog-quiet
-//                      the participant window with its connect dialog open, looking for hosts
-//                      through the system's responder, and the same without looking.
+//                      the participant window with its connect dialog open, browsing through
+//                      the system's responder, and the same without browsing.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -98,8 +98,7 @@ std::shared_ptr<QWidget> listeningHost(kamiro::Dialogs& dialogs, bool announced,
     return std::shared_ptr<QWidget>(role, &role->window());
 }
 
-// The participant window with its connect dialog opened from the menu once shown, with the
-// program's browser or none.
+// The participant window, its connect dialog opened from the menu once shown; a browser or none.
 std::shared_ptr<QWidget> participantInDialog(kamiro::Dialogs& dialogs, bool looking) {
     using kamiro::ParticipantRole;
     auto role = std::make_shared<ParticipantRole>(

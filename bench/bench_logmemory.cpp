@@ -2,18 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // What a 64-character line costs a shown chat log, in three patterns:
-// - trickle: a room's pace, one line per event-loop turn, PACE a second
-//   (default 500); frames take a few lines, each painted as it shows, as in a host's log;
-// - flood: each line followed by the program's yield, as a participant
-//   window takes a raw host's lines;
+// - trickle: one line per event-loop turn, PACE a second (default 500), each frame painted, as in
+//   a host's log;
+// - flood: each line followed by the program's yield, as a participant takes a raw host's lines;
 // - paging: the flooded log paged through from top to end.
 // Each pattern runs in its own child process.
 //
 // Measured: heap in use (mallinfo2: allocated plus mapped) and resident size, after the empty log
-// is shown (baseline) and after all lines are in and painted; per line, beside its own 128 bytes of
-// UTF-16; lines holding a text layout at the end; GUI-thread CPU per line (trickle); lines a second
-// (flood, until the last is shown); and every line read back at the end. The last line is a
-// key=value record for bench/run.sh.
+// is shown and after all lines are painted, per line beside its own 128 bytes of UTF-16; lines
+// holding a text layout; GUI-thread CPU per line (trickle); lines a second (flood); every line read
+// back at the end. The last line is a key=value record for bench/run.sh.
 //   bench_logmemory [LINES] [PACE]      after tools/build.sh build (LINES default 10000)
 //   bench_logmemory trickle|flood|paging LINES PACE      one pattern, in this process
 #include <malloc.h>
@@ -131,8 +129,7 @@ Figures trickle(Shown& shown, int lines, int pace) {
     return {clock.nsecsElapsed() / 1e9, threadCpuSeconds() - cpu};
 }
 
-// As fast as the log takes them, each followed by the program's yield; timed until the last frame
-// is painted.
+// As fast as the log takes them, each followed by the yield; timed until the last frame is painted.
 Figures flood(Shown& shown, int lines) {
     kamiro::EventYield yield;
     QElapsedTimer clock;

@@ -1,17 +1,17 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The participant window taking a flood. The real ParticipantWindow, with log and sound, on the
-// given platform (offscreen unless QT_QPA_PLATFORM says), connects to a RawHost on 127.0.0.1 as a
-// user does: the connect item opens the dialog, its three fields are filled, OK is pressed and
-// released by mouse. RawHost runs off the window's event loop; after the join it sends
-// MSG_HOST_NAME, then LINES 64-byte chat lines (default 200000) as fast as TCP takes them.
+// The participant window taking a flood. The real ParticipantWindow, with log and sound (offscreen
+// unless QT_QPA_PLATFORM says), connects to a RawHost on 127.0.0.1 as a user does: connect item,
+// three fields, OK pressed and released by mouse. RawHost runs off the window's event loop; after
+// the join it sends MSG_HOST_NAME, then LINES 64-byte chat lines (default 200000) as fast as TCP
+// takes them.
 //
-// Prints: the host's send time; time until every line is in the log (an O(1) check each time the
-// document's block count changes); lines a second against the aim of 50000; whether the log holds
-// every line whole and in order (read once at the end); input wait during the flood (InputProbe);
-// resident memory against the log's text. After LIMIT seconds (default 120) a run reports what it
-// reached. The last line is a key=value record for scripts.
+// Prints: the host's send time; time until every line is in the log (an O(1) check at each block
+// count change); lines a second against the aim of 50000; whether the log holds every line whole
+// and in order; input wait during the flood (InputProbe); resident memory against the log's text.
+// After LIMIT seconds (default 120) a run reports what it reached. The last line is a key=value
+// record for scripts.
 //   bench_participant [LINES] [LIMIT]      after tools/build.sh build
 #include <QApplication>
 #include <QFile>
@@ -108,8 +108,7 @@ void pressAndRelease(QPushButton* button) {
     }
 }
 
-// Fills the connect dialog once it is modal, then presses and releases OK. Gives up if a message
-// box shows instead, or no dialog comes.
+// Fills the modal connect dialog and clicks OK; gives up if a message box or no dialog shows.
 void driveConnectDialog(int port) {
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, [poll, port, waited = 0]() mutable {
@@ -200,8 +199,7 @@ class Flood {
         }
     }
 
-    // Exits at once: after an unfinished run the window would work through what it still holds
-    // before its event loop could return.
+    // Exits at once: after an unfinished run the window would first work through what it holds.
     void finish() {
         const std::int64_t end = doneNs_ != 0 ? doneNs_ : nowNs();
         const int logged = document_.blockCount() - 1;

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Relay throughput and latency: a host session with a headless window and 50 raw participants on
-// loopback, each sending its next line once the last returns. Participants run on their own thread,
-// so the host's thread is measured. Three runs in one process: the program's yield (skipped within
-// its skip time of the last look), a full look at every yield, and a no-op yield as baseline.
+// loopback, each sending its next line once the last returns, on their own thread. Three runs: the
+// program's yield (skipped within its skip time of the last look), a full look at every yield, and
+// a no-op yield as baseline.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

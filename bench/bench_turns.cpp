@@ -2,11 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // What turns give a typist while others flood the room. A host session with the program's endpoints
-// and yield on 127.0.0.1; FLOODERS write as fast as their connections take, READERS only read, a
-// typist writes every 50 ms and times the round trip; all on their own thread. The host serves in
-// turns (the program) or first come, first served (baseline), alternating in one process. Printed
-// for each: flooders' lines relayed while a typed line waited, its wait in the host, and its round
-// trip; then medians and first-come / turns ratios.
+// and yield on 127.0.0.1; FLOODERS write as fast as they can, READERS only read, a typist writes
+// every 50 ms and times the round trip; peers on their own thread. The host serves in turns or
+// first come, first served (baseline), alternating. Printed for each: flooders' lines relayed while
+// a typed line waited, its wait in the host, its round trip; then medians and ratios.
 //   bench_turns [RUNS=3] [FLOODERS=3] [READERS=46]
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -82,7 +81,6 @@ class Peer {
 
     bool ok() const { return ok_; }
     int fd() const { return fd_; }
-    // Writes as much pending data as the connection takes now.
     void writeSome() {
         const ssize_t n = ::send(fd_, pending.constData(), size_t(pending.size()), MSG_NOSIGNAL);
         if (n > 0) {

@@ -15,8 +15,8 @@
 #include <vector>
 
 // How long user input waits for the GUI thread. Its own thread posts a time-stamped key event to
-// the target every period; the target's event filter notes when the GUI thread reaches it. Posted
-// events wait in the event loop just as window-system input does.
+// the target every period, which waits in the event loop as window-system input does; an event
+// filter notes when the GUI thread reaches it.
 class InputProbe final : public QObject {
   public:
     struct Figures {

@@ -2,28 +2,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Load for a chat relay: N connections to 127.0.0.1:PORT over a few threads, one epoll loop each,
-// so the relay and not the load is measured. Speaks this program's wire protocol (kamiro) or IRC
-// (irc); checks every line back.
+// so the relay and not the load is measured. Speaks kamiro's wire protocol or IRC; checks every
+// line back.
 //
 //   bench_loadclient [--pid PID] kamiro|irc PORT throughput SECONDS [CONNECTIONS] [THREADS]
 //   bench_loadclient [--pid PID] kamiro|irc PORT latency RATE SECONDS [CONNECTIONS] [THREADS]
 //   bench_loadclient [--pid PID] kamiro PORT flood SENDERS MIB LINEBYTES [CONNECTIONS] [THREADS]
 //
 // throughput: closed loop; each connection keeps up to 128 lines in flight, sending the next when
-// one of its own returns (kamiro: to the writer; irc does not echo, so to the writer's neighbour on
-// the same thread). latency: open loop, RATE lines a second spread evenly over the connections.
-// flood: SENDERS connections, spread over the threads, send MIB MiB in all of LINEBYTES-byte lines
-// (whole text with handle and ">>", as the host logs it), closed loop as in throughput; all
-// connections read; the run ends when every connection holds every line, or after 120 s.
+// one of its own returns (kamiro: to the writer; irc does not echo, so to its neighbour on the same
+// thread). latency: open loop, RATE lines a second spread evenly. flood: SENDERS connections send
+// MIB MiB in all of LINEBYTES-byte lines (handle and ">>" included, as the host logs it), closed
+// loop; all read; the run ends when every connection holds every line, or after 120 s.
 //
-// After the handle and ">>", a line is 64 bytes (in a flood, what LINEBYTES leaves):
-// writer, sequence number, send time and a filler derived from the number, so a receiver tells
-// whole lines from cut ones and times the whole line. The last output line is a key=value record
-// for scripts.
+// After the handle and ">>", a line is 64 bytes (in a flood, what LINEBYTES leaves): writer,
+// sequence number, send time and a filler derived from the number, so a receiver tells whole lines
+// from cut ones. The last output line is a key=value record for scripts.
 //
-// --pid names the server process: it gets SIGUSR1 at the start and end of the
-// measured interval (bench_host then prints its input wait in between), and its resident memory is
-// read before and after.
+// --pid names the server: it gets SIGUSR1 at the start and end of the measured interval (bench_host
+// then prints its input wait), and its resident memory is read before and after.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -505,9 +502,9 @@ class Worker {
         return value == kJoin || value == kHostName || value == kChat;
     }
 
-    // The receiver's rule for the unframed stream: text bytes are never below 0x20 and every code's
-    // high byte is, so the first byte below 0x20 shows the next code. A chat line of known length
-    // is complete once held, without waiting for more.
+    // The unframed stream: text bytes are never below 0x20 and every code's high byte is, so the
+    // first byte below 0x20 starts the next code. A chat line of known length is complete once
+    // held.
     void splitMessages(Connection& c, bool quiet) {
         const std::string& s = c.in;
         const size_t chatText =
@@ -646,8 +643,7 @@ class Worker {
         }
     }
 
-    // Closed loop: a writer sends its next line when one of its own returns to the connection that
-    // credits it.
+    // Closed loop: a writer sends again when one of its lines reaches the connection crediting it.
     void creditWindow(Connection& c, int sender) {
         const bool own =
             shared_.options.protocol == Protocol::kamiro ? sender == c.index : sender == c.credited;
@@ -752,8 +748,7 @@ bool awaitJoins(Shared& shared, const std::vector<std::unique_ptr<Worker>>& work
     return shared.joined.load() == shared.options.connections;
 }
 
-// Sending has stopped; lines on their way may arrive while some keep arriving. A line that does not
-// is lost.
+// Sending has stopped; lines on their way arrive while some keep coming. One that does not is lost.
 void drain(Shared& shared, const std::vector<std::unique_ptr<Worker>>& workers) {
     shared.phase = Phase::drain;
     const auto limit = Clock::now() + kDrainLimit;
@@ -795,8 +790,8 @@ struct FloodResult {
 };
 
 // Sends until every connection holds every line, the limit passes, lines stall, or the server
-// closes a connection. An unfinished flood stops sending and drains, so lines counted lost are lost
-// and the server's log holds every line sent when its memory is read.
+// closes a connection. An unfinished flood stops and drains, so lines counted lost are lost and the
+// server's log holds every line sent when its memory is read.
 FloodResult flood(Shared& shared, const std::vector<std::unique_ptr<Worker>>& workers) {
     const Options& o = shared.options;
     FloodResult result;

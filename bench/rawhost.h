@@ -9,9 +9,8 @@
 #include <thread>
 
 // A host without window or event loop: a thread with a blocking socket on 127.0.0.1 takes one
-// participant, awaits its join, then sends the given bytes as fast as TCP takes them. The
-// connection stays open until finish(), so the participant does not see the host go while still
-// reading.
+// participant, awaits its join, then sends the given bytes as fast as TCP takes them. It stays
+// connected until finish(), so the participant does not see the host go while still reading.
 class RawHost {
   public:
     // Listens on a free port of 127.0.0.1.

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The CP932 codec. Any bytes are decoded. The input is also read as text (UTF-16 or UTF-8, by its
-// first byte) and encoded as a chat line and as WireMessage::encode would. Each must decode to
-// itself, with "?" for characters that have no CP932 form.
+// The CP932 codec on any bytes, and on the input as text (UTF-16 or UTF-8, by its first byte)
+// encoded as a chat line and as WireMessage::encode would: each decodes to itself, with "?" for
+// characters without a CP932 form.
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -20,8 +20,8 @@ using kamiro::fuzz::require;
 
 namespace {
 
-// The expected round trip, one character at a time with the converter itself. A character it cannot
-// encode alone (such as an unpaired surrogate) or that reads back as another becomes "?".
+// The expected round trip, a character at a time through the converter: one it cannot encode alone
+// (an unpaired surrogate) or that reads back as another becomes "?".
 QString expectedRoundTrip(QStringView text) {
     QString out;
     for (qsizetype i = 0; i < text.size();) {

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The framer on any bytes, split into reads at any points and times. Input: the role whose codes
-// are known, then reads. Each read takes a length and a time step from the end, that many bytes
-// from the front.
+// are known, then reads, each a length and a time step from the end and that many bytes from the
+// front.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -67,7 +67,7 @@ Outcome fedWithinQuietTime(const QList<Read>& reads, Framer::KnowsCode knowsCode
     return outcome;
 }
 
-// Reads at any times; expire() runs at each deadline passed between reads, as the endpoint's timer
+// Reads at any times; expire() runs at each deadline passed between them, as the endpoint's timer
 // does.
 Outcome fedAtAnyTime(const QList<Read>& reads, qsizetype streamSize, Framer::KnowsCode knowsCode) {
     Framer framer(knowsCode);

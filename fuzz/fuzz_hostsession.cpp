@@ -1,36 +1,28 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The host session driven by input-chosen events, on a fake listener, 50 fake endpoints and a
+// The host session driven by input-chosen events on a fake listener, 50 fake endpoints and a
 // recording window. Each yield or open question runs a few more events, to a depth limit. The first
-// byte says whether waiting messages run at once or later from the event loop, as in the program
-// (then one more event). Socket events come only on connected endpoints; only enabled buttons and
-// menu items are pressed.
+// byte says whether waiting messages run at once or from the event loop (then one more event).
+// Socket events come only on connected endpoints; only enabled buttons and menu items are pressed.
 //
 // Checked after every event, at any depth:
 // - memberCount equals the number of occupied slots;
-// - while listening, the announcement offers the places a newcomer could take
-//   (none once slot 50 is handed out, else every unconnected slot);
-//   when not listening, nothing is announced;
-// - a JOIN, chat line or host's line arriving during another handler
-//   sends and yields nothing before returning: it waits, handlers never nest;
-//   the same for deferred work the event loop runs then.
+// - while listening, the announcement offers every unconnected slot (none once slot 50 is
+//   handed out); when not listening, nothing is announced;
+// - a JOIN or line arriving during another handler, or deferred work run then, sends and
+//   yields nothing before returning: handlers never nest.
 // Checked at every send:
 // - the slot is occupied;
-// - chat lines and leave notices go only to slots whose closed flag is clear;
-//   so does the all-closed notice, except to a newcomer whose join sent it names
-//   (its own name and roster reach its slot before it opens);
-// - a chat line is one somebody wrote; a participant's goes out only while
-//   the table holds the sending connection, joined under a handle it sent,
-//   and the line starts with that handle and ">>";
-// - every connection gets chat lines in the order they were first sent,
-//   without gap or repeat: a contiguous run of that order.
+// - chat lines and leave notices go only to slots whose closed flag is clear; so does the
+//   all-closed notice, except to a newcomer whose join sent it names (they reach it first);
+// - a chat line is one somebody wrote; a participant's goes out only while the table holds
+//   the sending connection, joined under a handle it sent, and starts with that handle and ">>";
+// - every connection gets chat lines as a contiguous run of the order they were first sent.
 // Checked between top-level events, when nothing is being relayed:
-// - a connection open at the last check and still open got every line since:
-//   its run reaches the order's last line;
-// - after a newcomer's join, its panel (built by the participant's rules
-//   from what it was sent) shows the host's slot names, and keeps showing them
-//   after later joins and leaves wherever the wire allows (see Panel);
+// - a connection open at the last check and still open got every line since;
+// - after a join, the newcomer's panel (built by the participant's rules from what it was sent)
+//   shows the host's slot names, and keeps them wherever the wire allows (see Panel);
 // - if everybody is disconnected during a newcomer's join, its panel is empty.
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -128,21 +120,18 @@ class HostHarness {
     std::map<Connection, qsizetype> openAtCheck_;
 
     // A participant's panel, built by its rules from all its connection was sent, and the places
-    // that must hold a name for it to match the host's slots. A name takes the first free place, an
-    // empty one none: a name lands in its slot only if that is the first free place; an empty name
-    // changes nothing. A name landing elsewhere, or an empty one leaving an earlier name, means the
-    // wire cannot bring the panel back in step; it is then not compared. Causes: a free slot below
-    // (left, or not yet joined, with the newcomer higher), an empty name early in the newcomer's
-    // roster, a name before its own join, or a participant joining again.
-    // Leaves apply at once, except for slots in a newcomer's roster under way:
-    // those apply right after the roster.
+    // that must hold a name to match the host's slots. A name takes the first free place, an empty
+    // one changes nothing; a name landing off its slot, or an empty one leaving an earlier name,
+    // puts the panel out of step for good: it is then not compared. Causes: a free slot below
+    // (left, or not yet joined), an empty name early in the roster, a name before its own join, or
+    // a participant joining again. Leaves apply at once, except for slots in a roster under way:
+    // those apply right after it.
     struct Panel {
         ParticipantReplica participant;
         std::array<bool, kSlotCount + 1> filled{};
         bool inStep = true;
-        // This connection's own join: roster messages so far (-1: not begun), its length, and the
-        // slot its last message names (the last slot when a slot is reused, sent that name at its
-        // turn; else the newcomer's own).
+        // Its own join: roster messages so far (-1: not begun), its length, and the slot its last
+        // message names (the reused last slot, or else the newcomer's own).
         int rosterSent = -1;
         int rosterLength = 0;
         int lastNameSlot = 0;
@@ -158,8 +147,7 @@ class HostHarness {
     QStringList hostNames() const;
 
     std::map<Connection, std::unique_ptr<Panel>> panels_;
-    // The newcomer whose join is running (joins never nest):
-    // any name sent to another connection is its name.
+    // The newcomer whose join is running (joins never nest): a name sent to others is its name.
     Connection joining_{0, 0};
     // Disconnect-all clicks under way: each one's depth and starting room.
     std::vector<std::pair<int, Generation::Stamp>> disconnectingAll_;
@@ -441,8 +429,7 @@ void HostHarness::sent(int slot, const QByteArray& message) {
     }
 }
 
-// The roster: names of slots 1 to the last at the join's start; the last message carries
-// lastNameSlot's name.
+// The roster: slots 1 to the last at the join's start; the last message carries lastNameSlot's.
 void HostHarness::rosterMessage(Panel& panel, const QByteArray& name) {
     const int k = ++panel.rosterSent;
     panel.place(k < panel.rosterLength ? k : panel.lastNameSlot, name);
@@ -484,8 +471,8 @@ HostHarness::Panel& HostHarness::panel(Connection c) {
     return *entry;
 }
 
-// A connection ends (leave, error, host's button or disconnect-all); its endpoint closes while the
-// slot is still held.
+// A connection ends (leave, error, button or disconnect-all); its endpoint closes while the slot is
+// still held.
 void HostHarness::closing(int slot) {
     if (!host_.session.table().slot(slot).occupied()) {
         return;

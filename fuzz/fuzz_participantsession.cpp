@@ -1,12 +1,11 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The participant session driven by input-chosen events, on a fake endpoint and a recording window.
-// The connect dialog works as in the window: opened from the connect item, pressed (a press showing
-// a message keeps it open), then released or cancelled. Lines are typed and disconnect chosen only
-// while it is closed. Socket events follow the endpoint's state: connected while connecting,
-// messages and close while connected, an error in either. Every chat line yields; a yield or open
-// question runs a few more events, to a depth limit.
+// The participant session driven by input-chosen events on a fake endpoint and a recording window.
+// The connect dialog opens from the connect item, is pressed (a message keeps it open), then
+// released or cancelled; lines and disconnect come only while it is closed. Socket events follow
+// the endpoint's state. Every chat line yields; a yield or open question runs a few more events, to
+// a depth limit.
 //
 // Checked after every event, at any depth:
 // - the connect and disconnect items are never both offered or both withheld;

@@ -9,9 +9,9 @@
 
 namespace kamiro::fuzz {
 
-// Runs one input's events as the event loop would. Top-level events follow each other while input
-// and budget last; each yield or open question (nested()) runs up to two more, to a depth limit.
-// The harness defines an event; this class counts them.
+// Runs one input's events as the event loop would: top-level events while input and budget last;
+// each yield or open question (nested()) runs up to two more, to a depth limit. The harness defines
+// an event.
 class NestedEvents {
   public:
     static constexpr int kMaxDepth = 3;
@@ -20,7 +20,6 @@ class NestedEvents {
     NestedEvents(FuzzedDataProvider& input, std::function<void()> event)
         : input_(input), event_(std::move(event)) {}
 
-    // afterEach runs after every top-level event.
     void run(const std::function<void()>& afterEach = {}) {
         while (input_.remaining_bytes() > 0 && events_ < kMaxEvents) {
             next();

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The connect dialog on LAN machine b (tests/runonlan.sh runs this there) and the real host on
-// machine a (support/lanhost.cpp), each with its machine's responder. The host is listed as it
-// announces, joined through the list over the veth, and leaves the list when it stops listening.
+// The connect dialog on LAN machine b (tests/runonlan.sh) and the real host on machine a
+// (support/lanhost.cpp), each with its machine's responder. The host is listed as it announces,
+// joined through the list over the veth, and leaves the list when it stops listening.
 
 #include <QAction>
 #include <QApplication>

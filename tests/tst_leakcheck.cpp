@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 KAMIRO Project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Checks the sanitizer build's leak check: this program leaks one block on purpose, and under the
-// test run's sanitizer options the leak must be reported. First a loaded library gets its
-// thread-local block 16 bytes into a page. A runtime that guesses glibc's layout there takes the
-// allocator's header for an older glibc's, and the leak check crashes on the range it reads.
+// The sanitizer build's leak check: this program leaks one block on purpose, which the test run's
+// options must report. First a loaded library gets its thread-local block 16 bytes into a page; a
+// runtime guessing glibc's layout there takes the allocator's header for an older glibc's, and the
+// leak check crashes on the range it reads.
 
 #include <dlfcn.h>
 

@@ -40,8 +40,8 @@ namespace participantNames = kamiro::controlNames::participantWindow;
 
 namespace {
 
-// The longest the window's loop may go without its 10 ms timer. Ticks come at most ~50 ms apart
-// here, ~160 ms under the sanitizers in a flood. A loop taking a whole flood or a megabyte of
+// The longest the window's loop may go without its 10 ms timer: ticks come at most ~50 ms apart
+// here, ~160 ms under the sanitizers in a flood; a loop taking a whole flood or a megabyte of
 // garbage at once stalls them throughout.
 constexpr qint64 kMaxTickGapMs = 2000;
 
@@ -156,8 +156,8 @@ QByteArray skippedGarbage(quint32 seed, qsizetype size) {
 
 }  // namespace
 
-// A real participant window against a host that sends garbage, floods, resets or stops reading. The
-// loop keeps running, the log keeps every whole line, and the end is reported correctly.
+// A real participant window against a host that sends garbage, floods, resets or stops reading: the
+// loop keeps running, the log keeps every whole line, the end is reported correctly.
 class TestParticipantFaults : public QObject {
     Q_OBJECT
 
@@ -247,8 +247,7 @@ void TestParticipantFaults::garbageBetweenLinesIsSkipped() {
     ScriptedHost host([&](int& fd) {
         sendAll(fd, WireMessage::frame(MSG_HOST_NAME, "h"));
         for (int n = 0; n < 10; ++n) {
-            // A leave of an unheld slot is just its two bytes, so what follows is at a message
-            // boundary.
+            // A leave of an unheld slot is two bytes: what follows is at a message boundary.
             sendAll(fd, lines(n * 10, n * 10 + 10) + WireMessage::encode(MessageCode(50)) +
                             skippedGarbage(n, 4096));
         }
@@ -256,7 +255,7 @@ void TestParticipantFaults::garbageBetweenLinesIsSkipped() {
         waitFor(closeNow);
         ::close(std::exchange(fd, -1));
     });
-    // A failed check still lets the script end, so its thread can be joined.
+    // Even after a failed check the script ends, so its thread can be joined.
     const auto release = qScopeGuard([&] { closeNow = true; });
     connectTo(host);
     QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 110, kFaultWaitMs);
@@ -266,8 +265,7 @@ void TestParticipantFaults::garbageBetweenLinesIsSkipped() {
     QTRY_COMPARE_WITH_TIMEOUT(status(), texts::kClosedByHost, kFaultWaitMs);
 }
 
-// A megabyte of random bytes: the window goes on, earlier lines stay, and the host's close is
-// reported as such.
+// A megabyte of random bytes: the window goes on, earlier lines stay, the host's close is reported.
 void TestParticipantFaults::randomBytesLeaveTheWindowRunning() {
     for (quint32 seed : {1u, 2u, 3u}) {
         role_ = std::make_shared<ParticipantRole>(dialogs_);
@@ -283,7 +281,7 @@ void TestParticipantFaults::randomBytesLeaveTheWindowRunning() {
             waitFor(closeNow);
             ::close(std::exchange(fd, -1));
         });
-        // A failed check still lets the script end, so its thread can be joined.
+        // Even after a failed check the script ends, so its thread can be joined.
         const auto release = qScopeGuard([&] { closeNow = true; });
         tickTimes_.clear();
         startTicking();
@@ -315,7 +313,7 @@ void TestParticipantFaults::aFloodKeepsTheWindowRunning() {
         waitFor(closeNow);
         ::close(std::exchange(fd, -1));
     });
-    // A failed check still lets the script end, so its thread can be joined.
+    // Even after a failed check the script ends, so its thread can be joined.
     const auto release = qScopeGuard([&] { closeNow = true; });
     startTicking();
     connectTo(host);
@@ -331,8 +329,8 @@ void TestParticipantFaults::aFloodKeepsTheWindowRunning() {
     QVERIFY(!disconnectOffered());
 }
 
-// A reset after lines counts as the host's close: the lines came, the end is reported as the
-// host's, and the log is cleared as for a close.
+// A reset after lines counts as the host's close: the lines came, the end is the host's, the log is
+// cleared.
 void TestParticipantFaults::aResetEndsTheConnectionAsTheHostsClose() {
     std::atomic<bool> resetNow{false};
     ScriptedHost host([&](int& fd) {
@@ -343,7 +341,7 @@ void TestParticipantFaults::aResetEndsTheConnectionAsTheHostsClose() {
         ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
         ::close(std::exchange(fd, -1));
     });
-    // A failed check still lets the script end, so its thread can be joined.
+    // Even after a failed check the script ends, so its thread can be joined.
     const auto release = qScopeGuard([&] { resetNow = true; });
     connectTo(host);
     QTRY_COMPARE_WITH_TIMEOUT(logLines(), logged(0, 50) << u"h>>cut in the mi"_qs, kFaultWaitMs);
@@ -355,8 +353,7 @@ void TestParticipantFaults::aResetEndsTheConnectionAsTheHostsClose() {
 }
 
 // The host reads nothing, with a tiny window; the participant's socket gives up after a short user
-// timeout, a real error: the status shows its description, connecting is offered again, and the log
-// keeps what came.
+// timeout, a real error: the status shows it, connecting is offered again, the log keeps what came.
 void TestParticipantFaults::aHostThatStopsReadingEndsInTheSocketsError() {
     std::atomic<int> participantEnd{-1};
     ScriptedHost host(

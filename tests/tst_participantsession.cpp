@@ -32,7 +32,7 @@ class Rig {
               },
               [this] { yielded(); }) {}
 
-    // Endpoint events go through the events interface, as with the real one.
+    // Endpoint events go through the events interface, as the real one's do.
     EndpointEvents& events() { return session; }
 
     void arrive(MessageCode code, const QString& text = QString()) {

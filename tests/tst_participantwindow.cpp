@@ -110,8 +110,8 @@ struct Fixture {
             .arg(int(action(chatNames::disconnectItem)->isEnabled()));
     }
 
-    // Chooses the connect item, fills the three fields, presses OK (by mouse or the given way) and
-    // releases; `whileHeld` runs in between. A dialog still open is then cancelled.
+    // Connect item, three fields, OK pressed (by mouse or the given way), `whileHeld`, release; a
+    // dialog still open is then cancelled.
     DialogRun connect(const QString& handle, const QString& address, const QString& port,
                       const std::function<void()>& whileHeld = {},
                       PressWay way = PressWay::LeftButton) {
@@ -231,8 +231,8 @@ void TestParticipantWindow::fieldChecks_data() {
     QTest::newRow("port abc") << u"太郎"_qs << u"127.0.0.1"_qs << u"abc"_qs
                               << u"ポート番号は数字で入力してください。"_qs << true << QString()
                               << u"1 0"_qs;
-    // No message: the release closes the dialog; with no connection under way the join fails and
-    // the own name goes with it.
+    // No message: the release closes the dialog; with no connection the join fails, and the own
+    // name with it.
     QTest::newRow("eleven nines") << u"太郎"_qs << u"127.0.0.1"_qs << u"99999999999"_qs << QString()
                                   << false << QString() << u"1 0"_qs;
 }
@@ -295,8 +295,8 @@ void TestParticipantWindow::everyWayOfPressingOkSendsTheJoinAlone_data() {
     keyboardAndScreenReaderWays();
 }
 
-// However OK is pressed, the host gets only the join with the handle. Enter and the press action
-// release before the connection is up, so the join waits for it.
+// However OK is pressed, the host gets only the join. Enter and the press action release before the
+// connection is up, so the join waits for it.
 void TestParticipantWindow::everyWayOfPressingOkSendsTheJoinAlone() {
     QFETCH(PressWay, way);
     TestHost host;

@@ -117,8 +117,8 @@ QByteArray cp932(const char* hex) {
 
 }  // namespace
 
-// A host window and three participant windows in one process over 127.0.0.1, driven only through
-// their dialogs, buttons, input boxes and menus.
+// A host window and three participant windows over 127.0.0.1, driven only through their dialogs,
+// buttons, input boxes and menus.
 class TestParticipantWindowLoopback : public QObject {
     Q_OBJECT
 
@@ -162,8 +162,7 @@ void TestParticipantWindowLoopback::aConversationFromJoinToDisconnectAll() {
     Participant& hanako = *people[1];
     Participant& jiro = *people[2];
 
-    // Lines from a participant, the host and another participant reach every log, the writer's too,
-    // in the order written.
+    // Lines from a participant, the host and another reach every log, the writer's too, in order.
     QString expected;
     const auto everyLogShows = [&](const QString& line) {
         expected += line + u'\n';
@@ -242,8 +241,8 @@ void TestParticipantWindowLoopback::aConversationFromJoinToDisconnectAll() {
     host.reset();
 }
 
-// A host reported by a browser, chosen from the dialog's list with Tab, an arrow and Enter; Enter
-// on OK joins it over 127.0.0.1. The browser goes with the dialog.
+// A host a browser reports, chosen from the dialog's list with Tab, an arrow and Enter; Enter on OK
+// joins it. The browser goes with the dialog.
 void TestParticipantWindowLoopback::aHostChosenFromTheListIsJoinedByKeysAlone() {
     const ReservedPort reserved;
     const quint16 port = reserved.number();

@@ -85,8 +85,7 @@ class Room {
                            [&](const auto& p) { return p->view.panel() == panel; });
     }
 
-    // Fifty participants, each joined before the next connects, so the host hands out slots in
-    // order.
+    // Fifty participants, each joined before the next connects: slots are handed out in order.
     bool fill() {
         for (int n = 1; n <= kSlotCount; ++n) {
             connect(handleOf(n));

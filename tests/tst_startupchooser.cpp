@@ -41,8 +41,8 @@ namespace startNames = kamiro::controlNames::startServerDialog;
 
 namespace {
 
-// The program from its start, dialogs answered by the test:
-// No to every question unless told otherwise, since Yes ends the process.
+// The program from its start, dialogs answered by the test: No unless told otherwise, since Yes
+// ends the process.
 struct Fixture {
     ScriptedDialogs dialogs;
     Startup startup{dialogs};
@@ -262,8 +262,8 @@ void TestStartupChooser::enterAtOnceAsksTheQuitQuestion() {
     QCOMPARE(QApplication::focusWidget(), f.button(chooserNames::quitButton));
 }
 
-// Help asks nothing and leaves the chooser as it was; the help window belongs to the chooser and
-// goes with it once a role is chosen.
+// Help asks nothing and leaves the chooser as it was; the help window goes with the chooser once a
+// role is chosen.
 void TestStartupChooser::helpOpensOverTheChooserAndGoesWithIt() {
     Fixture f;
     QTest::mouseClick(f.button(chooserNames::helpButton), Qt::LeftButton);

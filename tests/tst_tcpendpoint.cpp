@@ -27,8 +27,8 @@ using kamiro::test::ReservedPort;
 
 namespace {
 
-// Records every event as text. A test may act on a request or message while it is raised, as a
-// yielding session handler does.
+// Records every event as text. A test may act on an event while it is raised, as a yielding handler
+// does.
 class Recorder final : public ListenerEvents, public EndpointEvents {
   public:
     // The listener's requests are recorded as endpoint 0's.
@@ -113,8 +113,8 @@ struct Pair {
     }
 };
 
-// While alive, Qt ignores incoming bytes for the socket, as a busy loop does when it serves the
-// quiet timer first.
+// While alive, Qt ignores the socket's incoming bytes, as a busy loop serving the quiet timer first
+// does.
 class ReadingPaused {
   public:
     explicit ReadingPaused(QTcpSocket* socket) {
@@ -146,8 +146,8 @@ bool writeOut(QTcpSocket& peer) {
     return true;
 }
 
-// Runs pending events, as a session's yield does, until condition holds or a second passes. Unlike
-// QTest::qWait it leaves deferred deletions to their own loops.
+// Runs pending events, as a yield does, until condition holds or a second passes. Unlike
+// QTest::qWait it leaves deferred deletions alone.
 bool yieldUntil(const std::function<bool()>& condition) {
     QTimer wake;  // so that a wait for more events ends in time
     wake.start(5);
@@ -273,8 +273,7 @@ void TestTcpEndpoint::codeAndTextInSeparateWrites() {
     QVERIFY(peer);
     peer->write(QByteArray::fromHex("C409"));
     peer->flush();
-    // The pause is five times the text's quiet time, and a sixth of the time a code waits for its
-    // text.
+    // The pause is five times the text's quiet time and a sixth of a code's wait for its text.
     QTest::qWait(int(Framer::kCodeQuietMs) / 6);
     peer->write(QByteArray::fromHex("91BE9859") + QByteArray(">>x"));
     QTRY_COMPARE(pair.events.events, QStringList({u"2500:太郎>>x@1"_qs}));
@@ -345,8 +344,8 @@ void TestTcpEndpoint::connectAndSendExactBytes() {
                                              u"7:@0"_qs, u"3000:@0"_qs}));
 }
 
-// Sent messages queue and leave together: at the loop's next pass, or when the yield has the
-// endpoint write them before it looks.
+// Sent messages queue and leave together: at the loop's next pass, or when the yield writes them
+// before it looks.
 void TestTcpEndpoint::outputWaitsForTheNextPassOrAFlush() {
     Pair pair;
     auto peer = pair.peer();
@@ -397,8 +396,8 @@ void TestTcpEndpoint::bytesBufferedDuringAYieldAreTakenAfterIt() {
     QVERIFY(buffered);
 }
 
-// A code's quiet time runs out during a yield while its text is in Qt's buffer:
-// the text is taken first and still belongs to its code.
+// A code's quiet time runs out during a yield while its text is in Qt's buffer: the text is taken
+// first and belongs to its code.
 void TestTcpEndpoint::quietTimerTakesBufferedBytesFirst() {
     Pair pair(participantKnowsCode);
     auto peer = pair.peer();
@@ -421,8 +420,8 @@ void TestTcpEndpoint::quietTimerTakesBufferedBytesFirst() {
     QVERIFY(taken);
 }
 
-// A code's quiet time comes due while its text waits in the kernel, unseen by Qt, as in a busy loop
-// serving the timer first: the text still belongs to its code.
+// A code's quiet time comes due while its text waits in the kernel, unseen by Qt: the text still
+// belongs to its code.
 void TestTcpEndpoint::quietTimeWaitsForBytesInTheKernel() {
     Pair pair(participantKnowsCode);
     auto peer = pair.peer();
@@ -449,10 +448,9 @@ void TestTcpEndpoint::quietTimeWaitsForBytesInTheKernel() {
     QTRY_COMPARE_WITH_TIMEOUT(pair.events.events, QStringList({u"2500:b>>2@1"_qs}), 2000);
 }
 
-// A long message and two short ones, all in the kernel:
-// the loop pass that finds them raises all three. Taken a chunk at a time, the short ones would
-// wait out the long text's quiet time. A pass is far shorter than any quiet time, so no timer
-// delivers them.
+// A long message and two short ones, all in the kernel: the pass that finds them raises all three;
+// taken a chunk at a time, the short ones would wait out the long text's quiet time. A pass is far
+// shorter than any quiet time, so no timer delivers them.
 void TestTcpEndpoint::everythingThatCameIsTakenInOnePass() {
     Pair pair(participantKnowsCode);
     auto peer = pair.peer();
@@ -470,8 +468,8 @@ void TestTcpEndpoint::everythingThatCameIsTakenInOnePass() {
                                               u"2500:a>>short@1"_qs, u"7:@1"_qs}));
 }
 
-// What comes during a handler's yield (here the last message and the close) is raised after it
-// returns, in order, never inside it.
+// What comes during a handler's yield (the last message and the close) is raised in order after it
+// returns, never inside it.
 void TestTcpEndpoint::eventsDuringAYieldWaitUntilItEnds() {
     Pair pair(participantKnowsCode);
     auto peer = pair.peer();
@@ -528,8 +526,8 @@ void TestTcpEndpoint::peerThatStopsReadingIsGivenUp() {
     QTRY_COMPARE(pair.events.events, QStringList({u"closed@1"_qs}));
 }
 
-// The same output, over the bound in all, to a peer that reads as it comes:
-// with the event loop running between sends, nothing is given up.
+// The same output, over the bound in all, to a peer reading as it comes, with the event loop
+// running between sends: nothing is given up.
 void TestTcpEndpoint::peerThatReadsIsKeptPastTheBound() {
     Pair pair;
     auto peer = pair.peer();
@@ -556,10 +554,9 @@ void TestTcpEndpoint::oversizeTextEndsTheConnection() {
     QTRY_VERIFY(flood.ended());
 }
 
-// A peer floods while its messages are not taken:
-// the owner holds input, or the first message's handler runs long. Untaken bytes are not read: the
-// socket layer holds at most its buffer, the rest stays with the peer. Once taking resumes, every
-// message comes, whole and in order.
+// A peer floods while the owner holds input, or while the first message's handler runs long.
+// Untaken bytes are not read: the socket holds at most its buffer, the rest stays with the peer.
+// Once taking resumes, every message comes, whole and in order.
 void TestTcpEndpoint::floodWaitsInThePeersKernelWhileNotTaken_data() {
     QTest::addColumn<bool>("held");
     QTest::newRow("input held") << true;
