@@ -7,8 +7,7 @@
 
 namespace kamiro {
 
-// Where speech without a focus move goes:
-// the accessibility bus, or a test's record.
+// Where speech without a focus move goes: the accessibility bus, or a test's record.
 class AnnouncementOutput {
   public:
     virtual ~AnnouncementOutput() = default;

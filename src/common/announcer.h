@@ -12,20 +12,18 @@ namespace kamiro {
 class AnnouncementOutput;
 
 // What a chat window tells a screen reader without moving the focus: each line and status change. A
-// screen reader cuts itself off for new text, so
-// nothing is handed on while it may still speak:
-// not before the last announcement could be said, nor while the user types or moves (its echo goes
-// first). In a flood what comes meanwhile is said as one. Time is passed in: a plain function of
-// input and clock.
+// screen reader cuts itself off for new text, so nothing is handed on before the last announcement
+// could be said, nor while the user types or moves (its echo goes first); what comes meanwhile is
+// said as one. Time is passed in: a plain function of input and clock.
 class Announcer {
   public:
     // How long the first arrival waits for what comes with it.
     static constexpr qint64 kGatherMs = 250;
-    // One character's speaking time at a brisk pace. The next announcement waits this per
+    // One character's speaking time at a brisk pace: the next announcement waits this per
     // character, and at least kGatherMs.
     static constexpr qint64 kMsPerCharacter = 80;
-    // Nothing is handed on this long after the last key:
-    // the key's echo, or the field Tab reached, goes first.
+    // Nothing is handed on this long after the last key: the key's echo, or the field Tab reached,
+    // goes first.
     static constexpr qint64 kAfterKeyMs = 1000;
 
     explicit Announcer(AnnouncementOutput& output);
@@ -33,7 +31,7 @@ class Announcer {
     void lineArrived(const QString& line, qint64 nowMs);
     // The status now shown; an unchanged one is not said again.
     void statusShown(const QString& status, qint64 nowMs);
-    // The user pressed a key in one of the program's windows.
+    // A key pressed in one of the program's windows.
     void keyPressed(qint64 nowMs);
     // Hands on what has gathered once it is due.
     void wake(qint64 nowMs);

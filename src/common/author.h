@@ -7,7 +7,7 @@
 
 namespace kamiro {
 
-// Who made the program and how to reach them. Build settings, read here only. Shown by the
+// Who made the program and how to reach them, from build settings read here only; shown by the
 // chooser's title picture, the contact ticker and the about box.
 class Author {
   public:
@@ -16,8 +16,7 @@ class Author {
     static QString homePage();
     // As the project states it ("1.0.0").
     static QString version();
-    // The desktop's name for the program: its menu and software centre entries are files of this
-    // name.
+    // The desktop's name for the program, which its menu and software centre entry files bear.
     static QString desktopId();
 };
 

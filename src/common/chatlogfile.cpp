@@ -22,9 +22,8 @@ std::optional<QString> ChatLogFile::write(const QString& path, QStringView trans
     if (!file.open(QIODevice::WriteOnly)) {
         return file.errorString();
     }
-    // commit() ignores how its own final flush went:
-    // a disk filling up there would let the cut-off file replace the old one. So flush and check
-    // first.
+    // commit() ignores how its own final flush went, and a disk filling up there would let the
+    // cut-off file replace the old one: flush and check first.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();

@@ -15,8 +15,8 @@ class ChatLogFile {
     // Quote, transcript, quote, CR LF. Quotes inside stay as they are.
     static QByteArray record(QStringView transcript);
 
-    // Replaces the file at path with the record. A temporary file beside it takes its place only
-    // when complete: a failed save leaves the old file. Returns the reason on failure.
+    // A temporary file beside path replaces it only when complete, so a failed save leaves the old
+    // file. Returns the reason on failure.
     static std::optional<QString> write(const QString& path, QStringView transcript);
 };
 

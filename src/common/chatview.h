@@ -9,7 +9,6 @@ namespace kamiro {
 
 // What both roles show in the chat window, and the questions they ask. Each call sets one element
 // (or shows one message box) and nothing else: sessions keep the values, windows only show them.
-// Each role's view adds its own.
 class ChatView {
   public:
     virtual ~ChatView() = default;

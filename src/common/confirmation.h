@@ -10,9 +10,8 @@ namespace kamiro {
 
 class ChatView;
 
-// A yes or no about a slot or connection. The question is modal, but events go on: the slot may end
-// or change hands, the connection end. A yes counts only if stillThere() holds after the answer:
-// nothing is done to what replaced the subject.
+// A yes or no about a slot or connection. The question is modal but events go on, and the subject
+// may end or change hands: a yes counts only if stillThere() holds after the answer.
 class Confirmation {
   public:
     static bool given(ChatView& view, const QString& text, const QString& title,

@@ -12,8 +12,8 @@ namespace {
 
 const QString kHandleEnd = QStringLiteral(">>");
 
-// Drops control characters, which a notification server may act on. A decoded wire line holds none
-// (invalid bytes read as U+FFFD): this is a guard.
+// Drops control characters, which a notification server may act on; a guard, as a decoded wire line
+// holds none.
 QString withoutControls(QStringView text) {
     QString out;
     out.reserve(text.size());

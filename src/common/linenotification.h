@@ -13,14 +13,13 @@ namespace kamiro {
 class Notifier;
 
 // One desktop notification for lines that came while the user was away: the last line and its
-// writer, replaced as more come, then with the count. It goes when the user is back; the count
-// restarts.
+// writer, replaced as more come, then with the count. It goes, and the count restarts, when the
+// user is back.
 class LineNotification {
   public:
     // At most this many characters of the line, then "…".
     static constexpr qsizetype kLongestBody = 200;
-    // A flood updates at most once per interval:
-    // each update makes the desktop redraw it.
+    // A flood updates at most once per interval: each update makes the desktop redraw it.
     static constexpr std::chrono::milliseconds kUpdateInterval{1000};
 
     struct Texts {
@@ -31,7 +30,7 @@ class LineNotification {
 
     explicit LineNotification(Notifier& notifier);
 
-    // A line, as the log shows it, came while the user was away.
+    // A line as the log shows it.
     void lineArrived(const QString& line);
     // The user is at the chat window.
     void seen();

@@ -9,16 +9,14 @@
 namespace kamiro {
 
 // Where the one desktop notification goes: the notification server, or a test's record. Calls
-// return at once. Without a server nothing shows and nothing is reported.
+// return at once; without a server nothing shows and nothing is reported.
 class Notifier {
   public:
     virtual ~Notifier() = default;
 
-    // Shows plain texts, replacing the earlier notification if still there.
+    // Plain texts, replacing the earlier notification if still there.
     virtual void show(const QString& summary, const QString& body) = 0;
-    // Removes the notification if still there.
     virtual void withdraw() = 0;
-    // What a click on the notification runs.
     virtual void onClicked(std::function<void()> clicked) = 0;
 };
 

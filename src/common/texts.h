@@ -42,11 +42,10 @@ inline const QString kEnterPort = QStringLiteral("ポート番号を入力して
 inline const QString kPortNotNumber = QStringLiteral("ポート番号は数字で入力してください。");
 QString portInUse(const QString& port);
 QString peerLeft(const QString& name);
-// A name as the windows show it: whole up to kLongestShownName characters, which no box of the
-// windows can show side by side anyway; a longer one, which only a peer that means harm sends,
-// by its beginning and "…". Laying out a name of a megabyte holds the window up for a third of
-// a second at each name box, and for seconds in a question. The texts that name a participant
-// show the name so, and keep what they say after it.
+// A name as the windows show it: whole up to kLongestShownName characters, more than any box shows;
+// a longer one, which only a hostile peer sends, by its beginning and "…". Laying out a megabyte
+// name holds the window up a third of a second at each name box, and seconds in a question. The
+// texts that name a participant show the name so and keep what they say after it.
 inline constexpr qsizetype kLongestShownName = 64;
 QString shownName(const QString& name);
 // The text whole up to `longest` characters, else its beginning and "…"; a character is kept
@@ -119,9 +118,9 @@ inline const QString kPortCaption = QStringLiteral("ポート番号");
 inline const QString kOk = QStringLiteral("OK");
 inline const QString kCancel = QStringLiteral("キャンセル");
 
-// The connect dialog's list of the hosts found on the network, its columns (the handle and the
-// address are headed by the captions of their boxes) and the line under it when hosts cannot
-// be found. A failure is told in the responder's own words.
+// The connect dialog's list of hosts found on the network, its columns (handle and address are
+// headed by their boxes' captions) and the line under it when hosts cannot be found, told in the
+// responder's own words.
 inline const QString kFoundHostsCaption = QStringLiteral("見つかったホスト");
 inline const QString kMachineColumn = QStringLiteral("マシン");
 inline const QString kPortColumn = QStringLiteral("ポート");

@@ -17,8 +17,8 @@ namespace kamiro {
 
 class PendingOutput;
 
-// An event-driven TCP endpoint: it connects out or carries one accepted connection. Events go to
-// its EndpointEvents, one message per messageArrived.
+// An event-driven TCP endpoint that connects out or carries one accepted connection. Each message
+// comes as one messageArrived.
 class Endpoint {
   public:
     using Result = std::optional<SocketError>;  // empty on success
@@ -30,32 +30,30 @@ class Endpoint {
 
     virtual Result setRemoteHost(const QString& host) = 0;
     virtual Result setRemotePort(qint32 port) = 0;
-    // Returns at once; the outcome comes as an event:
-    // connected() or socketError().
+    // Returns at once; connected() or socketError() follows.
     virtual Result connect() = 0;
 
     // Takes a listener's connectionRequest.
     virtual Result accept(qintptr requestId) = 0;
 
-    // Queues one message in wire form (WireMessage::encode or frame). False when not connected.
+    // Queues one message in wire form (WireMessage::encode or frame); false when not connected.
     virtual bool sendEncoded(const QByteArray& message) = 0;
-    // Queues one message, code and text.
     bool send(MessageCode code, const QString& text = QString()) {
         return sendEncoded(WireMessage::encode(code, text));
     }
 
-    // Hands the queue to the kernel now. Otherwise it leaves at the loop's next pass, in one write
+    // Hands the queue to the kernel now; otherwise it leaves at the loop's next pass, in one write
     // however many messages were queued.
     virtual void writeQueued() = 0;
     // Lists itself in pending at its first message queued since the last write, so a writer asks
     // only endpoints holding output.
     void listQueuedOutputIn(PendingOutput& pending);
 
-    // While held, nothing more is read: the peer's bytes wait in the kernel and TCP slows the peer.
-    // Messages already read still come. A new connection starts unheld.
+    // While held, nothing more is read: the bytes wait in the kernel and TCP slows the peer.
+    // Messages already read still come; a new connection starts unheld.
     virtual void holdInput(bool held) = 0;
 
-    // Ends the connection; harmless on a closed endpoint.
+    // Harmless on a closed endpoint.
     virtual void close() = 0;
 
   protected:
@@ -69,7 +67,6 @@ class Endpoint {
     bool listed_ = false;  // in pending_, waiting for its writeAll
 };
 
-// Makes endpoint `index`, reporting to events.
 using EndpointMaker = std::function<std::unique_ptr<Endpoint>(int index, EndpointEvents& events)>;
 
 }  // namespace kamiro

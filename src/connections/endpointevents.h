@@ -11,11 +11,9 @@
 
 namespace kamiro {
 
-// What an endpoint reports, with its index.
 class EndpointEvents {
   public:
     virtual ~EndpointEvents() = default;
-    // connect() has succeeded.
     virtual void connected(int index) = 0;
     // One whole message, its text as the bytes that came.
     virtual void messageArrived(int index, const WireMessage& message) = 0;

@@ -11,9 +11,8 @@
 
 namespace kamiro {
 
-// A single-shot timer that comes due on time.
-// On the GLib loop Qt's timers can be 1 ms late:
-// GLib waits in whole ms. A kernel timer's descriptor wakes the loop at the moment itself. Without
+// A single-shot timer that comes due on time. On the GLib loop, which waits in whole ms, Qt's
+// timers can be 1 ms late; a kernel timer's descriptor wakes the loop at the moment itself. Without
 // one (out of descriptors, say) a Qt timer stands in: a little late, never early.
 class ExactTimer {
   public:
@@ -22,7 +21,7 @@ class ExactTimer {
     ExactTimer(const ExactTimer&) = delete;
     ExactTimer& operator=(const ExactTimer&) = delete;
 
-    // Starts or restarts; comes due once, interval from now.
+    // Starts or restarts: due once, interval from now.
     void start(std::chrono::nanoseconds interval);
     void stop();
 

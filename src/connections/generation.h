@@ -7,16 +7,15 @@
 
 namespace kamiro {
 
-// Counts replacements: of a connection, or the host's whole room. Waiting work or an open question
-// takes a stamp when it starts. The stamp stays current until the next replacement, so it tells
-// whether its target is still there.
+// Counts replacements of a connection or of the host's whole room. Waiting work or an open question
+// takes a stamp when it starts; while the stamp is current, its target is still there.
 class Generation {
   public:
     using Stamp = quint64;
 
     Stamp stamp() const { return count_; }
     bool current(Stamp stamp) const { return stamp == count_; }
-    // What was there is gone: old stamps go stale.
+    // Old stamps go stale.
     void next() { ++count_; }
 
   private:

@@ -13,35 +13,32 @@
 
 namespace kamiro {
 
-// What a listener reports to its owner.
 class ListenerEvents {
   public:
     virtual ~ListenerEvents() = default;
-    // A peer asks to connect; requestId goes to Endpoint::accept. Returns whether an endpoint took
-    // it; if not, it is closed at once.
+    // requestId goes to Endpoint::accept. Returns whether an endpoint took it; if not, it is closed
+    // at once.
     virtual bool connectionRequest(qintptr requestId) = 0;
-    // Listening has failed; the listener stops.
+    // The listener stops.
     virtual void listenerError(const SocketError& error) = 0;
 };
 
-// Waits for connection requests on a port of this machine.
 class Listener {
   public:
     using Result = std::optional<SocketError>;  // empty on success
 
     virtual ~Listener() = default;
 
-    // The machine's own address as dotted text.
+    // The machine's own address, dotted.
     virtual QString localIP() const = 0;
-    // Every dotted address listened on, localIP's first; empty while not listening.
+    // Every address listened on, localIP's first; empty while not listening.
     virtual QStringList listenedAddresses() const = 0;
     virtual Result setLocalPort(qint32 port) = 0;
     virtual Result listen() = 0;
-    // Stops listening; harmless when not listening.
+    // Harmless when not listening.
     virtual void close() = 0;
 };
 
-// Makes the listener, reporting to the given events.
 using ListenerMaker = std::function<std::unique_ptr<Listener>(ListenerEvents& events)>;
 
 }  // namespace kamiro

@@ -83,8 +83,8 @@ QString LocalAddress::defaultRouteInterface(QStringView routeTable) {
     return best;
 }
 
-// Linux reports bridges, veth pairs and most tunnels
-// as Ethernet; only their tools' names tell them apart:
+// Linux reports bridges, veth pairs and most tunnels as Ethernet; only their tools' names tell them
+// apart:
 // Docker, Podman, libvirt, LXC/LXD, Kubernetes' CNI and flannel (bridges and veth), VirtualBox and
 // VMware host-only networks, QEMU's vnet taps, and VPNs' tun, tap and WireGuard devices.
 bool LocalAddress::virtualName(const QString& name) {

@@ -10,12 +10,11 @@
 
 namespace kamiro {
 
-// Which IPv4 addresses the program shows and listens on. A function of the route table
+// Which IPv4 addresses the program shows and listens on: a function of the route table
 // (/proc/net/route's text) and the interfaces, so a test's lists give the same choice as the
 // machine's.
 class LocalAddress {
   public:
-    // One network interface as the choice sees it.
     struct Interface {
         QString name;
         bool up = false;
@@ -31,9 +30,9 @@ class LocalAddress {
     // up with an address; the first interface up, running, multicast-capable and not loopback,
     // bridge or tunnel; the first non-loopback address of an up interface; 127.0.0.1.
     static QString shown(QStringView routeTable, const QList<Interface>& interfaces);
-    // Each IPv4 address of each up interface, once, the shown one first.
+    // Each address of each up interface, once, the shown one first.
     static QStringList listened(QStringView routeTable, const QList<Interface>& interfaces);
-    // The up default route's interface with the lowest metric (first of a tie); empty without one.
+    // The up default route's interface with the lowest metric (first of a tie), or empty.
     static QString defaultRouteInterface(QStringView routeTable);
     // A name container, VM or VPN tools give devices.
     static bool virtualName(const QString& name);

@@ -9,23 +9,22 @@
 
 namespace kamiro {
 
-// Endpoints with output queued since their last write, each once. The yield writes them at every
-// look without asking every endpoint. What no look writes leaves at the event loop's next pass. The
-// list outlives the endpoints listed in it.
+// Endpoints with output queued since their last write, each once, so the yield writes them at every
+// look without asking every endpoint. What no look writes leaves at the event loop's next pass.
+// Outlives the endpoints listed in it.
 class PendingOutput {
   public:
     // Wraps make: its endpoints list their output here.
     EndpointMaker listing(EndpointMaker make);
 
-    // Has every listed endpoint write its queue. One that queues more meanwhile is written in the
-    // same call; the list ends empty.
+    // One that queues more meanwhile is written in the same call; the list ends empty.
     void writeAll();
 
   private:
     friend class Endpoint;
 
     void add(Endpoint& endpoint);
-    // An endpoint that goes takes itself off.
+    // Called by an endpoint that goes.
     void remove(Endpoint& endpoint);
 
     std::vector<Endpoint*> endpoints_;

@@ -12,7 +12,7 @@
 
 namespace kamiro {
 
-// The port rule: which ports a socket can use, how a typed port reads, which failures are told.
+// Which ports a socket can use, how a typed port reads, which failures are told.
 class PortNumber {
   public:
     static constexpr qint32 kLowest = 1;
@@ -21,16 +21,16 @@ class PortNumber {
     // kInvalidValue unless a socket can use the port.
     static std::optional<SocketError> check(qint32 port);
 
-    // Signed decimal digits, blanks around them allowed. No number: kTypeMismatch; past 32 bits:
+    // Signed decimal digits, blanks around allowed. No number: kTypeMismatch; past 32 bits:
     // kOverflow.
     static std::variant<qint32, SocketError> fromText(QStringView text);
 
     using SetPort = std::function<std::optional<SocketError>(qint32 port)>;
 
-    // Reads the text, then hands the port to setPort. Returns the first failure, if any.
+    // Reads the text, then hands the port to setPort; returns the first failure.
     static std::optional<SocketError> use(QStringView text, const SetPort& setPort);
 
-    // The failures a start tells the user of; the others pass silently.
+    // The failures a start tells the user of; others pass silently.
     enum class Told { NotANumber, InUse };
     static std::optional<Told> told(const SocketError& error);
 };

@@ -7,10 +7,9 @@
 
 namespace kamiro {
 
-// A failure of the socket layer, by number. One that Qt reports carries Qt's description; one found
-// before Qt is asked carries none.
+// A failure of the socket layer, by number, with Qt's description when Qt reported it.
 struct SocketError {
-    // The numbers that callers tell apart.
+    // The numbers callers tell apart.
     static constexpr int kTypeMismatch = 13;   // a port text that is no number
     static constexpr int kOverflow = 6;        // a number outside 32 bits
     static constexpr int kInvalidValue = 380;  // a value the endpoint refuses

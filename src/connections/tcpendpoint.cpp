@@ -137,7 +137,7 @@ void TcpEndpoint::onReadyRead() {
     }
 }
 
-// Held input or a full inbox stops reading. Bytes wait in the socket layer, then the kernel, and
+// Held input or a full inbox stops reading: bytes wait in the socket layer, then the kernel, and
 // the peer slows. Nothing is dropped.
 bool TcpEndpoint::mayRead() const {
     return socket_ != nullptr && !held_ && inbox_.size() < kMaxWaitingEvents;
@@ -155,7 +155,7 @@ bool TcpEndpoint::unreadBytes() const {
 }
 
 // Feeds the framer while reading may go on, then arms the quiet timer; true when anything was read.
-// Bytes Qt reads during a delivery's yields raise no second readyRead, so this drains the buffer.
+// Bytes Qt reads during a delivery's yields raise no second readyRead, hence the draining.
 bool TcpEndpoint::pull() {
     bool read = false;
     while (mayRead() && socket_->bytesAvailable() > 0) {
@@ -171,8 +171,8 @@ bool TcpEndpoint::pull() {
     return read;
 }
 
-// On a busy loop the timer can fire with bytes already waiting. Those are taken first, so they
-// count as in time. Bytes held back keep the text open; reading again re-arms the timer.
+// On a busy loop the timer can fire with bytes already waiting; those are taken first and count as
+// in time. Bytes held back keep the text open; reading again re-arms the timer.
 void TcpEndpoint::onQuiet() {
     pull();
     if (unreadBytes()) {
@@ -186,8 +186,8 @@ void TcpEndpoint::onQuiet() {
     deliver();
 }
 
-// Whole ms, as the framer counts: the deadline never comes before that time has really passed since
-// the last byte.
+// Whole ms, as the framer counts, so the deadline never comes before that time has really passed
+// since the last byte.
 void TcpEndpoint::armQuietTimer() {
     const auto due = framer_.deadline();
     if (due && socket_ != nullptr) {
@@ -223,7 +223,7 @@ void TcpEndpoint::resume() {
 
 void TcpEndpoint::onDisconnected() {
     // What came before the end is delivered first, a partial message too. After a reset the socket
-    // is unreadable and holds nothing.
+    // is unreadable and empty.
     const QByteArray rest = socket_->isReadable() ? socket_->readAll() : QByteArray();
     take(framer_.feed(rest, clock_.elapsed()));
     take(framer_.finish());

@@ -16,24 +16,24 @@ class QTcpSocket;
 
 namespace kamiro {
 
-// The endpoint over Qt's TCP classes. Bytes go through a Framer: however the stream was cut, each
-// message raises one messageArrived, in order, never nested in another delivery.
+// The endpoint over Qt's TCP classes. However the stream was cut, each message raises one
+// messageArrived, in order, never nested in another delivery.
 class TcpEndpoint final : public QObject, public Endpoint {
     Q_OBJECT
 
   public:
-    // Unread output beyond this ends the connection. With the read bounds below it caps what a peer
+    // Unsent output beyond this ends the connection. With the read bounds below it caps what a peer
     // can make us hold: docs/host-rules.md, "Reading only what can be taken", gives the sum and
     // why.
     static constexpr qint64 kMaxUnsentBytes = qint64(16) << 20;
     // How long a closed connection may send its queue.
     static constexpr int kLingerMs = 5000;
-    // What the socket layer buffers unread. Beyond it bytes wait in the kernel, whose window slows
+    // What the socket layer buffers unread; beyond it bytes wait in the kernel, whose window slows
     // the peer.
     static constexpr qint64 kReadBufferBytes = qint64(64) << 10;
     // Bytes taken from the socket at a time.
     static constexpr qint64 kReadChunkBytes = qint64(16) << 10;
-    // Reading stops once this many events wait in the inbox.
+    // Reading stops while this many events wait in the inbox.
     static constexpr size_t kMaxWaitingEvents = 16;
 
     TcpEndpoint(int index, EndpointEvents& events, Framer::KnowsCode knowsCode);
@@ -52,7 +52,6 @@ class TcpEndpoint final : public QObject, public Endpoint {
   private:
     enum class State { Closed, Connecting, Connected };
 
-    // One event waiting to be raised.
     struct Inbound {
         enum Kind { Message, Connected, Closed, Error } kind;
         WireMessage message;

@@ -9,8 +9,8 @@
 
 namespace kamiro {
 
-// The listener over Qt's TCP server, on every IPv4 address. Each descriptor goes to the owner
-// before Qt wraps it: the owner picks the endpoint.
+// The listener over Qt's TCP server, on every IPv4 address. Each descriptor goes to the owner, who
+// picks the endpoint, before Qt wraps it.
 class TcpListener final : public QTcpServer, public Listener {
     Q_OBJECT
 

@@ -16,7 +16,7 @@ namespace kamiro {
 
 namespace {
 
-// The gate's source for the host's own lines. Participants use their slot numbers.
+// The gate's source for the host's own lines; participants use their slot numbers.
 constexpr int kOwnLines = 0;
 // A message no longer than its code has no text.
 constexpr qsizetype kCodeBytes = 2;
@@ -61,7 +61,7 @@ bool HostSession::sendTo(int slot, MessageCode code, const QString& text) {
 }
 
 // Sends to each slot 1 to highSlot where takes(s), yielding after each; sent(s) runs when s took
-// it. The bound is fixed at the start and each slot is checked when reached: handlers at the yields
+// it. The bound is fixed at the start and each slot checked when reached, so handlers at the yields
 // cannot change which is next. A disconnect-all at a yield ends the loop: the message belongs to a
 // gone room, and later connections in its slots were never in it.
 template <typename Takes, typename Sent>
@@ -79,7 +79,7 @@ void HostSession::sendToSlots(const QByteArray& message, Takes takes, Sent sent)
     }
 }
 
-// Skips closed slots. afterFirst runs once, after the first slot that took the message.
+// Skips closed slots; afterFirst runs once, after the first slot that took the message.
 void HostSession::sendToOpenSlots(const QByteArray& message,
                                   const std::function<void()>& afterFirst) {
     bool taken = false;
@@ -93,9 +93,9 @@ void HostSession::sendToOpenSlots(const QByteArray& message,
         });
 }
 
-// Sends slot `to` the name of slot `of` and records where it goes (an empty text goes nowhere). If
-// that place still holds the slot's earlier connection, whose leave was still going out when this
-// one joined, that leave goes first: with the place taken, the name would land in another.
+// Records where the name goes (an empty text goes nowhere). If that place still holds the slot's
+// earlier connection, whose leave was still going out when this one joined, that leave goes first:
+// with the place taken, the name would land in another.
 void HostSession::sendName(int to, int of, const QString& name) {
     PanelRecord& panel = table_.slot(to).panel;
     const Generation::Stamp connection = table_.slot(of).connection.stamp();
@@ -136,7 +136,7 @@ void HostSession::announce(quint16 port) {
     publisher_->publish(ownHandle_, port, *announcedFree_);
 }
 
-// Called where the count can change (accept, end of a slot), never from the relay. An unchanged
+// Called where the count can change (accept, end of a slot), never from the relay; an unchanged
 // count is not sent again.
 void HostSession::showFreePlaces() {
     if (!announcedFree_ || *announcedFree_ == table_.freePlaces()) {
@@ -196,8 +196,8 @@ void HostSession::messageArrived(int index, const WireMessage& message) {
 }
 
 // Reading resumes once at most kResumeWaiting messages wait, checked at each take. Resuming at
-// every take and holding at the next arrival costs a posted event each time: a tenth of the relay's
-// time in a flood.
+// every take and holding at the next arrival would cost a posted event each time: a tenth of the
+// relay's time in a flood.
 void HostSession::inTurn(int slot, std::function<void()> work) {
     gate_.run(slot, [this, slot, work = std::move(work)] {
         if (gate_.waiting(slot) <= kResumeWaiting) {
@@ -215,8 +215,8 @@ bool HostSession::holds(Sender sender) const {
     return slot.occupied() && slot.connection.current(sender.connection);
 }
 
-// A join whose connection ends at a yield stops:
-// the departed name is not put in the panel, nor sent to anybody after its leave notice.
+// A join whose connection ends at a yield stops: the departed name is not put in the panel, nor
+// sent to anybody after its leave notice.
 void HostSession::join(Sender sender, const QByteArray& handle) {
     const int n = sender.slot;
     const QString name = Cp932::decode(handle);
@@ -224,7 +224,7 @@ void HostSession::join(Sender sender, const QByteArray& handle) {
         return;  // the connection ended while its join waited
     }
     // The roster is the room as the join found it. A slot taken meanwhile hears of the newcomer in
-    // the second pass, and tells of itself by its join.
+    // the second pass and tells of itself by its join.
     const int lastSlot = table_.highSlot();
     sendTo(n, MSG_HOST_NAME, ownName_);
     yield_();
@@ -279,9 +279,8 @@ void HostSession::announceNewcomer(Sender sender, const QString& name, int lastS
     }
 }
 
-// Leaves held back during the roster follow its last name, in arrival order. From here on the
-// newcomer hears leaves with everybody. No yield here, so nothing comes between the names and these
-// leaves.
+// Leaves held back during the roster follow its last name, in arrival order; then the newcomer
+// hears leaves with everybody. No yield here, so nothing comes between the names and these leaves.
 void HostSession::finishRoster(int newcomer) {
     PanelRecord& panel = table_.slot(newcomer).panel;
     for (const int left : panel.endRoster()) {
@@ -291,8 +290,8 @@ void HostSession::finishRoster(int newcomer) {
     }
 }
 
-// Relayed as the bytes that came: re-encoding could change them (CP932 has characters with two
-// forms; invalid bytes would become "?"). And it is framed once, not once a slot.
+// Relayed as the bytes that came, framed once for all slots: re-encoding could change them (CP932
+// has characters with two forms; invalid bytes would become "?").
 void HostSession::relay(Sender sender, const QByteArray& line) {
     // Only the connection's joined handle may open its lines.
     const SlotTable::Slot& from = table_.slot(sender.slot);
@@ -328,9 +327,9 @@ void HostSession::sendOwnLine(const QString& line) {
 
 // --- Ending slots -------------------------------------------------------------------------
 
-// The leave skips a newcomer mid-roster holding the departed name: SlotTable::end keeps it for the
-// roster's end. It also skips a participant whose place holds the slot's next connection: it had
-// this leave before the new name (sendName), or never held the old one; the leave would empty it.
+// The leave skips a newcomer mid-roster holding the departed name (SlotTable::end keeps it for the
+// roster's end), and a participant whose place holds the slot's next connection: it had this leave
+// before the new name (sendName), or never held the old one, and the leave would empty it.
 void HostSession::endSlot(int n, const QString& status) {
     const Generation::Stamp departed = table_.slot(n).connection.stamp();
     endpoint(n).close();
@@ -397,9 +396,9 @@ void HostSession::disconnectAllClicked() {
     view_.setMemberCount(QString());
 }
 
-// A failed connection (pulled cable, unreachable network) ends its slot as a leave does. Left named
-// and counted, it would show in every panel, unreachable, in a slot nobody could take. The status
-// keeps the error.
+// A failed connection (pulled cable, unreachable network) ends its slot as a leave does; left named
+// and counted, it would show in every panel in a slot nobody could take. The status keeps the
+// error.
 void HostSession::socketError(int index, const SocketError& error) {
     view_.setStatus(error.description);
     if (table_.slot(index).occupied()) {

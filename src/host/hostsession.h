@@ -18,9 +18,8 @@
 
 namespace kamiro {
 
-// The host: slots, accepting, joins, relay, its own line, leaves, disconnects, socket errors,
-// listening. Owns the listener and the 50 endpoints (endpoint n carries slot n); reaches the window
-// only through HostView.
+// The host's logic. Owns the listener and the 50 endpoints (endpoint n carries slot n); reaches the
+// window only through HostView.
 class HostSession final : public ListenerEvents, public EndpointEvents {
   public:
     // Waiting messages go through defer if given, in turns unless a benchmark's baseline asks
@@ -30,24 +29,23 @@ class HostSession final : public ListenerEvents, public EndpointEvents {
                 MessageGate::Order order = MessageGate::Order::Turns,
                 const PublisherMaker& makePublisher = {});
 
-    // At this many waiting messages a participant's connection stops being read: a flood is slowed
-    // by TCP instead of filling the host. See docs/host-rules.md, "Reading only what can be taken".
+    // At this many waiting messages a participant's connection stops being read, so TCP slows a
+    // flood instead of it filling the host. See docs/host-rules.md, "Reading only what can be
+    // taken".
     static constexpr int kMaxWaiting = 8;
     static constexpr int kResumeWaiting = kMaxWaiting / 2;
     ~HostSession() override;
 
-    // The start-server dialog's OK; true when listening has started.
+    // The start-server dialog's OK; true once listening.
     bool startServer(const QString& handleText, const QString& portText);
-    // Enter in the input box, with the box's text.
+    // Enter in the input box.
     void sendLine(const QString& input);
-    // The numbered button of slot n.
     void slotButtonClicked(int n);
-    // The disconnect-all menu item.
     void disconnectAllClicked();
 
     QString localIP() const;
     const SlotTable& table() const { return table_; }
-    // Prefixes the host's lines; from the last start past the empty-field checks.
+    // Prefixes the host's lines; set by the last start past the empty-field checks.
     const QString& ownHandle() const { return ownHandle_; }
 
     bool connectionRequest(qintptr requestId) override;

@@ -18,7 +18,7 @@ class HostView : public virtual ChatView {
     virtual void setPlaceName(int slot, const QString& text) = 0;
     virtual void setPlaceButtonEnabled(int slot, bool on) = 0;
     virtual void setStartItemEnabled(bool on) = 0;
-    // Beside the shown address; empty for nothing.
+    // Beside the shown address; empty for none.
     virtual void setAddressDetail(const QString& text) = 0;
 };
 

@@ -12,36 +12,32 @@
 
 namespace kamiro {
 
-// One participant's panel as the host made it:
-// per place, the slot and connection whose name went there. A participant puts each name in its
-// first free place (an empty text nowhere) and empties the place a leave names; so does the record.
-// Names sent in slot order land in their slots.
+// One participant's panel as the host made it: per place, the slot and connection whose name went
+// there. Like the participant, it puts each name in the first free place (an empty text nowhere)
+// and empties the place a leave names, so names sent in slot order land in their slots.
 //
 // While a newcomer is sent the room (its roster), the leave of a name it holds waits for the
-// roster's end. Told at once, it would free that place, and the next name would take it instead of
-// its own.
+// roster's end: told at once, it would free that place for the next name instead of its own.
 class PanelRecord {
   public:
     using Stamp = Generation::Stamp;
 
-    // Sent the name of slot n's connection.
     void toldName(int n, Stamp connection);
-    // Sent slot n's leave, which stops waiting.
+    // Slot n's leave was sent and stops waiting.
     void toldLeft(int n);
-    // Told that everybody was disconnected.
     void toldAllClosed() { places_.fill(std::nullopt); }
     bool holdsNames() const;
-    // Slot n's place holds another connection of slot n:
-    // an earlier one whose leave has not arrived, or a later one.
+    // Slot n's place holds another connection of slot n: an earlier one whose leave has not
+    // arrived, or a later one.
     bool holdsAnotherOf(int n, Stamp connection) const;
 
     // Its own join starts sending it the room.
     void beginRoster() { waiting_.emplace(); }
-    // Slot n's connection ended. Its leave waits for the roster's end if one is under way and the
-    // slot's place holds that connection's name.
+    // Slot n's connection ended; its leave waits if a roster is under way and the slot's place
+    // holds that connection's name.
     void holdLeave(int n, Stamp connection);
     bool waits(int n) const { return waiting_ && waiting_->contains(n); }
-    // Roster complete: the leaves that waited, in order.
+    // The leaves that waited, in order.
     QList<int> endRoster();
 
   private:

@@ -13,7 +13,7 @@
 
 namespace kamiro {
 
-// The host's 50 participant slots, 1 to kSlotCount. Only 1 to highSlot() are ever consulted.
+// The host's participant slots, 1 to kSlotCount; only 1 to highSlot() are consulted.
 class SlotTable {
   public:
     struct Slot {
@@ -29,7 +29,6 @@ class SlotTable {
         // Nothing is sent on it: ended, or reused and not yet reached by the pass announcing the
         // newcomer.
         bool closed() const { return state == State::AcceptedReused || state == State::Ended; }
-        // A connection has been accepted and has not ended.
         bool occupied() const {
             return state == State::AcceptedNew || state == State::AcceptedReused ||
                    state == State::Joined;
@@ -38,12 +37,11 @@ class SlotTable {
         // next() at every accept: a waiting message can tell whether its sender still holds the
         // slot.
         Generation connection;
-        // The handle shown in the slot's place and sent to newcomers; empty until someone joins.
+        // Shown in the slot's place and sent to newcomers; empty until someone joins.
         QString name;
         // The bytes the current (or last) connection joined with. The name is emptied at the end,
         // but a line sent before leaving is still checked against these.
         std::optional<QByteArray> joinedHandle;
-        // The participant's panel, as far as the host has told it.
         PanelRecord panel;
     };
 
@@ -54,16 +52,14 @@ class SlotTable {
 
     // The first slot up to highSlot without a connection, or 0.
     int firstFreeSlot() const;
-    // Takes the connection into slot n, or a new slot above highSlot when n is 0; returns the slot.
+    // Takes the connection into slot n, or a new slot above highSlot when n is 0.
     int occupy(int n);
     // A new slot is Joined at once; a reused one only at open().
     void join(int n, const QByteArray& handle);
     // A reused slot its join reached: from here on sent everything.
     void open(int n);
-    // Slot n's connection ended. A newcomer mid-roster holding its name hears of it at the roster's
-    // end.
+    // A newcomer mid-roster holding slot n's name hears of its end at the roster's end.
     void end(int n);
-    // Every slot back to not handed out.
     void reset();
     // next() at every reset: a send loop can tell its room is gone, even once new connections hold
     // its slots.

@@ -76,8 +76,8 @@ bool ParticipantSession::connectFailed(const SocketError& error, const QString& 
 
 void ParticipantSession::releaseConnect(const QString& handle) {
     if (link_ == Link::Connecting) {
-        // Sent now it would be lost. Without it the host has no name for us and relays none of our
-        // lines.
+        // Sent now it would be lost, and without it the host has no name for us and relays none of
+        // our lines.
         pendingJoin_ = handle;
     } else {
         sendJoin(handle);
@@ -111,8 +111,8 @@ void ParticipantSession::socketError(int, const SocketError& error) {
     inTurn([this, description = error.description] { connectionFailed(description); });
 }
 
-// A chat line yields, and the socket may report more. That waits until the line is done: handlers
-// never nest and all shows in order. It is dropped if its connection closed meanwhile.
+// A chat line yields, and what the socket reports meanwhile waits until the line is done, so
+// handlers never nest and all shows in order. It is dropped if its connection closed meanwhile.
 void ParticipantSession::inTurn(std::function<void()> work) {
     gate_.run(0, [this, connection = connection_.stamp(), work = std::move(work)] {
         if (connection_.current(connection)) {
@@ -149,7 +149,7 @@ void ParticipantSession::placeLeft(int n) {
     setPlace(n, QString(), false);
 }
 
-// The first free place takes the name. With all 50 named it is dropped.
+// The first free place takes the name; with all 50 named it is dropped.
 void ParticipantSession::placeName(const QString& name) {
     for (int n = 1; n <= kSlotCount; ++n) {
         if (places_.at(n - 1).name.isEmpty()) {

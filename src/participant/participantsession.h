@@ -17,8 +17,7 @@
 
 namespace kamiro {
 
-// The participant: connecting, the host's messages, the user's lines, the disconnect, and the end
-// by the host or an error. Owns the window's one endpoint (index 0); reaches the window only
+// The participant's logic. Owns the window's one endpoint (index 0); reaches the window only
 // through ParticipantView.
 class ParticipantSession final : public EndpointEvents {
   public:
@@ -32,15 +31,14 @@ class ParticipantSession final : public EndpointEvents {
     bool pressConnect(const QString& handle, const QString& address, const QString& portText);
     // Release of a press without message; closes the dialog.
     void releaseConnect(const QString& handle);
-    // Enter in the input box, with the box's text.
+    // Enter in the input box.
     void sendLine(const QString& input);
-    // The disconnect menu item.
     void requestDisconnect();
 
-    // Prefixes the user's lines; from the last press that passed the checks.
+    // Prefixes the user's lines; set by the last press that passed the checks.
     const QString& ownHandle() const { return ownHandle_; }
 
-    // This machine's address as the endpoint reports it.
+    // As the endpoint reports it.
     QString localIP() const;
 
     // The socket's events, each handled after those before it.

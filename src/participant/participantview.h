@@ -9,7 +9,7 @@
 
 namespace kamiro {
 
-// What the participant window shows beyond what both windows show.
+// What the participant window shows beyond both windows'.
 class ParticipantView : public virtual ChatView {
   public:
     // Place n runs from 1 to 50.

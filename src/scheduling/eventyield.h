@@ -13,8 +13,8 @@ namespace kamiro {
 class PendingOutput;
 
 // The program's yield: one look at the event loop. Handlers yield after every send, so most yields
-// come microseconds apart; those skip the look. No event can tell whether it came just before or
-// after the last look, so skipping changes no order. Pending events wait at most kSkipTime longer.
+// come microseconds apart and skip the look; no event can tell whether it came just before or after
+// the last look, so skipping changes no order. Pending events wait at most kSkipTime longer.
 class EventYield {
   public:
     static constexpr std::chrono::microseconds kSkipTime{2000};

@@ -49,8 +49,8 @@ bool MessageGate::anyWaiting() const {
 }
 
 // kRoundsPerPass rounds per call from the event loop, so a flood does not hold off what the loop
-// does only at its own level (deferred deletes). A pass is dear: a relay measured a third slower
-// with one every round.
+// does only at its own level (deferred deletes); a relay measured a third slower with a pass every
+// round.
 void MessageGate::deferRounds() {
     defer_([this, alive = std::weak_ptr<bool>(alive_)] {
         if (alive.expired()) {
@@ -67,7 +67,6 @@ void MessageGate::deferRounds() {
     });
 }
 
-// Takes every message of the round due next.
 void MessageGate::takeRound() {
     std::deque<Waiting>* next = due();
     const quint64 round = next->front().round;

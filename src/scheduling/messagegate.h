@@ -16,11 +16,11 @@ using Yield = std::function<void()>;
 // Runs a function later, from the event loop.
 using Defer = std::function<void(std::function<void()>)>;
 
-// Handles one message at a time. Events arriving during a handler's yield run at once, but a
-// message waits until the suspended handling ends. So handlers never nest, and every peer sees one
+// Handles one message at a time: events arriving during a handler's yield run at once, but a
+// message waits until the suspended handling ends, so handlers never nest and every peer sees one
 // order.
 //
-// Sources take turns. A source's first waiting message is due in the round it came in, each further
+// Sources take turns: a source's first waiting message is due in the round it came in, each further
 // one a round later; within a round, in arrival order. Without floods this is arrival order; a
 // flooding source waits behind everybody else's next message.
 class MessageGate {
@@ -38,7 +38,6 @@ class MessageGate {
 
     void run(int source, std::function<void()> work);
     bool busy() const { return busy_; }
-    // The source's messages waiting their turn.
     int waiting(int source) const;
 
   private:

@@ -8,9 +8,9 @@
 
 namespace kamiro {
 
-// The line that a user's input makes: the writer's handle, ">>" and the input without its
-// control characters, which the wire cannot carry. Both roles send exactly this line, and the
-// host logs it; an input with nothing else in it makes no line.
+// A user's input as a line: the writer's handle, ">>" and the input without control characters,
+// which the wire cannot carry. Both roles send exactly this line and the host logs it; an input of
+// only control characters makes no line.
 class ChatLine {
   public:
     static std::optional<QString> compose(const QString& handle, QStringView input);

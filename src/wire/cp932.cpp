@@ -12,11 +12,10 @@ namespace kamiro {
 namespace {
 
 constexpr const char* kCodecName = "windows-31j";
-// The table maps this private-use character to 87 82, which decodes as "№". It has no form of its
-// own: it is sent as "?".
+// The table maps this private-use character to 87 82, which decodes as "№", so it is sent as "?".
 constexpr char16_t kOneWayCharacter = 0xF86F;
 
-// An unmapped character gives FC FC and an error. Such a text is encoded again, one character (or
+// An unmapped character gives FC FC and an error; such a text is encoded again a character (or
 // surrogate pair) at a time.
 QByteArray encodeEach(QStringView text) {
     QByteArray out;
@@ -35,8 +34,8 @@ QByteArray encodeEach(QStringView text) {
     return out;
 }
 
-// CP932 is ASCII on 0x20 to 0x7E: such lines skip the converter. Opening one is costly: its name is
-// looked up among all of ICU's.
+// CP932 is ASCII on 0x20 to 0x7E, so such lines skip the converter: opening one looks its name up
+// among all of ICU's.
 bool isPrintableAscii(char16_t c) {
     return c >= 0x20 && c <= 0x7E;
 }
@@ -48,8 +47,8 @@ QByteArray Cp932::encode(QStringView text) {
                     [](QChar c) { return isPrintableAscii(c.unicode()); })) {
         return text.toLatin1();
     }
-    // An unpaired surrogate is dropped without error, and kOneWayCharacter would come back changed.
-    // Both go one character at a time.
+    // An unpaired surrogate is dropped without error, and kOneWayCharacter would come back changed:
+    // both go a character at a time.
     const bool careful = std::any_of(text.begin(), text.end(), [](QChar c) {
         return c.isSurrogate() || c.unicode() == kOneWayCharacter;
     });
@@ -69,8 +68,8 @@ QString Cp932::decode(QByteArrayView bytes) {
         return QString::fromLatin1(bytes);
     }
     // The converter holds back a lone final lead byte; the trailing blank forces it out as invalid.
-    // Invalid bytes and 7F become U+001A, and CP932's own 1A decodes to U+001C. So every U+001A
-    // shows as U+FFFD.
+    // Invalid bytes and 7F become U+001A (CP932's own 1A decodes to U+001C), so every U+001A shows
+    // as U+FFFD.
     QByteArray padded(bytes.data(), bytes.size());
     padded.append(' ');
     QStringDecoder decoder(kCodecName);

@@ -60,16 +60,16 @@ QList<WireMessage> Framer::finish() {
 }
 
 std::optional<qint64> Framer::deadline() const {
-    // After cut() what is held is under two bytes, which wait without limit, or a text-bearing code
-    // with its text so far.
+    // After cut(), what is held is under two bytes, which wait without limit, or a text-bearing
+    // code and its text so far.
     if (held() < 2) {
         return std::nullopt;
     }
     return lastArrival_ + quietTime();
 }
 
-// A longer wait for every text would slow every last line. Only a text that may be cut between
-// segments waits for the rest of its write.
+// Only a text that may be cut between segments waits longer; waiting so for every text would slow
+// every last line.
 qint64 Framer::quietTime() const {
     const qsizetype text = held() - 2;
     if (text == 0) {
@@ -78,7 +78,7 @@ qint64 Framer::quietTime() const {
     return text > kSegmentBytes || runBytes_ > kSegmentBytes ? kCutTextQuietMs : kTextQuietMs;
 }
 
-// Takes every complete message. With quiet, the first pending text is complete.
+// With quiet, the first pending text counts as complete.
 void Framer::cut(QList<WireMessage>& out, bool quiet) {
     while (held() >= 2) {
         const int code = codeAt(buffer_, start_);
@@ -118,7 +118,7 @@ std::optional<qsizetype> Framer::textEnd(bool quiet) {
     scannedBytes_ += std::min(i + 1, buffer_.size()) - from;
     if (i < buffer_.size()) {
         const auto byte = static_cast<unsigned char>(buffer_[i]);
-        // 01 to 1F then 00 opens a leave notice. Any other byte below 0x20 is the high byte of a
+        // 01 to 1F then 00 opens a leave notice; any other byte below 0x20 is the high byte of a
         // code that began one byte earlier.
         if (byte != 0 && i + 1 == buffer_.size() && !quiet) {
             scanned_ = i;

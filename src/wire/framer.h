@@ -11,43 +11,38 @@
 
 namespace kamiro {
 
-// Cuts one connection's bytes into messages. The rule is in docs/framing.md: where a text ends
-// without lengths, how long a quiet line waits, what a pause inside a message does. Time is passed
-// in, so the framer is a plain function of bytes and clock readings.
+// Cuts one connection's bytes into messages by the rule in docs/framing.md. Time is passed in: the
+// framer is a plain function of bytes and clock readings.
 class Framer {
   public:
     using KnowsCode = bool (*)(int code);
 
-    // Quiet time after which a text nothing follows is complete, and the segment size that picks
-    // it. docs/framing.md gives the reasons.
-    // After a text byte, as a rule:
+    // Quiet times that complete a pending text (reasons: docs/framing.md). After a text byte:
     static constexpr qint64 kTextQuietMs = 10;
     // The least one TCP segment is taken to carry:
     static constexpr qsizetype kSegmentBytes = 1400;
-    // After a text byte, when the text so far, or the run before it without a kTextQuietMs break,
-    // is longer than kSegmentBytes:
+    // After a text byte, when the text, or the run of reads without a kTextQuietMs break, exceeds
+    // kSegmentBytes:
     static constexpr qint64 kCutTextQuietMs = 250;
     // After a text-bearing code whose text has not begun:
     static constexpr qint64 kCodeQuietMs = 300;
-    // A longer text is no chat line: the connection is given up. Why this size: docs/host-rules.md,
-    // "Reading only what can be taken".
+    // A longer text gives up the connection. Why this size: docs/host-rules.md, "Reading only what
+    // can be taken".
     static constexpr qsizetype kMaxTextBytes = qsizetype(128) << 10;
 
     explicit Framer(KnowsCode knowsCode);
 
-    // Bytes arrived at nowMs; the messages they complete.
     QList<WireMessage> feed(QByteArrayView bytes, qint64 nowMs);
-    // Messages completed by nowMs as the line went quiet.
+    // Messages the quiet line has completed by nowMs.
     QList<WireMessage> expire(qint64 nowMs);
-    // The connection ended: what is held completes.
+    // At the connection's end: what is held completes.
     QList<WireMessage> finish();
-    // When expire() completes something, if no bytes come.
+    // When expire() completes something if no bytes come.
     std::optional<qint64> deadline() const;
-    // A text grew past kMaxTextBytes.
     bool overflowed() const { return overflowed_; }
-    // Bytes searched for text ends so far. A text arriving in many reads is searched once.
+    // Bytes searched for text ends; a text arriving in many reads is searched once.
     qint64 scannedBytes() const { return scannedBytes_; }
-    // Bytes in no message: those skipped to find a code, and a lone byte left at finish().
+    // Bytes in no message: skipped to find a code, or a lone byte left at finish().
     qint64 skippedBytes() const { return skipped_; }
 
   private:
