@@ -94,7 +94,7 @@ QString helpFailurePage(const QString& fileName, const QString& why) {
 namespace {
 
 // A place as a screen reader says it: its number, and whoever holds it.
-QString placeHolder(int place, const QString& name) {
+QString holderOfPlace(int place, const QString& name) {
     QString holder = QStringLiteral("%1番の参加者").arg(place);
     if (!name.isEmpty()) {
         holder += QStringLiteral("（") + shownName(name) + QStringLiteral("）");
@@ -105,11 +105,11 @@ QString placeHolder(int place, const QString& name) {
 }  // namespace
 
 QString disconnectSlotName(int slot, const QString& name) {
-    return placeHolder(slot, name) + QStringLiteral("を切断");
+    return holderOfPlace(slot, name) + QStringLiteral("を切断");
 }
 
 QString markerName(int place, const QString& name) {
-    return placeHolder(place, name);
+    return holderOfPlace(place, name);
 }
 
 QString placeNameBoxName(int place) {
